@@ -1,0 +1,69 @@
+// The news view's window (view kind 8): a list table of the news family, one row per story, under a
+// header strip with the list's mode and counts; its filters, marks and the story display.
+#pragma once
+
+#include "lists/ui/ViewListTop.h"
+#include "news/NewsListRows.h"
+#include "views/CommandUpdate.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace qv {
+
+class CViewNewsWnd : public CViewListTop, public CommandTarget {
+    Q_OBJECT
+public:
+    explicit CViewNewsWnd(QWidget* parent = nullptr);
+    ~CViewNewsWnd() override;
+
+    void OnRefresh() override;
+    void OnSetFocus() override;
+    intptr_t onProgramMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    bool UpdateCommand(CommandUi& ui) override;
+    bool RunCommand(uint32_t command) override;
+    void ShowStatusTexts() override;
+
+    // Rebuilds the rows under the flags; put off (not lost) while another build runs.
+    void BuildNewsList();
+    // One share's news (its id), or every story again (0).
+    void ShowShareOnly(uint32_t shareId);
+    // The first share the current story names; 0 when none.
+    uint32_t CurrentRowShare() const;
+    // Writes a mark command's state into its rows' stories.
+    bool Mark(uint32_t command);
+    // Opens the story display on the current row; an unread story becomes read.
+    void OpenCurrentStory();
+
+    uint32_t flags() const { return flags_; }
+    uint32_t shareId() const { return shareId_; }
+    const std::vector<uint32_t>& stories() const { return stories_; }
+    int builds() const { return builds_; }
+
+protected:
+    std::vector<HeaderItem> HeaderItems() override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    NewsListDescription Describe() const;
+    NewsRowFilter Filter() const;
+    bool FollowsParent() const;
+    int32_t RowCount() const;
+    void SetFlags(uint32_t set, uint32_t clear);
+
+    uint32_t flags_ = 0;
+    uint32_t shareId_ = 0;
+    uint32_t keepStory_ = UINT32_MAX;
+    std::vector<uint32_t> stories_;
+    std::vector<NewsEntry> entries_;
+    bool building_ = false;
+    int builds_ = 0;
+};
+
+// Registers the news view as the class of view kind 8 and installs its frame hooks.
+void InstallNewsViewClass();
+
+} // namespace qv
