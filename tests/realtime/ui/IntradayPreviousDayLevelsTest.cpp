@@ -65,34 +65,42 @@ protected:
         return std::nullopt;
     }
 
+    // Ticks High, Low and Close in the pens above, with neither trades nor a price line.
+    static void TickTheLevels(GraphSetting& s)
+    {
+        InitGraphSetting(s, true);
+        gs::SetU16(s, gs::kDisplayFlags, 0);
+        gs::SetU16(s, intraday::kTradesDisplay, 0);
+        gs::SetU8(s, intraday::kPriceStyle, 0);
+        gs::SetU8(s, intraday::kDaysViewed, 1);
+        gs::SetU8(s, intraday::kDataFlow, 0);
+        using namespace intradaydesign;
+        for (int box : {4100, 4099, 3309})
+            SetControlValue(s, *FindControl(box), 1);
+        for (auto [button, colour] : kPens)
+            SetControlValue(s, *FindControl(button), int64_t(qRed(colour) | qGreen(colour) << 8 | qBlue(colour) << 16));
+    }
+    // Friday's prices give Monday's levels; Monday's own day gives Tuesday's.
+    static std::vector<DayRecord> FridayAndMonday()
+    {
+        DayRecord friday{}, monday{};
+        friday.date = kFri4;
+        friday.open = 99, friday.high = 106, friday.low = 94, friday.close = 98;
+        monday.date = kMon7;
+        monday.open = 98, monday.high = 104, monday.low = 96, monday.close = 101;
+        return {friday, monday};
+    }
+
+    // The dialog's pens: RGB in the low bytes, red lowest.
+    static constexpr std::pair<int, QRgb> kPens[] = {{4102, kHigh}, {4101, kLow}, {3324, kClose}};
     GraphSetting saved_;
 };
 
 TEST_F(IntradayPreviousDayLevels, EachDayShowsItsPreviousDaysHighCloseAndLowInTheDialogsPens)
 {
-    GraphSetting& s = Config().intradayGraphs.records[0];
-    InitGraphSetting(s, true);
-    gs::SetU16(s, gs::kDisplayFlags, 0);
-    gs::SetU16(s, intraday::kTradesDisplay, 0);
-    gs::SetU8(s, intraday::kPriceStyle, 0);
-    gs::SetU8(s, intraday::kDaysViewed, 1);
-    gs::SetU8(s, intraday::kDataFlow, 0);
-    using namespace intradaydesign;
-    for (int box : {4100, 4099, 3309})
-        SetControlValue(s, *FindControl(box), 1);
-    // The dialog's pens: RGB in the low bytes, red lowest.
-    const std::pair<int, QRgb> pens[] = {{4102, kHigh}, {4101, kLow}, {3324, kClose}};
-    for (auto [button, colour] : pens)
-        SetControlValue(s, *FindControl(button), int64_t(qRed(colour) | qGreen(colour) << 8 | qBlue(colour) << 16));
-
-    // Friday's prices give Monday's levels; Monday's own day gives Tuesday's.
-    DayRecord friday{}, monday{};
-    friday.date = kFri4;
-    friday.open = 99, friday.high = 106, friday.low = 94, friday.close = 98;
-    monday.date = kMon7;
-    monday.open = 98, monday.high = 104, monday.low = 96, monday.close = 101;
+    TickTheLevels(Config().intradayGraphs.records[0]);
     CViewGraphRTWnd chart(kViewIntradayChart);
-    chart.chart.ShowShare({kShare, 0, "Alpha Mining", {friday, monday}});
+    chart.chart.ShowShare({kShare, 0, "Alpha Mining", FridayAndMonday()});
     chart.chart.source.beep = [] {};
     chart.chart.dataChanged = true;
     const QImage image = chart.RenderToImage(1000, 600);
@@ -103,8 +111,8 @@ TEST_F(IntradayPreviousDayLevels, EachDayShowsItsPreviousDaysHighCloseAndLowInTh
     const int left = chart.chart.sets()[0].left, middle = chart.chart.sets()[1].left, right = chart.chart.sets()[1].right;
     std::array<std::optional<int>, 3> first, second;
     for (size_t k = 0; k < 3; ++k) {
-        first[k] = RowOf(image, pens[k].second, left, middle - 2);
-        second[k] = RowOf(image, pens[k].second, middle, right);
+        first[k] = RowOf(image, kPens[k].second, left, middle - 2);
+        second[k] = RowOf(image, kPens[k].second, middle, right);
         ASSERT_TRUE(first[k] && second[k]) << "level " << k;
     }
     // High above close above low on each day.
@@ -118,6 +126,30 @@ TEST_F(IntradayPreviousDayLevels, EachDayShowsItsPreviousDaysHighCloseAndLowInTh
     // The rows keep the prices' proportions: Friday's close (98) is a third of the way up from 94 to 106.
     const double share = double(*first[1] - *first[2]) / double(*first[1] - *first[0]);
     EXPECT_NEAR(share, 4.0 / 12.0, 0.05);
+}
+
+// Friday's high (106) and low (94) are the ends of the price range: their lines lie a margin inside
+// the price pane, the high one below the pane's title, not on the pane's top and bottom rows.
+TEST_F(IntradayPreviousDayLevels, TheRangesEndsLieInsideThePlotBelowTheTitle)
+{
+    TickTheLevels(Config().intradayGraphs.records[0]);
+    CViewGraphRTWnd chart(kViewIntradayChart);
+    chart.chart.ShowShare({kShare, 0, "Alpha Mining", FridayAndMonday()});
+    chart.chart.source.beep = [] {};
+    chart.chart.dataChanged = true;
+    for (const auto& [width, height] : {std::pair{1000, 600}, std::pair{400, 160}}) {
+        const QImage image = chart.RenderToImage(width, height);
+        ASSERT_EQ(chart.chart.sets().size(), 2u);
+        const GraphPane* price = chart.FindPane(kPanePrice);
+        ASSERT_NE(price, nullptr);
+        const int left = chart.chart.sets()[0].left, middle = chart.chart.sets()[1].left;
+        const std::optional<int> high = RowOf(image, kHigh, left, middle - 2), low = RowOf(image, kLow, left, middle - 2);
+        ASSERT_TRUE(high && low) << width;
+        const int titleBottom = price->top + chart.paneMargin + 1 + chart.textHeight;
+        EXPECT_GT(*high, titleBottom) << "the high line clears the title, pane " << price->top << "-" << price->bottom;
+        EXPECT_LT(*low, price->bottom - 2) << "the low line stands above the pane's bottom edge";
+        EXPECT_GT(*low - *high, (price->bottom - price->top) / 2) << "the prices keep half the pane at least";
+    }
 }
 
 } // namespace
