@@ -6,6 +6,7 @@
 #include "platform/qt/QtText.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/ToolbarImages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -138,6 +139,8 @@ bool RunVexaWizard()
     if (RunModalDialog(wizard) != QDialog::Accepted)
         return false;
     FinishEditionSetUp(wizard.choice());
+    // The wide setting buttons name the edition's settings at once, not at the next change of view.
+    MarkToolbarImagesStale();
     return true;
 }
 

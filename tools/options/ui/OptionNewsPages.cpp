@@ -8,6 +8,7 @@
 #include "news/NewsDatabase.h"
 #include "platform/qt/QtText.h"
 #include "shell/ui/DateEdit.h"
+#include "shell/ui/ToolbarImages.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace qv {
 
@@ -46,6 +48,12 @@ uint64_t NewsSpaceUsed(const NewsDatabase& news)
 }
 
 QString SizeText(double mb) { return QString::number(mb, 'f', 2); }
+
+// The program takes in no news updates, so nothing triggers a daily, weekly or monthly purge or a
+// daily space check; the news window's purge is the one that runs.
+constexpr const char* kNoTimedPurgeNote =
+    "News is not updated by this program, so no purge or disk space check runs by itself: the frequency "
+    "and the space limit are kept but not used. Purge from the news window.";
 
 } // namespace
 
@@ -113,7 +121,11 @@ COptionNews::COptionNews(QWidget* parent) : COptionPage(OptionPage::News, parent
     sizeRow->addWidget(new QLabel(QStringLiteral("Mb"), purge));
     purgeGrid->addLayout(sizeRow, row++, 0, 1, 2);
     purgeGrid->addWidget(new QLabel(QStringLiteral("News currently uses"), purge), row, 0);
-    purgeGrid->addWidget(space_, row, 1);
+    purgeGrid->addWidget(space_, row++, 1);
+    auto* idle = new QLabel(QString::fromLatin1(kNoTimedPurgeNote), purge);
+    idle->setObjectName(QStringLiteral("noTimedPurge"));
+    idle->setWordWrap(true);
+    purgeGrid->addWidget(idle, row, 0, 1, 2);
     layout->addWidget(purge);
     auto* search = Box("Search", this);
     auto* searchGrid = new QGridLayout(search);
@@ -138,10 +150,13 @@ void COptionNews::Enable()
     const auto labels = PurgeLabels(uint8_t(purge));
     purgeLabel_->setText(QString::fromLatin1(labels[0]));
     sizeLabel_->setText(QString::fromLatin1(labels[1]));
+    // No purge or space check runs on a timer here (see the note): their settings are kept, greyed.
     for (QAbstractButton* b : frequency_->buttons())
-        b->setEnabled(purge != 2);
-    purgeLabel_->setEnabled(purge != 2);
-    size_->setEnabled(checkSpace_->isChecked() && purge != 2);
+        b->setEnabled(false);
+    purgeLabel_->setEnabled(false);
+    checkSpace_->setEnabled(false);
+    sizeLabel_->setEnabled(false);
+    size_->setEnabled(false);
     weeks_->setEnabled(limit_->isChecked());
     since_->EnableWindow(method_->checkedId() == 2);
 }
@@ -236,17 +251,24 @@ void COptionVexa::FillLists()
             graphs_->item(g)->setSelected(true);
 }
 
-// A third graph setting chosen drops the one chosen earliest.
+// A third graph setting chosen drops the one chosen earliest. The list's selection is compared with
+// the choice before either changes: a row still selected only because the list has not yet been
+// told of the drop must not come back.
 void COptionVexa::GraphChanged()
 {
+    std::vector<uint8_t> added, removed;
     for (int row = 0; row < graphs_->count(); ++row) {
         const uint8_t slot = uint8_t(row);
         const bool chosen = choice_.graphs[0] == slot || choice_.graphs[1] == slot;
         if (graphs_->item(row)->isSelected() && !chosen)
-            ChooseEditionGraph(choice_, slot);
+            added.push_back(slot);
         else if (!graphs_->item(row)->isSelected() && chosen)
-            ClearEditionGraph(choice_, slot);
+            removed.push_back(slot);
     }
+    for (uint8_t slot : removed)
+        ClearEditionGraph(choice_, slot);
+    for (uint8_t slot : added)
+        ChooseEditionGraph(choice_, slot);
     const QSignalBlocker block(graphs_);
     for (int row = 0; row < graphs_->count(); ++row) {
         const uint8_t slot = uint8_t(row);
@@ -257,8 +279,11 @@ void COptionVexa::GraphChanged()
 void COptionVexa::Commit()
 {
     choice_.enabled = enabled_->isChecked();
-    if (ApplyEditionChoice(before_, choice_))
-        ++AppliedCount();
+    if (!ApplyEditionChoice(before_, choice_))
+        return;
+    ++AppliedCount();
+    // The wide setting buttons name the settings now in place at once.
+    MarkToolbarImagesStale();
 }
 
 } // namespace qv

@@ -14,6 +14,7 @@
 #include "shell/FrameDialogSeams.h"
 #include "shell/PortfolioAdd.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/ToolbarImages.h"
 #include "support/FakeMessageBox.h"
 #include "support/PrivateRegistry.h"
 #include "support/ui/ControlById.h"
@@ -305,6 +306,7 @@ TEST_F(SheetFixture, TheSpecialEditionPageAppliesAChangedChoiceOnceAndNothingOth
     const EditionChoice stored = StoredEditionChoice();
     SetEditionOptionByte(kEditionSetUp);
     const int applied = COptionVexa::AppliedCount();
+    RefreshToolbarImages();
     {
         COptions sheet(0x0010);
         ASSERT_EQ(Tabs(sheet), std::vector<QString>{"Ludrin Ossery"});
@@ -317,12 +319,43 @@ TEST_F(SheetFixture, TheSpecialEditionPageAppliesAChangedChoiceOnceAndNothingOth
     }
     EXPECT_EQ(COptionVexa::AppliedCount(), applied + 1);
     EXPECT_EQ(StoredEditionChoice().graphs, (std::array<uint8_t, 2>{2, 3}));
+    EXPECT_TRUE(RefreshToolbarImages()) << "the setting buttons are named again at once";
     {
         COptions sheet(0x0010);
         sheet.accept();
     }
     EXPECT_EQ(COptionVexa::AppliedCount(), applied + 1);
+    EXPECT_FALSE(RefreshToolbarImages());
     ApplyEditionChoice(StoredEditionChoice(), stored);
+    SetEditionOptionByte(edition);
+}
+
+TEST_F(SheetFixture, AThirdGraphSettingBelowTheTwoChosenDropsTheEarliest)
+{
+    const uint8_t edition = EditionOptionByte();
+    SetEditionOptionByte(kEditionSetUp);
+    COptions sheet(0x0010);
+    auto* graphs = Find<QListWidget>(sheet, "graphs");
+    for (int row = 0; row < graphs->count(); ++row)
+        graphs->item(row)->setSelected(false);
+    auto selected = [graphs] {
+        std::vector<int> rows;
+        for (int row = 0; row < graphs->count(); ++row)
+            if (graphs->item(row)->isSelected())
+                rows.push_back(row);
+        return rows;
+    };
+    struct Step {
+        int row;
+        std::vector<int> chosen;
+    };
+    // Each click below, between and above the two chosen keeps the latest two.
+    for (const Step& step : {Step{10, {10}}, Step{11, {10, 11}}, Step{8, {8, 11}}, Step{2, {2, 8}}, Step{5, {2, 5}},
+                             Step{11, {5, 11}}}) {
+        graphs->item(step.row)->setSelected(true);
+        EXPECT_EQ(selected(), step.chosen) << "after row " << step.row;
+    }
+    sheet.reject();
     SetEditionOptionByte(edition);
 }
 
@@ -358,6 +391,19 @@ TEST_F(SheetFixture, OnlyAChangedHighLowSettingRebuildsNewHighsAndLows)
         if (std::string_view(c.what) == "intermediate rises")
             EXPECT_NE(AlarmPortfolioSettings().intermediateRises, rises);
     }
+}
+
+TEST_F(SheetFixture, TheNewsPageGreysThePurgeTimingItDoesNotActOnAndSaysWhy)
+{
+    COptions sheet(0x0100);
+    // Greyed on their own account, whatever the page (greyed whole without a news database).
+    auto greyed = [](QWidget* w) { return w && w->testAttribute(Qt::WA_ForceDisabled); };
+    for (const char* name : {"daily", "weekly", "monthly", "checkSpace", "size"})
+        EXPECT_TRUE(greyed(sheet.findChild<QWidget*>(QString::fromLatin1(name)))) << name;
+    EXPECT_FALSE(greyed(Find<QWidget>(sheet, "limit")));
+    EXPECT_FALSE(greyed(Find<QWidget>(sheet, "purge2")));
+    EXPECT_TRUE(Find<QLabel>(sheet, "noTimedPurge")->text().contains(QStringLiteral("no purge or disk space check runs")));
+    sheet.reject();
 }
 
 TEST_F(SheetFixture, TheNewsSizeLimitRefusesLessThanAQuarterMegabyte)
