@@ -165,6 +165,35 @@ int32_t AxisEndWithFuture(const FutureSetting& future, const DisplayRange& displ
     return AddToDate(PackedDate(lastShown), amount, unit);
 }
 
+bool FutureFitsCalendar(const FutureSetting& future, const DisplayRange& display, int32_t lastShown)
+{
+    if (!future.on || future.amount == 0 || lastShown <= 0)
+        return true;
+    if (future.unit == 4) {
+        const int32_t percent = std::min<int32_t>(future.amount, 75);
+        if (DaysFromTo(display.start, display.end) * percent / (100 - percent) <= 0)
+            return true;
+    }
+    // Any other amount moves the date; a date left as it was would have passed the last held one.
+    return AxisEndWithFuture(future, display, lastShown) != lastShown;
+}
+
+void UnadjustDays(std::vector<DayRecord>& days, float unitOne)
+{
+    if (unitOne == 0)
+        return;
+    for (DayRecord& day : days) {
+        const float factor = day.unit / unitOne;
+        if (factor == 0 || factor == 1)
+            continue;
+        day.open /= factor;
+        day.high /= factor;
+        day.low /= factor;
+        day.close /= factor;
+        day.volume *= factor;
+    }
+}
+
 int32_t DynamicBarCode(int32_t n, double pixelsPerRecord, int32_t smallestWidth)
 {
     if (smallestWidth <= 0)

@@ -59,6 +59,9 @@ struct FutureSetting {
 };
 // The end of the time axis for the last shown date.
 int32_t AxisEndWithFuture(const FutureSetting& future, const DisplayRange& display, int32_t lastShown);
+// False when the future asked for runs past the last date the program holds (31 December 2027), so
+// that no future space could be shown; a future that is off, or that comes to no days, fits.
+bool FutureFitsCalendar(const FutureSetting& future, const DisplayRange& display, int32_t lastShown);
 
 // The dynamic time per bar: n records from the first marked visible one at pixelsPerRecord, bars at
 // least smallestWidth wide; a code of 1-4 days, or 5 and above for (code - 4) weeks.
@@ -103,6 +106,11 @@ struct FoldedBar {
     int32_t first = 0, last = 0;
     uint16_t date = 0;                 // the first day's
 };
+// The prices as they were traded, before the adjustment for splits and consolidations the stored
+// stream carries: each day's prices divided, and its volume multiplied, by its unit over the
+// stream's first unit (`unitOne`).
+void UnadjustDays(std::vector<DayRecord>& days, float unitOne);
+
 // Folds the days from `first` while their date is not 0 and not after shownEnd into bars of the code
 // (2-4 days, 5 and above (code - 4) weeks). The source days are not touched.
 std::vector<FoldedBar> FoldBars(const DayRecord* days, int32_t count, int32_t first, int32_t shownEnd, int32_t code);

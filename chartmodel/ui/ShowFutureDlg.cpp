@@ -19,6 +19,8 @@ constexpr uint32_t kShowFutureHelp = 0x20000 + 580;
 constexpr int kPercentUnit = 4;
 // The largest amount of each unit: ten years ahead, or three quarters of the graph.
 constexpr std::array<int, 5> kMaxima = {3650, 520, 120, 10, 75};
+constexpr const char* kFutureTooFarMessage =
+    "The chart's dates end on 31 December 2027, so a future this long cannot be shown. Please choose a shorter one.";
 } // namespace
 
 CShowFuture::CShowFuture(FutureSetting& future, std::function<void()> apply, QWidget* parent)
@@ -49,7 +51,8 @@ CShowFuture::CShowFuture(FutureSetting& future, std::function<void()> apply, QWi
     ok_ = buttons->button(QDialogButtonBox::Ok);
     grid->addWidget(buttons, 6, 1, 1, 2);
     connect(preview_, &QPushButton::clicked, this, &CShowFuture::preview);
-    on_->setChecked(future.on != 0);
+    // Opening the dialog is asking for a future: the box starts ticked whatever the chart holds.
+    on_->setChecked(true);
     amount_->setText(QString::number(future.amount));
     units_[size_t(std::min<int>(future.unit, kPercentUnit))]->setChecked(true);
     connect(amount_, &QLineEdit::textChanged, this, &CShowFuture::updateLimit);
@@ -92,9 +95,14 @@ bool CShowFuture::store()
         amount_->selectAll();
         return false;
     }
-    future_.on = on_->isChecked() ? 1 : 0;
-    future_.unit = uint16_t(unit);
-    future_.amount = uint16_t(amount);
+    const FutureSetting asked{uint16_t(on_->isChecked() ? 1 : 0), uint16_t(unit), uint16_t(amount)};
+    if (fits_ && !fits_(asked)) {
+        ShowMessage(kFutureTooFarMessage, {}, MsgButtons::Ok, MsgIcon::Exclamation);
+        amount_->setFocus();
+        amount_->selectAll();
+        return false;
+    }
+    future_ = asked;
     if (apply_)
         apply_();
     return true;

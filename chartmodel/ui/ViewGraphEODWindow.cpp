@@ -327,6 +327,9 @@ bool CViewGraphEODWnd::RunRangeDialog(uint32_t command)
             write();
             eod.FutureChanged();
         }, this);
+        dialog.SetReachCheck([this](const FutureSetting& asked) {
+            return FutureFitsCalendar(asked, eod.display(), eod.display().end);
+        });
         if (RunModalDialog(dialog) == QDialog::Accepted) {
             write();
             eod.FutureDialogConfirmed();

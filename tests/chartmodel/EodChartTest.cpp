@@ -111,6 +111,24 @@ TEST(EodRange, FutureOfNinetyPercentCountsAsSeventyFive)
     EXPECT_EQ(AxisEndWithFuture({0, 2, 3}, display, end), end);
 }
 
+TEST(EodRange, AFuturePastTheLastHeldDateDoesNotFit)
+{
+    const int32_t end = PackDate(30, 6, 2025);
+    const DisplayRange display{PackDate(1, 1, 2025), end};
+    struct Case {
+        FutureSetting future;
+        bool fits;
+    };
+    for (const Case& c : {Case{{1, 2, 6}, true}, Case{{1, 3, 2}, true}, Case{{1, 3, 3}, false}, Case{{1, 3, 10}, false},
+                          Case{{1, 0, 3650}, false}, Case{{1, 1, 520}, false}, Case{{1, 2, 30}, true},
+                          Case{{1, 2, 31}, false}, Case{{0, 3, 10}, true}, Case{{1, 4, 75}, true}}) {
+        EXPECT_EQ(FutureFitsCalendar(c.future, display, end), c.fits)
+            << c.future.on << " " << c.future.unit << " " << c.future.amount;
+    }
+    // Three quarters of a twenty-year graph reach past 2027 too.
+    EXPECT_FALSE(FutureFitsCalendar({1, 4, 75}, DisplayRange{PackDate(1, 1, 2005), end}, end));
+}
+
 TEST(EodBars, DynamicCodeAndBarScale)
 {
     EXPECT_EQ(DynamicBarCode(1000, 0.5, 5), 6);

@@ -28,7 +28,7 @@ TEST(ShowFutureDlg, EditsTheFieldsAndChecksTheAmount)
     FutureSetting future{0, 2, 3};
     int applied = 0;
     CShowFuture dialog(future, [&] { ++applied; });
-    EXPECT_FALSE(Child<QCheckBox>(dialog, "on")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(dialog, "on")->isChecked()) << "ticked on opening, though the chart has none";
     EXPECT_TRUE(Child<QRadioButton>(dialog, "months")->isChecked());
     EXPECT_EQ(Child<QLineEdit>(dialog, "amount")->text(), "3");
     test::SaveRender(test::RenderWidget(dialog), "show_future_dialog");
@@ -74,6 +74,31 @@ TEST(ShowFutureDlg, EditsTheFieldsAndChecksTheAmount)
     EXPECT_EQ(future.unit, 2);
     EXPECT_EQ(future.amount, 3);
     EXPECT_EQ(applied, 2);
+}
+
+TEST(ShowFutureDlg, AFutureTheChartCannotHoldIsRefusedWithAMessage)
+{
+    test::FakeMessageBox box;
+    FutureSetting future{0, 2, 3};
+    int applied = 0;
+    CShowFuture dialog(future, [&] { ++applied; });
+    const int32_t end = PackDate(30, 6, 2025);
+    dialog.SetReachCheck([end](const FutureSetting& asked) { return FutureFitsCalendar(asked, {PackDate(1, 1, 2025), end}, end); });
+    Child<QRadioButton>(dialog, "years")->setChecked(true);
+    Child<QLineEdit>(dialog, "amount")->setText("10");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected) << "still open";
+    ASSERT_EQ(box.texts().size(), 1u);
+    EXPECT_NE(box.texts()[0].find("31 December 2027"), std::string::npos);
+    EXPECT_EQ(future.on, 0);
+    EXPECT_EQ(applied, 0);
+    Child<QRadioButton>(dialog, "months")->setChecked(true);
+    Child<QLineEdit>(dialog, "amount")->setText("6");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(future.on, 1);
+    EXPECT_EQ(future.unit, 2);
+    EXPECT_EQ(future.amount, 6);
 }
 
 } // namespace
