@@ -28,6 +28,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSizeGrip>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -76,7 +77,12 @@ CCompCalendarList::CCompCalendarList(QWidget* parent) : QTreeWidget(parent)
     setItemDelegate(new RowLines(this));
     const int character = fontMetrics().averageCharWidth();
     header()->resizeSection(0, 15 * character);
-    header()->resizeSection(1, 20 * character);
+    // The event column is 20 characters wide, or as wide as its longest name where the font needs more.
+    int widest = 0;
+    for (int kind = 0; kind < kCalendarKinds; ++kind)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(QString::fromLatin1(CalendarEventName(kind).data())));
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + character;
+    header()->resizeSection(1, std::max(20 * character, widest + margins));
     header()->setStretchLastSection(true);
     header()->setSectionsClickable(true);
 }

@@ -14,6 +14,7 @@
 #include "support/ui/Render.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPrinter>
 
 #include <chrono>
@@ -123,6 +124,21 @@ TEST_F(CompCalendarTest, TheDialogShowsRunsSortsOpensAndPrints)
 
     dialog.reject();
     EXPECT_EQ(CalendarBoxesTicked(), 0x7F & ~(1u << 2)) << "the boxes are kept for the next opening";
+}
+
+// The list's own measure of the widest text each column holds.
+struct MeasuredCalendarList : CCompCalendarList {
+    using CCompCalendarList::sizeHintForColumn;
+};
+
+TEST_F(CompCalendarTest, TheEventColumnShowsItsLongestNameWhole)
+{
+    MeasuredCalendarList list;
+    std::vector<CalendarEvent> events;
+    for (int kind = 0; kind < kCalendarKinds; ++kind)
+        events.push_back({PackDate(1, 2, 2026), entries_.front(), kind});
+    list.Show(events, true);
+    EXPECT_GE(list.header()->sectionSize(1), list.sizeHintForColumn(1)) << "\"Interim announcement\" is not cut";
 }
 
 } // namespace
