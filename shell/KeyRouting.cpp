@@ -2,6 +2,7 @@
 #include "shell/KeyRouting.h"
 
 #include "core/ShareList.h"
+#include "platform/MessageBox.h"
 #include "resources/MessageIds.h"
 #include "shell/KeyTable.h"
 #include "views/ViewBase.h"
@@ -97,6 +98,10 @@ bool CarryOutFindShare(CViewBase* view, const FindSharePlan& plan, uint32_t char
     if (dialog)
         found = dialog(view->GetSourceTitle(false), character, plan.seed, list);
     if (found && plan.action == FindShareAction::FindShare) {
+        // A share the window's list does not hold cannot be shown there: the user is told so, rather
+        // than left with a window that seems to ignore the choice.
+        if (*found < 0)
+            ShowMessage(kShareNotInListMessage, {}, MsgButtons::Ok, MsgIcon::Information);
         int32_t before = list->current;
         bool inList = *found >= 0 && *found <= list->last && *found < ShareListCount(list);
         list->current = inList ? *found : 0;

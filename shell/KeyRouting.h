@@ -39,10 +39,13 @@ using FindShareDialog =
     std::function<std::optional<int32_t>(const std::string& title, uint32_t character, bool seed, ShareList* list)>;
 void SetFindShareDialog(FindShareDialog dialog);
 void SetFindInvestorDialog(FindShareDialog dialog);
+inline constexpr const char* kShareNotInListMessage =
+    "The share chosen is not in the list this window shows. Open it from a list that holds it, such as All.";
 
 // Runs the planned search on the view: the entry found becomes the list's current entry (the first
-// when it lies beyond the last), the view redoes everything and repaints, and the other views of
-// its group follow when the share changed. beep is called for a locked child graph.
+// when it lies beyond the last, or when the list does not hold it, a negative index, which is told
+// in a message), the view redoes everything and repaints, and the other views of its group follow
+// when the share changed. beep is called for a locked child graph.
 bool CarryOutFindShare(CViewBase* view, const FindSharePlan& plan, uint32_t character,
                        const std::function<void()>& beep);
 

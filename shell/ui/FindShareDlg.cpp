@@ -360,7 +360,7 @@ void InstallFindShareDialog(QWidget* parent)
         RecordCursor found = dialog.chosen();
         if (!list || !list->entries)
             return 0;
-        return FindListEntryIndex(list->entries, list->capacity, RecordId(found.record), found.count);
+        return FindEntryIndex(list->entries, list->capacity, RecordId(found.record), found.count);
     });
 }
 

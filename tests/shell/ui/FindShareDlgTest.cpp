@@ -13,6 +13,7 @@
 #include "shell/ui/SelectShareType.h"
 #include "shell/ui/SuppressibleMessage.h"
 #include "support/DatabaseFixture.h"
+#include "support/FakeMessageBox.h"
 #include "support/ui/Render.h"
 #include "views/ViewBase.h"
 
@@ -256,8 +257,10 @@ TEST_F(FindShareDlgTest, TheFrameSeamMakesTheShareFoundCurrent)
         dialog.accept();
         return dialog.result();
     });
+    test::FakeMessageBox box;
     EXPECT_TRUE(CarryOutFindShare(&view, PlanFindShare('b', keys, &view, false), 'b', nullptr));
     EXPECT_EQ(list.current, 0) << "a share the list does not hold makes the first entry current";
+    EXPECT_EQ(box.texts(), std::vector<std::string>{kShareNotInListMessage}) << "and the user is told why";
 }
 
 TEST_F(FindShareDlgTest, UnattendedRunsNeverWait)
