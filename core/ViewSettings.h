@@ -21,8 +21,10 @@ bool DataMiningGraphMode();
 // The list options page's scale buttons.
 constexpr int kListScale80Button = 1208;
 constexpr int kListScale100Button = 1210;
-// Sets the list scale divisor from the chosen button: 125 for "80%", 100 for "100%", else 111.
+// Sets the list scale divisor from the chosen button: 125 for "80%", 100 for "100%", else 111. The
+// lists draw their fonts at the design's point size x 111 / divisor.
 void ApplyListScaleOption(int chosenButton);
 int ListScaleDivisor();
+constexpr int kDefaultListScaleDivisor = 111;
 
 } // namespace qv

@@ -137,14 +137,21 @@ void PlanPriceLine(std::vector<PaintOp>& ops, int left, int top, int right, int 
     }
     const int y0 = top + 1, y1 = bottom - 2;
     const auto valueY = [&](float v) { return y1 - int(std::lround((v - low) / (high - low) * (y1 - y0))); };
+    // Stepped, each value holds until the next quote changes it; otherwise a straight line runs from
+    // quote to quote.
+    const bool stepped = MicrographSettings().stepped;
     int x = TimeX(quotes.front().time, day, left, right), y = valueY(valueOf(quotes.front()));
     for (const Quote& q : quotes) {
         const int nx = TimeX(q.time, day, left, right), ny = valueY(valueOf(q));
         if (ny == y)
             continue;
-        if (nx != x)
-            ops.push_back(Line(x, y, nx, y, style.graphPen));
-        ops.push_back(Line(nx, y, nx, ny, style.graphPen));
+        if (!stepped) {
+            ops.push_back(Line(x, y, nx, ny, style.graphPen));
+        } else {
+            if (nx != x)
+                ops.push_back(Line(x, y, nx, y, style.graphPen));
+            ops.push_back(Line(nx, y, nx, ny, style.graphPen));
+        }
         x = nx;
         y = ny;
     }

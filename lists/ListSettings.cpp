@@ -9,6 +9,7 @@
 #include "lists/FieldTable.h"
 #include "lists/ListSort.h"
 #include "platform/ByteOrder.h"
+#include "realtime/IntradayCells.h"
 
 #include <array>
 #include <cstring>
@@ -316,7 +317,7 @@ bool ContinueListBuild(ShareList* list)
 
 int LiveResortColumn(LiveResortClock& clock, const ShareList& list, uint32_t nowMs)
 {
-    if ((++clock.ticks & 15) != 0)
+    if ((++clock.ticks & 15) != 0 || !MicrographSettings().autoResort)
         return 0;
     const uint8_t* def = GetColumnDef(list.columnLayout, list.sortColumn);
     if (!def || def[0] == 0 || list.sortColumn < 0)

@@ -91,9 +91,10 @@ SettingSelection SelectColumnSetting(ShareList* list, int kind, int n, bool defe
 // True when it sorted.
 bool ContinueListBuild(ShareList* list);
 
-// The live re-sort throttle: on every sixteenth tick a view whose sort column is a live column may
-// re-sort when the 32-bit tick count has passed its next allowed time (with wrap-around); the next
-// allowed time then moves 300000 ms on. Returns the signed column to re-sort by, 0 for none.
+// The live re-sort throttle: while "Auto resort every 5 minutes" is on, on every sixteenth tick a view
+// whose sort column is a live column may re-sort when the 32-bit tick count has passed its next
+// allowed time (with wrap-around); the next allowed time then moves 300000 ms on. Returns the signed
+// column to re-sort by, 0 for none.
 struct LiveResortClock {
     uint32_t nextAllowed = 0;
     uint32_t ticks = 0;

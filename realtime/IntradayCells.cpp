@@ -1,9 +1,7 @@
 // The intraday engine's answers to the list tables' live cells.
 #include "realtime/IntradayCells.h"
 
-#include "core/ConfigState.h"
 #include "core/ReadersWriterLock.h"
-#include "platform/ByteOrder.h"
 #include "realtime/RTMarketTable.h"
 #include "realtime/feed/RTEngine.h"
 #include "realtime/store/RTStore.h"
@@ -95,6 +93,12 @@ int IntradayCellFlash(const uint8_t* record, int letter, uint32_t nowMs)
     return int(first ? first : second);
 }
 
+MicrographOptions& MicrographSettings()
+{
+    static MicrographOptions options;
+    return options;
+}
+
 bool IntradayCellDay(const uint8_t* record, int daysBack, IntradayGraphDay& out)
 {
     out = IntradayGraphDay{};
@@ -121,7 +125,7 @@ bool IntradayCellDay(const uint8_t* record, int daysBack, IntradayGraphDay& out)
             out.ticks.assign(block->ticks.begin(), block->ticks.begin() + std::min<size_t>(block->count, block->ticks.size()));
         const auto& hours = ExchangeTimesTable()[std::min<size_t>(share->exchange, ExchangeTimesTable().size() - 1)];
         // The graphs start a program-wide number of seconds after the exchange opens.
-        out.open = uint32_t(std::max<int64_t>(0, int64_t(hours.first) + LoadI16(Config().optionsA.data() + OptionBlockA::kMicrographStart)));
+        out.open = uint32_t(std::max<int64_t>(0, int64_t(hours.first) + MicrographSettings().startOffset));
         out.close = hours.second;
     }
     if (made)

@@ -29,6 +29,17 @@ int IntradayCellFlash(const uint8_t* record, int letter, uint32_t nowMs);
 // The feed's millisecond tick, as the change marks carry it.
 uint32_t IntradayNowMs();
 
+// The Lists page's intraday settings, kept while the real-time option is off: the small graphs' price
+// line drawn in steps (else straight from quote to quote), the live columns' re-sort every five
+// minutes, and the small graphs' start in seconds after the exchange opens.
+struct MicrographOptions {
+    bool stepped = true;
+    bool autoResort = false;
+    int16_t startOffset = 0;
+    bool operator==(const MicrographOptions&) const = default;
+};
+MicrographOptions& MicrographSettings();
+
 // A share's day for a small graph: its ticks (ended without a type-0 tick) and the trading hours of
 // its exchange in seconds of the day.
 struct IntradayGraphDay {

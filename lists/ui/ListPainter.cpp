@@ -2,6 +2,7 @@
 #include "lists/ui/ListPainter.h"
 
 #include "core/PackedPen.h"
+#include "core/ViewSettings.h"
 #include "core/ui/PenSelect.h"
 #include "lists/ListStyle.h"
 #include "lists/ui/ListArrows.h"
@@ -20,10 +21,12 @@ int QtTextMetrics::TextWidth(std::string_view text) const
 ListFonts MakeListFonts(const ListStyle& style, int pixelSizeOverride)
 {
     QFont base(FromCp1252(style.face));
+    // The designs' point sizes are what the default list scale ("90%") shows; "80%" and "100%" draw
+    // them smaller and larger in the same proportion.
     if (pixelSizeOverride > 0)
         base.setPixelSize(pixelSizeOverride);
     else
-        base.setPointSize(style.pointSize);
+        base.setPointSizeF(double(style.pointSize) * kDefaultListScaleDivisor / ListScaleDivisor());
     bool boldBase = style.fontFlags & 1;
     base.setWeight(boldBase ? QFont::Bold : QFont::Normal);
     base.setItalic(style.fontFlags & 2);

@@ -7,6 +7,8 @@
 #include "core/ConfigState.h"
 #include "lists/ListRows.h"
 
+#include "realtime/IntradayCells.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -148,6 +150,8 @@ TEST_F(ListSettings, LiveResortWaitsFiveMinutesAcrossTheTickWrap)
     list->columnLayout = layout.data();
     list->sortColumn = 1;
     list->sortDirection = -1;
+    const MicrographOptions saved = MicrographSettings();
+    MicrographSettings().autoResort = true;
     LiveResortClock clock;
     auto sixteenth = [&](uint32_t now) {
         int column = 0;
@@ -159,8 +163,13 @@ TEST_F(ListSettings, LiveResortWaitsFiveMinutesAcrossTheTickWrap)
     EXPECT_EQ(sixteenth(start), -2);
     EXPECT_EQ(sixteenth(start + 1000), 0);
     EXPECT_EQ(sixteenth(start + 300000), -2) << "the tick count wrapped past zero";
+    MicrographSettings().autoResort = false;
+    EXPECT_EQ(sixteenth(start + 600000), 0) << "the option is off";
+    MicrographSettings().autoResort = true;
+    EXPECT_EQ(sixteenth(start + 600000), -2);
     list->sortColumn = 0;
     EXPECT_EQ(sixteenth(start + 900000), 0) << "not a live column";
+    MicrographSettings() = saved;
 }
 
 TEST_F(ListSettings, DeferredSortFindsTheCurrentRowAgain)

@@ -312,12 +312,6 @@ uint8_t& ListScaleButton()
     return button;
 }
 
-MicrographOptions& MicrographSettings()
-{
-    static MicrographOptions options;
-    return options;
-}
-
 void StoreOptionHolders(ConfigState& state)
 {
     Places p{state.optionsA.data()};

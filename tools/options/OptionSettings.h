@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/ConfigState.h"
+#include "realtime/IntradayCells.h"
 
 #include <cstdint>
 #include <string>
@@ -50,14 +51,6 @@ uint8_t& RememberedOptionsPage();
 // The Lists page's list scale by button: 0 "80%", 1 "90%", 2 "100%" (control ids 1208-1210).
 inline constexpr int kListScaleButtonFirst = 1208;
 uint8_t& ListScaleButton();
-// The intraday settings of the Lists page, kept while the real-time option is off.
-struct MicrographOptions {
-    bool stepped = false;
-    bool autoResort = false;
-    int16_t startOffset = 0; // seconds
-    bool operator==(const MicrographOptions&) const = default;
-};
-MicrographOptions& MicrographSettings();
 
 // Holders <-> option blocks. Storing writes every place and the stamp; loading a block without the
 // stamp (a file older than these places) stores the holders' defaults first.

@@ -52,6 +52,8 @@ protected:
     void SetUp() override
     {
         saved_ = Config();
+        savedMicrographs_ = MicrographSettings();
+        MicrographSettings().autoResort = true;
         installed_ = ColumnDialogs().intraday;
         LoadShares(FourListShares());
         ResetRTStore();
@@ -89,6 +91,7 @@ protected:
         ForgetListRows();
         FreeSettingLayouts();
         Config() = saved_;
+        MicrographSettings() = savedMicrographs_;
     }
     // A simulated morning for every share of the list: quotes and trades every minute from 08:00.
     void Trade()
@@ -117,7 +120,18 @@ protected:
                 out.push_back(op.text);
         return out;
     }
+    // The graph pen's lines of the last paint.
+    std::vector<PaintOp> GraphLines() const
+    {
+        const ListStyle style = ReadListStyle(*SettingStyle(1, 0, 0));
+        std::vector<PaintOp> out;
+        for (const PaintOp& op : view_->lastOps())
+            if (op.step == PaintStep::Line && op.pen == style.graphPen)
+                out.push_back(op);
+        return out;
+    }
     ConfigState saved_;
+    MicrographOptions savedMicrographs_;
     decltype(ListColumnDialogs::intraday) installed_;
     ShareList* list_ = nullptr;
     std::vector<uint8_t> layout_;
@@ -179,6 +193,34 @@ TEST_F(IntradayColumnsView, ValuesGraphsAndAFlashDuringTrading)
     FreeRTWatchList(watch);
 }
 
+TEST_F(IntradayColumnsView, TheListsPageIntradayOptionsChangeTheNextPaint)
+{
+    auto slanted = [](const std::vector<PaintOp>& lines) {
+        return std::count_if(lines.begin(), lines.end(), [](const PaintOp& op) { return op.x0 != op.x1 && op.y0 != op.y1; });
+    };
+    MicrographSettings().stepped = true;
+    view_->RenderImage(view_->size());
+    const std::vector<PaintOp> stepped = GraphLines();
+    ASSERT_GT(stepped.size(), 4u);
+    EXPECT_EQ(slanted(stepped), 0) << "steps are level or upright";
+
+    MicrographSettings().stepped = false;
+    view_->RenderImage(view_->size());
+    EXPECT_GT(slanted(GraphLines()), 0) << "straight from quote to quote";
+
+    // The graphs start half an hour after the opening: the same quotes are drawn at other places.
+    auto xs = [](const std::vector<PaintOp>& lines) {
+        std::vector<int> out;
+        for (const PaintOp& op : lines)
+            out.push_back(op.x1);
+        return out;
+    };
+    MicrographSettings().stepped = true;
+    MicrographSettings().startOffset = 1800;
+    view_->RenderImage(view_->size());
+    EXPECT_NE(xs(GraphLines()), xs(stepped));
+}
+
 TEST_F(IntradayColumnsView, LiveTicksResortByALiveSortColumnKeepingTheCurrentShare)
 {
     // Sorted by mid, highest first, with the rows still in name order and the third share current.
@@ -210,6 +252,13 @@ TEST_F(IntradayColumnsView, LiveTicksResortByALiveSortColumnKeepingTheCurrentSha
     sixteenTicks();
     EXPECT_EQ(ids(), before) << "no re-sort without live prices";
     EXPECT_EQ(list_->sorted, 0);
+    CurrentListViewOptions().livePrices = true;
+    MicrographSettings().autoResort = false;
+    sixteenTicks();
+    EXPECT_EQ(ids(), before) << "no re-sort with \"Auto resort every 5 minutes\" off";
+    EXPECT_EQ(list_->sorted, 0);
+    MicrographSettings().autoResort = true;
+    CurrentListViewOptions().livePrices = false;
     CurrentListViewOptions().livePrices = true;
     sixteenTicks();
     CurrentListViewOptions().livePrices = false;

@@ -6,11 +6,13 @@
 #include "core/ColumnDef.h"
 #include "core/ConfigRecords.h"
 #include "core/Portfolio.h"
+#include "core/ViewSettings.h"
 #include "lists/ListOptions.h"
 #include "lists/ListPortfolioAdd.h"
 #include "lists/ListColumnCommands.h"
 #include "lists/ListRows.h"
 #include "lists/ListSettings.h"
+#include "lists/ListViewOptions.h"
 #include "lists/RowSort.h"
 #include "platform/MessageDispatch.h"
 #include "resources/MessageIds.h"
@@ -299,4 +301,31 @@ TEST_F(ViewListPaint, NewHighsFillTheListAgain)
     SendProgramMessage(*view, WM_COMMAND, kCommandNewHighs);
     EXPECT_EQ(ShareListCount(list), all);
     list->views = nullptr;
+}
+
+TEST_F(ViewListPaint, TheListScaleSizesTheRowsAndFlickerFreeDrawingKeepsThePicture)
+{
+    ShareList* list = Filled(0);
+    auto view = ViewOf(list);
+    view->SetFixedFontPixels(0); // the style's point size, as the program draws
+    auto rowHeightAt = [&](int button) {
+        ApplyListScaleOption(button);
+        view->RenderImage(QSize(900, 300));
+        return view->rowHeight();
+    };
+    const int small = rowHeightAt(kListScale80Button), middle = rowHeightAt(kListScale80Button + 1),
+              large = rowHeightAt(kListScale100Button);
+    EXPECT_LT(small, middle);
+    EXPECT_LT(middle, large);
+    ApplyListScaleOption(kListScale80Button + 1);
+
+    // Off the screen or straight onto it, a paint shows the same rows.
+    view->resize(900, 300);
+    CurrentListViewOptions().doubleBuffering = true;
+    const QImage buffered = view->grab().toImage();
+    CurrentListViewOptions().doubleBuffering = false;
+    const QImage direct = view->grab().toImage();
+    CurrentListViewOptions().doubleBuffering = true;
+    EXPECT_EQ(buffered, direct);
+    view->list = nullptr;
 }

@@ -64,7 +64,7 @@ void ChangeEveryHolder()
     CurrentListViewOptions().doubleBuffering = false;
     ListTipOption = 0;
     ListScaleButton() = 2;
-    MicrographSettings() = {true, true, -900};
+    MicrographSettings() = {false, true, -900};
     ChartOptions().epicInTitle = true;
     ChartOptions().crossHairPen = 0x123456;
     ChartOptions().verticalLineOnly = 1;
@@ -110,7 +110,7 @@ TEST(OptionSettings, EverySettingSurvivesASaveAndAReloadOfTheConfigurationFile)
     EXPECT_FALSE(CurrentListViewOptions().doubleBuffering);
     EXPECT_EQ(ListTipOption, 0);
     EXPECT_EQ(ListScaleButton(), 2);
-    EXPECT_EQ(MicrographSettings(), (MicrographOptions{true, true, -900}));
+    EXPECT_EQ(MicrographSettings(), (MicrographOptions{false, true, -900}));
     EXPECT_TRUE(ChartOptions().epicInTitle);
     EXPECT_EQ(ChartOptions().crossHairPen, 0x123456u);
     EXPECT_EQ(ChartOptions().verticalLineOnly, 1);

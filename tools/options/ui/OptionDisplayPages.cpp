@@ -156,13 +156,13 @@ COptionList::COptionList(bool realTime, QWidget* parent) : COptionPage(OptionPag
     grid->addWidget(flicker_, 6, 0, 1, 2);
     grid->addWidget(tips_, 7, 0, 1, 2);
     grid->addWidget(cycling_, 8, 0, 1, 2);
-    auto* yield = Box("Yield adjustment", this);
-    yield->setObjectName(QStringLiteral("3150"));
-    auto* scaleRow = new QHBoxLayout(yield);
-    scaleRow->addWidget(new QLabel(QStringLiteral("List scale"), yield));
+    // The scale buttons' own box, named for what they set.
+    auto* scaleBox = Box("List scale", this);
+    scaleBox->setObjectName(QStringLiteral("listScale"));
+    auto* scaleRow = new QHBoxLayout(scaleBox);
     for (QAbstractButton* b : scale_->buttons())
         scaleRow->addWidget(b);
-    grid->addWidget(yield, 9, 0, 1, 2);
+    grid->addWidget(scaleBox, 9, 0, 1, 2);
     auto* intraday = Box("Intraday", this);
     auto* intradayGrid = new QGridLayout(intraday);
     intradayGrid->addWidget(stepped_, 0, 0, 1, 2);
