@@ -9,11 +9,13 @@
 #include "chartmodel/ViewGraph.h"
 #include "core/Database.h"
 #include "core/Memory.h"
+#include "core/PackedPen.h"
 #include "core/PriceSubRecords.h"
 #include "core/RecordFlags.h"
 #include "core/RecordLookup.h"
 #include "platform/ByteOrder.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
 
@@ -187,7 +189,26 @@ void AddedGraphSet::BuildSeries(CViewGraph& view, TimeBand* band, GraphPane* pri
         e->values.flags = kSelectSkipZero;
         std::copy(slot.values.begin(), slot.values.end(), out);
         slot.series = series;
+        if (k == kRelativeEntry)
+            AddRelativeMarks(*series, slot);
     }
+}
+
+void AddedGraphSet::AddRelativeMarks(GraphSeries& series, const AddedGraphSlot& slot)
+{
+    const ChartViewOptions& options = ChartOptions();
+    // The right-hand scale reads the deflated line's change in per cent from its first shown value.
+    if (options.relativePercentScale && series.range) {
+        series.range->flags |= kRangePercentScale;
+        series.range->spare = slot.reference;
+    }
+    if (!options.relativeLine)
+        return;
+    // A dotted level at that first value: above it the share has done better than its item.
+    const uint32_t pen = PenColourOf(slot.entry.pen) | (uint32_t(PenDot) << 24);
+    PlotElement* level = AddPlotElement(&series, 1, 0, pen, 0, 1, 0, 0, 0, 0);
+    auto* out = static_cast<float*>(InitDataArray(level->values, kArrayFloats, int32_t(slot.values.size()), 0, 0));
+    std::fill(out, out + slot.values.size(), slot.reference);
 }
 
 void AddedGraphSet::JoinRanges(ValueRange* price)

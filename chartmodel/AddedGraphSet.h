@@ -78,6 +78,8 @@ public:
     void Free(int entry);
 
 private:
+    // The Graph options' marks of the relative entry's series: its percentage scale and its level line.
+    static void AddRelativeMarks(GraphSeries& series, const AddedGraphSlot& slot);
     std::array<AddedGraphSlot, 5> slots_;
     uint32_t generation_ = 0;
 };

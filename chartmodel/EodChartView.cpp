@@ -22,6 +22,7 @@
 #include "core/RecordAccess.h"
 #include "core/Memory.h"
 #include "core/MovingAverage.h"
+#include "core/PriceStream.h"
 #include "core/PriceSubRecords.h"
 #include "core/RecordCursor.h"
 #include "core/RecordLookup.h"
@@ -172,6 +173,12 @@ void EodChartView::LoadShare(const RecordCursor& cursor)
     // A portfolio's or a list's history is the program's own: only a share's prices take corrections.
     if (view_.graphSourceKind == 0)
         priceEdit_.Load(cursor);
+    adjustedShown_ = true;
+    if (!WantsAdjustedPrices() && !view_.priceEditMode) {
+        const uint8_t* sub = cursor.record ? GetSubRecord(cursor, cursor.count) : nullptr;
+        UnadjustDays(days_, sub ? StartingUnit(LoadI16(sub + kSubRecordScale)) : 1.0f);
+        adjustedShown_ = false;
+    }
     name_ = FormatShareTitle(cursor);
     minor_ = cursor.record ? GetCurrencyUnitSymbols(cursor.record[RecordLayout::TypeByte] & 7).minor : 0;
     // A portfolio's value or profit is money in pounds; a list's composite is an index.
@@ -180,6 +187,7 @@ void EodChartView::LoadShare(const RecordCursor& cursor)
     else if (view_.graphSourceKind != 0)
         minor_ = 0;
     code_ = cursor.record ? std::string(GetRecordTexts(cursor.record).epic) : std::string();
+    recordClass_ = cursor.record ? GetRecordClass(&cursor) : 0;
 }
 
 EodChartView::~EodChartView()
@@ -223,12 +231,20 @@ void EodChartView::LoadAndLayout()
         cursor = &sourceCursor;
     if (cursor && cursor->record) {
         uint32_t key = (uint32_t(LoadU16(cursor->record + 2)) << 8) + cursor->count + 1;
-        if (!loaded_ || key != key_ || settingIndex_ != view_.SettingIndex())
+        // The Graph option on adjusted prices loads the days again, though not under price editing,
+        // which keeps its corrections until it ends.
+        const bool adjustment = adjustedShown_ != WantsAdjustedPrices() && !view_.priceEditMode;
+        if (!loaded_ || key != key_ || settingIndex_ != view_.SettingIndex() || adjustment)
             LoadShare(*cursor);
     }
     addedGraphs_.Load(Setting(), cursor ? cursor->record : nullptr, view_.graphSourceKind);
     LayoutPass();
     ComputeVolumeSignal();
+}
+
+bool EodChartView::WantsAdjustedPrices() const
+{
+    return view_.graphSourceKind != 0 || ChartOptions().adjustedPrices;
 }
 
 void EodChartView::Reload()
@@ -967,6 +983,10 @@ void EodChartView::BuildSeries()
         FillBarArray(priceElement_->values, style == 0 ? uint32_t(kSelectClose) : 0u);
         BuildMarkedLine(FindSeries(band, price));
         addedGraphs_.BuildSeries(view_, band, price);
+        // Shown relative to another item, the chart draws the share's own prices too only while the
+        // Graph option "Show original and deflated" is on; they keep the axis either way.
+        if (addedGraphs_.slot(kRelativeEntry).series && !ChartOptions().deflatedLine)
+            priceElement_->flags |= kElementHidden;
     }
     BuildVolumeSeries();
     BuildEvents();
@@ -1685,7 +1705,7 @@ std::vector<std::string> EodChartView::WatermarkTexts(uint32_t paneId, uint16_t 
         return texts;
     if (paneId == kPanePrice) {
         if ((bits & 1) && !code_.empty())
-            texts.push_back(code_);
+            texts.push_back(ChartEpicText(code_, recordClass_));
         if (bits & 2)
             texts.push_back(FormatPriceInUnit(days_.back().close, days_.back().unit, minor_));
     } else if (paneId == kPaneVolume) {
@@ -1713,7 +1733,8 @@ std::string EodChartView::BoxParameterText(bool longForm) const
 std::string EodChartView::ChartTitle() const
 {
     const int style = Style();
-    const std::string name = ChartOptions().epicInTitle && !code_.empty() ? name_ + " (" + code_ + ")" : name_;
+    const std::string name =
+        ChartOptions().epicInTitle && !code_.empty() ? name_ + " (" + ChartEpicText(code_, recordClass_) + ")" : name_;
     if (style == 0)
         return name;
     if (BoxMode() || DatedReversal()) {

@@ -184,6 +184,12 @@ public:
     std::function<std::optional<TrendLineEnds>()> trendLine;
     // The days and bars the price editing reads and changes, and the style the bars are drawn in.
     std::vector<DayRecord>& editableDays() { return days_; }
+    // False while the days are shown as traded (the Graph option "Show prices adjusted for splits and
+    // consolidations" off): price editing works on adjusted days only.
+    bool pricesAdjusted() const { return adjustedShown_; }
+    // A share's days are shown adjusted unless the Graph option says otherwise; a portfolio's or a
+    // list's always are.
+    bool WantsAdjustedPrices() const;
     const std::vector<FoldedBar>& bars() const { return bars_; }
     int DrawStyle() const;
 
@@ -316,6 +322,7 @@ private:
     uint32_t key_ = 0;
     int32_t settingIndex_ = -1;
     bool loaded_ = false;
+    bool adjustedShown_ = true;
     bool hasStream_ = false;
     DisplayRange display_;
     int32_t axisEnd_ = 0;
@@ -331,6 +338,7 @@ private:
     std::string name_;
     char minor_ = 0;          // the shown share's minor currency symbol
     std::string code_;        // and its EPIC code
+    int32_t recordClass_ = 0; // the record class, which names its exchange
     bool swapGuard_ = false;
     uint8_t* source_ = nullptr; // the graph source's record
     AddedGraphSet addedGraphs_;

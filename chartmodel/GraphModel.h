@@ -104,6 +104,7 @@ enum PlotElementFlags : uint32_t {
     kElementCentred = 0x2000,   // points sit half a step to the right
     kElementTwoPart = 0x200000, // the second values form a chained second part
     kElementDotSized = 0x400000, // dots of tick items: each item's second value is its diameter in pixels
+    kElementHidden = 0x40000000, // kept for its range and read-outs, not drawn
 };
 
 constexpr int kElementColours = 5;
@@ -131,6 +132,7 @@ struct PlotElement {
 enum ValueRangeFlags : uint8_t {
     kRangeLogarithmic = 1,
     kRangeWholeNumbers = 4,
+    kRangePercentScale = 8,    // labelled in per cent of the range's spare value (the relative scale)
     kRangeFixed = 0x10,        // set by the pane's scale settings: no drawing widens or pads it
 };
 

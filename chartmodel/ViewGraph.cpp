@@ -20,6 +20,7 @@
 #include "core/VexaEdition.h"
 #include "platform/Beep.h"
 #include "resources/MessageIds.h"
+#include "shell/DdeItems.h"
 #include "shell/ViewGroups.h"
 #include "views/CommandUpdate.h"
 #include "views/FrameState.h"
@@ -48,7 +49,6 @@ constexpr int32_t kMaxGridLines = 64;
 constexpr int32_t kTrainingEndZone = 5;
 constexpr float kHundredsAbove = 1000;
 constexpr uint32_t kKeyShift = 16;
-constexpr uint32_t kRangePercent = 8;
 constexpr uint32_t kLabelLeftOfPlot = 40;
 constexpr uint32_t kLabelRightOfPlot = 36;
 constexpr const char* kNoPriceData = "No price data";
@@ -102,6 +102,13 @@ ChartViewOptions& ChartOptions()
 {
     static ChartViewOptions options;
     return options;
+}
+
+std::string ChartEpicText(std::string_view epic, int32_t recordClass)
+{
+    if (epic.empty() || !ChartOptions().exchangeInTitle)
+        return std::string(epic);
+    return std::string(ExchangeCodeOfClass(recordClass)) + ":" + std::string(epic);
 }
 
 uint32_t& SavedDisplayBits()
@@ -594,7 +601,7 @@ int32_t CViewGraph::DrawValueAxis(GraphPane* pane, bool draw)
     const ValueRange* first = pane->firstSeries->range;
     const ValueRange* second = nullptr;
     for (GraphSeries* s = pane->firstSeries->next; s && !second; s = s->next)
-        if (s->pane == pane && s->range && s->range != first && (s->range->flags & kRangePercent))
+        if (s->pane == pane && s->range && s->range != first && (s->range->flags & kRangePercentScale))
             second = s->range;
     bool twoPasses = second && rightLabels;
     int32_t width = 0;
@@ -602,7 +609,7 @@ int32_t CViewGraph::DrawValueAxis(GraphPane* pane, bool draw)
     if (!own.empty()) {
         width = DrawOwnValueAxis(pane, own, draw);
     } else {
-        DrawAxisPass(pane, first, (first->flags & kRangePercent) != 0, false, twoPasses, draw, width);
+        DrawAxisPass(pane, first, (first->flags & kRangePercentScale) != 0, false, twoPasses, draw, width);
         if (twoPasses)
             DrawAxisPass(pane, second, true, true, true, draw, width);
     }

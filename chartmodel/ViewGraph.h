@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
@@ -430,5 +431,8 @@ struct ChartViewOptions {
     uint8_t crossHairStyle = 0;
 };
 ChartViewOptions& ChartOptions();
+// A share's EPIC as the charts' titles and watermarks show it: "EXCHANGE:EPIC" (the exchange of the
+// record class) while the Graph option "Prefix EPIC with exchange code" is on; empty stays empty.
+std::string ChartEpicText(std::string_view epic, int32_t recordClass);
 
 } // namespace qv

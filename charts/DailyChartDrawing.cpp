@@ -437,7 +437,9 @@ std::vector<DrawnLineObject> DailyChartDrawing::Figures()
             const std::span<const ScreenPoint> points(object.screen.data(), size_t(std::min<int>(object.pointCount(), 3)));
             drawn.shapes.segments = PitchforkLines(points, drawn.pane, nullptr);
         }
-        if (object.kind == LineObjectKind::LineStudy && object.alarm() != 0 && object.pointCount() >= 2)
+        // The bell marks an alarmed line while the Graph option "Visual indicator on alarmed lines" is on.
+        if (object.kind == LineObjectKind::LineStudy && object.alarm() != 0 && object.pointCount() >= 2 &&
+            ChartOptions().alarmedLineMark)
             drawn.bell = DrawnLineObject::AlarmBell{
                 ScreenPoint{(object.screen[0].x + object.screen[1].x) / 2, (object.screen[0].y + object.screen[1].y) / 2},
                 PenColourOf(drawn.pen), view_.backgroundColour, (object.alarm() & 4) != 0};

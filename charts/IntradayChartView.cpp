@@ -20,6 +20,7 @@
 #include "core/Memory.h"
 #include "core/MovingAverage.h"
 #include "core/PriceSubRecords.h"
+#include "core/RecordAccess.h"
 #include "core/RecordLookup.h"
 #include "core/ShareList.h"
 #include "core/StringPrintf.h"
@@ -368,6 +369,7 @@ IntradayShare DescribeIntradayShare(const RecordCursor& entry)
     share.exchange = uint8_t(entry.count);
     share.market = IntradayMarketOf(entry);
     share.name = FormatShareTitle(entry);
+    share.epic = GetRecordTexts(entry.record).epic;
     RecordCursor c = entry;
     DayRecord* days = nullptr;
     const int32_t count = DecodePriceHistory(&c, &days, 0, false, false);
@@ -858,7 +860,10 @@ std::string IntradayChartView::TitleSuffix() const { return BarPeriodTitle(BarPe
 
 std::string IntradayChartView::ChartTitle() const
 {
-    return share_.name.empty() ? TitleSuffix() : share_.name + " - " + TitleSuffix();
+    if (share_.name.empty())
+        return TitleSuffix();
+    const bool epic = ChartOptions().epicInTitle && !share_.epic.empty();
+    return share_.name + (epic ? " (" + ChartEpicText(share_.epic, share_.market) + ")" : std::string()) + " - " + TitleSuffix();
 }
 
 GraphSeries* IntradayChartView::AddTickSeries(IntradayDaySet& set, GraphPane* pane)

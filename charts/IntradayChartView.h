@@ -77,7 +77,8 @@ size_t CheckAddedTickOrder(std::span<const IntradayTick> ticks, PackedDate day);
 // Forgets the day last reported (tests).
 void ResetAddedTickReport();
 
-// The share a chart shows: its id, exchange, title and daily prices (for the previous days' values).
+// The share a chart shows: its id, exchange, title, EPIC and daily prices (for the previous days'
+// values).
 struct IntradayShare {
     uint16_t id = 0;
     uint8_t exchange = 0;
@@ -86,6 +87,7 @@ struct IntradayShare {
     // The market whose clock and hours the share keeps: an index's own (its record class), else the
     // exchange.
     uint8_t market = 0;
+    std::string epic;
 };
 IntradayShare DescribeIntradayShare(const RecordCursor& entry);
 uint8_t IntradayMarketOf(const RecordCursor& entry);

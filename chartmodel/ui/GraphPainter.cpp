@@ -291,7 +291,8 @@ void GraphPainter::DrawSeriesElements(const GraphSeries* series, int layer)
     painter_.save();
     for (const PlotElement* element = series->elements; element; element = element->next) {
         bool front = (element->flags & kElementFrontLayer) != 0;
-        if (front != (layer == 1) || element->values.count <= 0 || !element->values.data)
+        if (front != (layer == 1) || element->values.count <= 0 || !element->values.data ||
+            (element->flags & kElementHidden))
             continue;
         DrawElement(*element);
     }

@@ -372,9 +372,13 @@ void CViewGraphWnd::DrawView(QPainter& painter)
                 painter.fillRect(QRect(x0, pane->top, std::max(x1 - x0, 1), pane->bottom - pane->top + 1), Qt::white);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    if (crossShown_)
-        InvertCrossHairs(painter, CrossHairLines(panes, plotRect, cross_[0], cross_[1],
-                                                 ChartOptions().verticalLineOnly != 0));
+    if (crossShown_) {
+        const uint32_t pen = ChartOptions().crossHairPen;
+        InvertCrossHairs(painter,
+                         StyledCrossHairLines(CrossHairLines(panes, plotRect, cross_[0], cross_[1],
+                                                             ChartOptions().verticalLineOnly != 0), pen),
+                         CrossHairXorColour(pen));
+    }
 }
 
 void CViewGraphWnd::PaintInto(QPainter& painter, const DrawDevice& device)

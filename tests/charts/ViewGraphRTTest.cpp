@@ -6,6 +6,7 @@
 #include "chartmodel/ChartModes.h"
 #include "chartmodel/LegendModel.h"
 #include "chartmodel/StopLossSettings.h"
+#include "chartmodel/ViewGraph.h"
 #include "chartmodel/GraphSettingDefaults.h"
 #include "core/ConfigState.h"
 #include "chartmodel/AddedGraphCommands.h"
@@ -160,6 +161,17 @@ TEST_F(IntradayChartViewTest, PeriodInTitleAndBars)
     Draw();
     EXPECT_EQ(chart.chart.TitleSuffix(), "2.5 min. bars");
     EXPECT_EQ(chart.chart.ChartTitle(), "Alpha - 2.5 min. bars");
+    // The Graph options put the EPIC in the title, with the exchange before it once asked.
+    const ChartViewOptions saved = ChartOptions();
+    IntradayShare share{0x4001, 0, "Alpha", {}};
+    share.epic = "ALP";
+    chart.chart.ShowShare(share);
+    Draw();
+    ChartOptions().epicInTitle = true;
+    EXPECT_EQ(chart.chart.ChartTitle(), "Alpha (ALP) - 2.5 min. bars");
+    ChartOptions().exchangeInTitle = true;
+    EXPECT_EQ(chart.chart.ChartTitle(), "Alpha (LSE:ALP) - 2.5 min. bars");
+    ChartOptions() = saved;
     const IntradayDaySet& last = chart.chart.sets().back();
     EXPECT_EQ(last.bars.period, 150);
     EXPECT_FALSE(last.bars.bars.empty());

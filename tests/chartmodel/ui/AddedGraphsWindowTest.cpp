@@ -11,11 +11,14 @@
 #include "chartmodel/LegendModel.h"
 #include "chartmodel/ui/ViewGraphEODWindow.h"
 #include "core/ConfigState.h"
+#include "core/RecordAccess.h"
 #include "core/RecordFlags.h"
 #include "devtools/lib/DemoDatabase.h"
 #include "devtools/lib/PriceDatabase.h"
 #include "devtools/lib/ShareFieldTable.h"
+#include "shell/DdeItems.h"
 #include "support/ui/Render.h"
+#include "views/CommandUpdate.h"
 #include "views/ViewKinds.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +144,110 @@ TEST_F(AddedGraphsWindow, TheRelativeEntryDrawsTheShareAgainstItsItem)
         EXPECT_NEAR(slot.values[b], relative[size_t(bars[b].last)], 1e-3 * relative[size_t(bars[b].last)]) << b;
     // Not the index's own closes.
     EXPECT_GT(std::fabs(slot.values.back() - slot.days.back().close), 1.0f);
+}
+
+// The Graph options read at each draw: the share's own prices beside the deflated line, the level
+// line and the percentage scale of the relative entry, and the exchange before the EPIC in the title
+// and the watermark.
+TEST_F(AddedGraphsWindow, TheGraphOptionsChangeTheNextDraw)
+{
+    const ChartViewOptions saved = ChartOptions();
+    ChartOptions().deflatedLine = ChartOptions().relativeLine = ChartOptions().relativePercentScale = false;
+    gs::SetU8(Setting(), gs::kPriceDisplay, 1);
+    WriteAddedGraph(Setting(), kRelativeEntry, {0, kMagenta | kTwoPixels, kAddedFtse100});
+    CViewGraphEODWnd window(kViewDailyChart);
+    window.list = list;
+    auto priceElement = [&window] { return FindSeries(window.timeBands, window.FindPane(kPanePrice))->firstElement; };
+
+    const QImage deflatedOnly = window.RenderToImage(1200, 700);
+    EXPECT_TRUE(priceElement()->flags & kElementHidden) << "only the deflated line";
+    ChartOptions().deflatedLine = true;
+    const QImage both = window.RenderToImage(1200, 700);
+    test::SaveRender(both, "eod_relative_original_and_deflated");
+    EXPECT_FALSE(priceElement()->flags & kElementHidden);
+    EXPECT_NE(both, deflatedOnly);
+    EXPECT_GT(CountColour(deflatedOnly, kMagenta), 300) << "the deflated line either way";
+    EXPECT_GT(CountColour(both, kMagenta), 300);
+
+    ChartOptions().relativeLine = true;
+    const QImage level = window.RenderToImage(1200, 700);
+    test::SaveRender(level, "eod_relative_level_line");
+    EXPECT_GT(CountColour(level, kMagenta), CountColour(both, kMagenta) + 100) << "a dotted level across the chart";
+
+    const AddedGraphSlot& slot = window.eod.addedGraphs().slot(kRelativeEntry);
+    ASSERT_NE(slot.series, nullptr);
+    EXPECT_FALSE(slot.series->range->flags & kRangePercentScale);
+    ChartOptions().relativePercentScale = true;
+    window.RenderToImage(1200, 700);
+    ASSERT_NE(slot.series, nullptr);
+    EXPECT_TRUE(slot.series->range->flags & kRangePercentScale) << "the right-hand scale in per cent";
+    EXPECT_EQ(slot.series->range->spare, slot.reference);
+
+    // The EPIC in the title and the watermark, with its exchange once asked.
+    gs::SetU16(Setting(), gs::kWatermarks, 1);
+    ChartOptions().epicInTitle = true;
+    window.RenderToImage(1200, 700);
+    const RecordCursor share{RecordIndex[0x4001], 0};
+    const std::string epic(GetRecordTexts(share.record).epic);
+    EXPECT_NE(window.eod.ChartTitle().find("(" + epic + ")"), std::string::npos) << window.eod.ChartTitle();
+    EXPECT_EQ(window.eod.WatermarkTexts(kPanePrice, 1), std::vector<std::string>{epic});
+    ChartOptions().exchangeInTitle = true;
+    window.RenderToImage(1200, 700);
+    const std::string prefixed = std::string(ExchangeCodeOfClass(GetRecordClass(&share))) + ":" + epic;
+    EXPECT_NE(window.eod.ChartTitle().find("(" + prefixed + ")"), std::string::npos) << window.eod.ChartTitle();
+    EXPECT_EQ(window.eod.WatermarkTexts(kPanePrice, 1), std::vector<std::string>{prefixed});
+    ChartOptions() = saved;
+}
+
+// A share whose stored unit halves half-way (a split the stream adjusts for): the Graph option shows
+// its days adjusted, or as traded, at the next draw; price editing waits for adjusted days.
+TEST_F(AddedGraphsWindow, TheAdjustedPricesOptionShowsTheDaysAsTraded)
+{
+    const ChartViewOptions saved = ChartOptions();
+    std::mt19937 rng(20260102);
+    dev::WalkParameters walk;
+    walk.startPrice = 250;
+    dev::PriceHistory history = dev::RandomWalkHistory(rng, sys_days{2024y / 1 / 2}, sys_days{2025y / 12 / 31}, walk);
+    size_t split = history.days.size() / 2;
+    while (history.days[split].kind != dev::HistoryDay::Kind::Priced)
+        ++split;
+    history.days[split].newUnit = 0.5f;
+    dev::DbRecord share = dev::ShareRecord(0x4001, "Alpha Mining", 11, "Alp");
+    share.subRecords = {dev::PriceSubRecord(11, 100, history)};
+    Load(dev::WriteQuorvaDat(test::OneEntry({share, WalkRecord(rng, kMarketCalendarId, "FTSE 100", 1, 7000, 10)})));
+    list->entries[0] = {RecordIndex[0x4001], 0};
+
+    CViewGraphEODWnd window(kViewDailyChart);
+    window.list = list;
+    ChartOptions().adjustedPrices = true;
+    const QImage adjustedImage = window.RenderToImage(1200, 700);
+    ASSERT_TRUE(window.eod.pricesAdjusted());
+    const std::vector<DayRecord> adjusted = window.eod.days();
+    ASSERT_GT(adjusted.size(), 100u);
+    // Price editing (command 27260) is offered on adjusted days only.
+    auto editOffered = [&window] {
+        CommandUi ui{27260, false, std::nullopt, std::nullopt};
+        window.eod.priceEdit().UpdateCommand(ui);
+        return ui.enabled;
+    };
+    EXPECT_TRUE(editOffered());
+
+    ChartOptions().adjustedPrices = false;
+    const QImage traded = window.RenderToImage(1200, 700);
+    test::SaveRender(traded, "eod_prices_as_traded");
+    EXPECT_FALSE(window.eod.pricesAdjusted());
+    const std::vector<DayRecord>& shown = window.eod.days();
+    ASSERT_EQ(shown.size(), adjusted.size());
+    EXPECT_FLOAT_EQ(shown.front().close, adjusted.front().close) << "before the change of unit";
+    EXPECT_FLOAT_EQ(shown.back().close, adjusted.back().close * 2) << "after it, as traded";
+    EXPECT_NE(traded, adjustedImage);
+    EXPECT_FALSE(editOffered());
+
+    ChartOptions().adjustedPrices = true;
+    window.RenderToImage(1200, 700);
+    EXPECT_TRUE(window.eod.pricesAdjusted());
+    EXPECT_FLOAT_EQ(window.eod.days().back().close, adjusted.back().close);
+    ChartOptions() = saved;
 }
 
 // A Kagi chart against the dates draws the added graphs over it, on its axis.

@@ -5,6 +5,7 @@
 #include "chartmodel/GraphSettingDefaults.h"
 #include "chartmodel/GraphSettingLayout.h"
 #include "core/ConfigState.h"
+#include "core/PackedPen.h"
 #include "devtools/lib/SyntheticDays.h"
 #include "resources/MessageIds.h"
 #include "support/ui/Render.h"
@@ -29,6 +30,7 @@ protected:
         gs::SetU8(Config().dailyGraphs.records[0], gs::kPriceDisplay, 4);
         ChartOptions().crossHairs = 0;
         ChartOptions().verticalLineOnly = 0;
+        ChartOptions().crossHairPen = 0x808080;
         window.eod.SetHistory(days.data(), int32_t(days.size()), 1);
         plain = window.RenderToImage(900, 560);
     }
@@ -36,6 +38,7 @@ protected:
     {
         ChartOptions().crossHairs = 0;
         ChartOptions().verticalLineOnly = 0;
+        ChartOptions().crossHairPen = 0x808080;
         Config().dailyGraphs.records[0] = saved_;
     }
     bool Checked()
@@ -113,6 +116,35 @@ TEST_F(CrossHairsWindow, TheLinesFollowTheMouseOverThePanesAndGoWhenItLeaves)
 
     window.onProgramMessage(WM_COMMAND, 26212, 0);
     EXPECT_FALSE(Checked());
+}
+
+TEST_F(CrossHairsWindow, TheGraphOptionsStyleGivesTheLinesTheirColourWidthAndDashes)
+{
+    window.onProgramMessage(WM_COMMAND, 26212, 0);
+    const GraphPane* pane = window.FindPane(kPanePrice);
+    ASSERT_NE(pane, nullptr);
+    const int top = pane->top, bottom = pane->bottom;
+    const int x = (pane->left + pane->right) / 2, y = (top + bottom) / 2;
+    auto render = [&](uint32_t pen) {
+        ChartOptions().crossHairPen = pen;
+        window.MoveCrossHairs(x, y + 1);
+        window.MoveCrossHairs(x, y);
+        return window.RenderToImage(900, 560);
+    };
+    // Red, three pixels wide: three columns change, each pixel turned by the same colour, which on
+    // white shows red.
+    const QImage wide = render(0x0000FFu | (2u << 28));
+    test::SaveRender(wide, "eod_cross_hairs_styled");
+    for (int dx : {-1, 0, 1})
+        EXPECT_EQ(ChangedInColumn(wide, x + dx, top, bottom), bottom - top + 1) << dx;
+    EXPECT_EQ(ChangedInColumn(wide, x + 2, top, bottom), 3) << "only the three rows of the level line";
+    EXPECT_EQ((wide.pixel(x, top + 2) ^ plain.pixel(x, top + 2)) & 0xFFFFFF, 0x00FFFFu);
+    // Dashed: the line is broken, still through the whole pane.
+    const QImage dashed = render(uint32_t(PenDash) << 24);
+    const int changed = ChangedInColumn(dashed, x, top, bottom);
+    EXPECT_GT(changed, (bottom - top) / 2);
+    EXPECT_LT(changed, bottom - top);
+    EXPECT_NE(dashed.pixel(x, top), plain.pixel(x, top)) << "a dash starts at the pane's top";
 }
 
 } // namespace

@@ -840,6 +840,11 @@ TEST_F(IntradayLineAlarm, SetOnASelectedLineAndRemovedWithoutAPrice)
         EXPECT_FALSE(shown[0].ringing);
         const DrawnLineObject line = chart.drawing.Figures().back();
         EXPECT_EQ(shown[0].at.x, (line.from.x + line.to.x) / 2);
+        // The Graph option "Visual indicator on alarmed lines" off: the alarm stays, unmarked.
+        ChartOptions().alarmedLineMark = false;
+        EXPECT_TRUE(bells().empty());
+        EXPECT_EQ(StoredAlarm(), 3);
+        ChartOptions().alarmedLineMark = true;
     }
 
     chart.onProgramMessage(WM_COMMAND, 26143, 0);
