@@ -599,8 +599,11 @@ int32_t CViewGraph::DrawValueAxis(GraphPane* pane, bool draw)
     if (!pane || !pane->firstSeries || !pane->firstSeries->range)
         return 0;
     const ValueRange* first = pane->firstSeries->range;
+    // The pane's percentage scale may belong to a series added after the first one: the band lists
+    // its series newest first, so the whole band is searched.
     const ValueRange* second = nullptr;
-    for (GraphSeries* s = pane->firstSeries->next; s && !second; s = s->next)
+    const TimeBand* band = pane->firstSeries->band;
+    for (GraphSeries* s = band ? band->series : pane->firstSeries->next; s && !second; s = s->next)
         if (s->pane == pane && s->range && s->range != first && (s->range->flags & kRangePercentScale))
             second = s->range;
     bool twoPasses = second && rightLabels;

@@ -161,9 +161,15 @@ TEST_F(IntradayChartViewTest, PeriodInTitleAndBars)
     Draw();
     EXPECT_EQ(chart.chart.TitleSuffix(), "2.5 min. bars");
     EXPECT_EQ(chart.chart.ChartTitle(), "Alpha - 2.5 min. bars");
+    const IntradayDaySet& last = chart.chart.sets().back();
+    EXPECT_EQ(last.bars.period, 150);
+    EXPECT_FALSE(last.bars.bars.empty());
+
     // The Graph options put the EPIC in the title, with the exchange before it once asked.
     const ChartViewOptions saved = ChartOptions();
-    IntradayShare share{0x4001, 0, "Alpha", {}};
+    IntradayShare share; // another share, so that the chart takes it
+    share.id = 0x4002;
+    share.name = "Alpha";
     share.epic = "ALP";
     chart.chart.ShowShare(share);
     Draw();
@@ -172,9 +178,6 @@ TEST_F(IntradayChartViewTest, PeriodInTitleAndBars)
     ChartOptions().exchangeInTitle = true;
     EXPECT_EQ(chart.chart.ChartTitle(), "Alpha (LSE:ALP) - 2.5 min. bars");
     ChartOptions() = saved;
-    const IntradayDaySet& last = chart.chart.sets().back();
-    EXPECT_EQ(last.bars.period, 150);
-    EXPECT_FALSE(last.bars.bars.empty());
 }
 
 TEST_F(IntradayChartViewTest, NoPriceDataNamesTheDay)

@@ -174,10 +174,11 @@ void ChooseEditionGraph(EditionChoice& choice, uint8_t slot)
 
 void ClearEditionGraph(EditionChoice& choice, uint8_t slot)
 {
+    // A stored choice may name one slot twice: both go.
+    if (choice.graphs[1] == slot)
+        choice.graphs[1] = kNoSlot;
     if (choice.graphs[0] == slot) {
         choice.graphs[0] = choice.graphs[1];
-        choice.graphs[1] = kNoSlot;
-    } else if (choice.graphs[1] == slot) {
         choice.graphs[1] = kNoSlot;
     }
 }

@@ -327,6 +327,11 @@ TEST(OptionRules, TheTwoMostRecentGraphSettingsStayChosen)
     EXPECT_EQ(c.graphs, (std::array<uint8_t, 2>{5, 7}));
     ClearEditionGraph(c, 5);
     EXPECT_EQ(c.graphs, (std::array<uint8_t, 2>{7, kNoSlot}));
+    // A stored choice naming one slot twice lets it go at once.
+    EditionChoice twice;
+    twice.graphs = {0, 0};
+    ClearEditionGraph(twice, 0);
+    EXPECT_EQ(twice.graphs, (std::array<uint8_t, 2>{kNoSlot, kNoSlot}));
 }
 
 TEST(OptionRules, AnEditionChoiceAppliesOnlyWhenSomethingChanged)

@@ -260,7 +260,8 @@ void COptionGraph::Commit()
     g.alarmedLineMark = alarmed_->isChecked();
     c.hundreds = pounds_->isChecked() ? 1 : 0;
     c.verticalLineOnly = vertical_->isChecked() ? 1 : 0;
-    g.crossHairPen = style_->GetPackedStyle();
+    // The packed style holds the line's style and width; its colour comes from the button apart.
+    g.crossHairPen = (style_->GetColour(0) & 0xFFFFFF) | style_->GetPackedStyle();
 }
 
 // ---- Clipboard

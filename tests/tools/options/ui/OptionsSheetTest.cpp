@@ -3,6 +3,7 @@
 #include "tools/options/ui/OptionsSheet.h"
 
 #include "chartmodel/ChartCopy.h"
+#include "chartmodel/ViewGraph.h"
 #include "core/ConfigState.h"
 #include "core/DMFilter.h"
 #include "core/VexaEdition.h"
@@ -404,6 +405,15 @@ TEST_F(SheetFixture, TheNewsPageGreysThePurgeTimingItDoesNotActOnAndSaysWhy)
     EXPECT_FALSE(greyed(Find<QWidget>(sheet, "purge2")));
     EXPECT_TRUE(Find<QLabel>(sheet, "noTimedPurge")->text().contains(QStringLiteral("no purge or disk space check runs")));
     sheet.reject();
+}
+
+TEST_F(SheetFixture, TheGraphPageKeepsTheCrossHairColourWithItsStyle)
+{
+    const uint32_t redThreeWide = 0x0000FFu | (2u << 28);
+    ChartOptions().crossHairPen = redThreeWide;
+    COptions sheet(0x0008);
+    sheet.accept();
+    EXPECT_EQ(ChartOptions().crossHairPen, redThreeWide);
 }
 
 TEST_F(SheetFixture, TheNewsSizeLimitRefusesLessThanAQuarterMegabyte)
