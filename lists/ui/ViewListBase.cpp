@@ -456,23 +456,16 @@ void CViewListBase::PlaceScrollBars()
 void CViewListBase::paintEvent(QPaintEvent*)
 {
     const int tableHeight = std::clamp(TableHeight(), 0, height());
-    auto paintAll = [this, tableHeight](QPainter& target) {
-        if (tableHeight > 0)
-            PaintTable(target, QSize(width(), tableHeight), true);
-        if (tableHeight < height())
-            PaintBelowTable(target, QRect(0, tableHeight, width(), height() - tableHeight));
-    };
-    QPainter painter(this);
-    // "Flicker-free drawing" builds the whole picture off the screen and shows it in one copy.
-    if (CurrentListViewOptions().doubleBuffering) {
-        QImage image(size(), QImage::Format_RGB32);
+    QImage image(size(), QImage::Format_RGB32);
+    {
         QPainter below(&image);
-        paintAll(below);
-        below.end();
-        painter.drawImage(0, 0, image);
-    } else {
-        paintAll(painter);
+        if (tableHeight > 0)
+            PaintTable(below, QSize(width(), tableHeight), true);
+        if (tableHeight < height())
+            PaintBelowTable(below, QRect(0, tableHeight, width(), height() - tableHeight));
     }
+    QPainter painter(this);
+    painter.drawImage(0, 0, image);
     DrawDragMarks(painter);
     painter.end();
     PlaceScrollBars();

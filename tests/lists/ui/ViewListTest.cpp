@@ -12,7 +12,6 @@
 #include "lists/ListColumnCommands.h"
 #include "lists/ListRows.h"
 #include "lists/ListSettings.h"
-#include "lists/ListViewOptions.h"
 #include "lists/RowSort.h"
 #include "platform/MessageDispatch.h"
 #include "resources/MessageIds.h"
@@ -303,7 +302,7 @@ TEST_F(ViewListPaint, NewHighsFillTheListAgain)
     list->views = nullptr;
 }
 
-TEST_F(ViewListPaint, TheListScaleSizesTheRowsAndFlickerFreeDrawingKeepsThePicture)
+TEST_F(ViewListPaint, TheListScaleSizesTheRows)
 {
     ShareList* list = Filled(0);
     auto view = ViewOf(list);
@@ -318,14 +317,5 @@ TEST_F(ViewListPaint, TheListScaleSizesTheRowsAndFlickerFreeDrawingKeepsThePictu
     EXPECT_LT(small, middle);
     EXPECT_LT(middle, large);
     ApplyListScaleOption(kListScale80Button + 1);
-
-    // Off the screen or straight onto it, a paint shows the same rows.
-    view->resize(900, 300);
-    CurrentListViewOptions().doubleBuffering = true;
-    const QImage buffered = view->grab().toImage();
-    CurrentListViewOptions().doubleBuffering = false;
-    const QImage direct = view->grab().toImage();
-    CurrentListViewOptions().doubleBuffering = true;
-    EXPECT_EQ(buffered, direct);
     view->list = nullptr;
 }
