@@ -400,21 +400,26 @@ TEST_F(IndicatorWindowsView, ABoxWindowReadsItsOwnColumnUnderThePointer)
     const IndicatorResult* r = Result(0, 0);
     ASSERT_NE(r, nullptr);
     ASSERT_GE(r->boxes.size(), 3u);
+    // The columns that stand apart from the next (narrow boxes can share a pixel), read at their left edge.
     double level = r->baseLevel;
-    for (size_t i = 0; i < 3; ++i) {
+    int read = 0;
+    for (size_t i = 0; i + 1 < r->boxes.size() && read < 3; ++i) {
         const PaneColumn& c = r->boxes[i];
         level += c.boxes * r->boxSize;
-        const auto texts = view.indicators.BoxPaneReadout(kPaneFirstAddOn, c.left + 1, 50.0);
-        ASSERT_TRUE(texts.has_value()) << i;
-        EXPECT_EQ(texts->at(0), "From " + FormatDate(PackedDate(c.date)) + " to " + FormatDate(PackedDate(c.lastDate)));
-        if (c.boxes != 0)
-            EXPECT_EQ(texts->at(1), c.boxes > 0 ? StringPrintf("Up %0.0f X's to %0.02f", c.boxes, level)
-                                                : StringPrintf("Dn %0.0f O's to %0.02f", -c.boxes, level));
         // A column ends on the day before the next one starts.
         EXPECT_LT(c.lastDate, r->boxes[i + 1].date) << i;
         EXPECT_GE(c.lastDate, c.date) << i;
+        if (c.left == r->boxes[i + 1].left || c.boxes == 0)
+            continue;
+        ++read;
+        const auto texts = view.indicators.BoxPaneReadout(kPaneFirstAddOn, c.left, 50.0);
+        ASSERT_TRUE(texts.has_value()) << i;
+        EXPECT_EQ(texts->at(0), "From " + FormatDate(PackedDate(c.date)) + " to " + FormatDate(PackedDate(c.lastDate)));
+        EXPECT_EQ(texts->at(1), c.boxes > 0 ? StringPrintf("Up %0.0f X's to %0.02f", c.boxes, level)
+                                            : StringPrintf("Dn %0.0f O's to %0.02f", -c.boxes, level));
     }
-    EXPECT_EQ(r->boxes.back().lastDate, days.back().date);
+    EXPECT_EQ(read, 3);
+    EXPECT_EQ(r->boxes.back().lastDate, days[days.size() - 2].date) << "the last day (the history ends with a date 0)";
     EXPECT_TRUE(view.indicators.BoxPaneReadout(kPaneFirstAddOn, r->boxes[1].left + 1, -1.0)->at(1).empty());
     EXPECT_FALSE(view.indicators.BoxPaneReadout(kPanePrice, r->boxes[1].left, 50.0).has_value());
 

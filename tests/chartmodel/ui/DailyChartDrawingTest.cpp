@@ -372,7 +372,9 @@ TEST_F(DailyChartDrawingTest, TheArrowKeysMoveThePriceScaleAndHomeAndEndReachThe
 TEST_F(DailyChartDrawingTest, ACopiedChartLeavesOutTheWindowsEndMarks)
 {
     GraphSetting& setting = Config().dailyGraphs.records[0];
-    gs::IndicatorSlot(setting, 0, 0)[gs::kSlotType] = 2;
+    auto slot = gs::IndicatorSlot(setting, 0, 0);
+    slot[gs::kSlotType] = 2;
+    StoreU16(slot.data() + gs::kSlotHeightWeight, 150);
     chart.NotifyGraphSettings(0);
     Grab();
     auto marks = [](const QImage& image) {
@@ -389,6 +391,7 @@ TEST_F(DailyChartDrawingTest, ACopiedChartLeavesOutTheWindowsEndMarks)
         chart.DrawChartPicture(painter, copied.width(), copied.height());
     }
     EXPECT_EQ(marks(copied), 0);
+    chart.InvalidateWindow();
     EXPECT_GT(marks(Grab()), 10) << "and back on the screen";
 }
 
