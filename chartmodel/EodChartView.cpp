@@ -15,6 +15,7 @@
 #include "chartmodel/PriceEdits.h"
 #include "chartmodel/SeriesLayout.h"
 #include "chartmodel/StudyKey.h"
+#include "chartmodel/StudyKeyCollector.h"
 #include "chartmodel/ViewGraph.h"
 #include "charts/FortyFiveDegreeLines.h"
 #include "core/DateText.h"
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -522,7 +524,7 @@ std::span<const BoxChartPoint> EodChartView::ShownBoxColumns() const
 void EodChartView::AddBoxPriceElement(TimeBand* band, GraphPane* price)
 {
     const GraphSetting& s = Look();
-    GraphSeries* series = AddSeries(band, price, MakeStudyKey(kPanePrice, nullptr));
+    GraphSeries* series = AddSeries(band, price, BoxSeriesKey(s, 1).value_or(MakeStudyKey(kPanePrice, nullptr)));
     SetTitle(series, ChartTitle().c_str());
     if (ValueRange* range = view_.AddValueRange(series))
         range->flags |= kRangeFixed;
@@ -621,7 +623,8 @@ void EodChartView::BuildBoxVolumeSeries()
     if (!band || !volume || !volume->visible || !(gs::U8(Look(), gs::kVolumePane) & kVolumeBars) ||
         boxPoints_.empty())
         return;
-    GraphSeries* series = AddSeries(band, volume, MakeStudyKey(kPaneVolume, nullptr));
+    // A box chart's series carry its box settings in their keys: its drawings are kept under them.
+    GraphSeries* series = AddSeries(band, volume, BoxSeriesKey(Look(), 2).value_or(MakeStudyKey(kPaneVolume, nullptr)));
     SetTitle(series, "Volume");
     view_.AddValueRange(series);
     volumeElement_ = AddPlotElement(series, 4, 0, VolumeColours().colours[0], 0, 1, 0, 0, 0, 0);
@@ -749,9 +752,11 @@ void EodChartView::ResetBoxOffsets()
 
 int32_t EodChartView::BoxChartDays() const
 {
-    // A box chart is built from the whole history up to the shown end, whatever range is limited.
+    // A box chart is built from the whole history up to the shown end (point and figure: to the
+    // last day), whatever range is limited.
+    const int32_t end = Style() == 5 ? INT32_MAX : shownEnd_;
     return int32_t(std::count_if(days_.begin(), days_.end(),
-                                 [&](const DayRecord& d) { return d.date != 0 && d.date <= shownEnd_; }));
+                                 [&](const DayRecord& d) { return d.date != 0 && d.date <= end; }));
 }
 
 std::string EodChartView::DescribeBoxSelection(int32_t x, int32_t y) const
@@ -1489,7 +1494,8 @@ EodReadoutTexts EodChartView::CursorTexts(int32_t x, int32_t y, bool inside) con
     if (BoxMode() && !inside)
         return {"No column selected", "No column selected", "No box selected", {}, BoxParameterText(true)};
     CursorPoint point;
-    point.visibleBars = visibleCount_;
+    // A box chart counts the days it is built from, not the days a range limit would show.
+    point.visibleBars = BoxMode() ? BoxChartDays() : visibleCount_;
     if (inside && message_.empty()) {
         GraphPane* pane = nullptr;
         TimeBand* band = nullptr;
@@ -1497,6 +1503,10 @@ EodReadoutTexts EodChartView::CursorTexts(int32_t x, int32_t y, bool inside) con
         view_.HitTestPane(x, y, &pane, &band, &series);
         const bool price = pane && pane->id == kPanePrice, volume = pane && pane->id == kPaneVolume;
         const bool window = pane && pane->id >= kPaneFirstAddOn && pane->id < kPaneFirstAddOn + gs::kAddOnWindowCount;
+        if (window && boxPaneReadout && series && series->range)
+            if (const auto own = boxPaneReadout(pane->id, x, view_.YToValue(series->range, y)))
+                return {own->at(1).empty() ? "No price selected" : own->at(1), "No OHLC selected", "No volume selected",
+                        {}, own->at(0)};
         if ((price || volume || (window && indicatorReadout)) && series && series->range &&
             !IsRangeEmpty(*series->range)) {
             point.pane = price ? CursorPane::Price : volume ? CursorPane::Volume : CursorPane::Indicator;
@@ -1641,6 +1651,14 @@ int32_t EodChartView::StepCursor(int32_t x, int direction)
     if (step.scroll != 0 && ScrollRecords(step.scroll, 1))
         view_.InvalidateWindow();
     return step.x;
+}
+
+int32_t EodChartView::PlotEndX(bool right) const
+{
+    const TimeBand* band = view_.timeBands;
+    if (!band || bars_.empty() || BoxMode())
+        return -1;
+    return view_.IndexToXScale(&band->scale, right ? int32_t(bars_.size()) - 1 : 0);
 }
 
 int32_t EodChartView::XToPositionKey(int32_t x) const

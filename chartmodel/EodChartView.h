@@ -112,6 +112,8 @@ public:
     // A keyboard step of the pointer from x by one bar; scrolls by a record at either edge. Returns the
     // pointer's new x.
     int32_t StepCursor(int32_t x, int direction);
+    // The x of the first or last bar shown (-1 without bars): the plot's ends for the keyboard.
+    int32_t PlotEndX(bool right) const;
     // Position keys through the x table: the bar under x with the fraction, and back.
     int32_t XToPositionKey(int32_t x) const;
     int32_t PositionKeyToX(int32_t key) const;
@@ -171,6 +173,8 @@ public:
     int32_t firstPriceDate() const { return days_.empty() ? 0 : days_.front().date; }
     int32_t lastPriceDate() const { return days_.empty() ? 0 : days_.back().date; }
     uint32_t chartKind() const { return attach_.kindFlags; }
+    // The key of the share whose prices are loaded (0 none).
+    uint32_t loadedKey() const { return key_; }
     const BarSpacing& barSpacing() const { return attach_.spacing; }
     bool volumeWanted() const { return attach_.volumeShown; }
     const std::vector<float>& volumeSignal() const { return signal_; }
@@ -179,6 +183,9 @@ public:
     // The values of an indicator window's lines on a day, as its readout lists them; installed by
     // the view that draws the windows. Without it the windows give no cursor readout.
     std::function<std::string(uint32_t paneId, int32_t day)> indicatorReadout;
+    // An indicator window that is a chart of its own (point and figure, equivolume, Kagi) reads its
+    // own column under x instead of the main axis's day: {dates, move}; none over other windows.
+    std::function<std::optional<std::array<std::string, 2>>(uint32_t paneId, int32_t x, double value)> boxPaneReadout;
     // The price pane's trend line for the trend readout (the selected line, else the setting's
     // trend); none without one.
     std::function<std::optional<TrendLineEnds>()> trendLine;

@@ -221,7 +221,7 @@ bool EodPriceEdit::UpdateCommand(CommandUi& ui) const
         ui.checked = current_ && current_->changed != 0;
         return true;
     case kCommandResetThisDay: ui.enabled = currentDiffers; return true;
-    case kCommandReviewSaved: ui.enabled = ReviewDialog() && entry_.record; return true;
+    case kCommandReviewSaved: ui.enabled = ReviewDialog() && entry_.record && AnyPriceEdited(list_); return true;
     case kCommandEditDay:
         ui.enabled = DayDialog() && view_.priceEditMode && held_ >= 0 &&
                      held_ < int32_t(chart_.editableDays().size());

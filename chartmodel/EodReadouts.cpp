@@ -3,6 +3,7 @@
 
 #include "chartmodel/EodChart.h"
 #include "core/DateText.h"
+#include "core/DayRecord.h"
 #include "core/StringPrintf.h"
 
 namespace qv {
@@ -13,11 +14,22 @@ std::string SignalText(float signal)
     return " (sig) (" + VolumeAmountText(signal) + ")";
 }
 
-// Price, OHLC and volume of one record, as the last day's readout and the cursor readout give them.
+// A day stored with its close alone: the price stream hands it back with the close in all four
+// prices and no volume (a correction that gives it a bar of its own makes it a day with prices).
+bool CloseOnlyDay(const DayRecord& day)
+{
+    return !IsFullDataDay(day) && day.open == day.close && day.high == day.close && day.low == day.close &&
+           day.volume == 0;
+}
+
+// Price, OHLC and volume of one record, as the last day's readout and the cursor readout give them;
+// a close-only day keeps the texts for missing OHLC and volume.
 void DescribeRecord(const EodReadoutInput& in, int32_t i, EodReadoutTexts& texts)
 {
     const DayRecord& day = in.days[i];
     texts.price = PriceReadoutText(day, i > 0 ? &in.days[i - 1] : nullptr, in.minor);
+    if (CloseOnlyDay(day))
+        return;
     if (HasOhlc(day)) {
         texts.ohlc = OhlcReadoutText(day, in.minor);
         if (in.signal)
@@ -66,7 +78,7 @@ EodReadoutTexts CursorReadouts(const EodReadoutInput& in, const CursorPoint& poi
         texts.trend = trend.empty() ? bars : trend + "  " + bars;
         return texts;
     }
-    EodReadoutTexts texts{{}, "No OHLC selected", {}, {}, {}};
+    EodReadoutTexts texts{{}, "No OHLC selected", "No volume selected", {}, {}};
     DescribeRecord(in, point.record, texts);
     const DayRecord& day = in.days[point.record];
     texts.cursor = StringPrintf("Cursor (%s, %s)", FormatDate(day.date).c_str(), CursorValueText(in, point).c_str());

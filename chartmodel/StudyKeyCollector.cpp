@@ -39,24 +39,14 @@ void AddSettingKeys(const NamedRecordFamily<GraphSetting>& family, std::set<uint
 
 void AddBoxKeys(const GraphSetting& s, std::set<uint32_t>& keys)
 {
-    namespace L = graphsetting;
-    const uint8_t* b = s.data();
-    const uint8_t display = b[L::kPriceDisplay];
-    const uint16_t boxFlags = LoadU16(b + L::kBoxChartFlags);
-    if (display != kPointAndFigure && !((display == kKagi || display == kRenko || display == kLineBreak) && !(boxFlags & 2)))
+    const std::optional<uint32_t> price = BoxSeriesKey(s, 1);
+    if (!price)
         return;
-    const uint32_t value = display == kLineBreak ? 0 : LoadU16(b + L::kBoxValue);
-    const uint32_t sub = display == kPointAndFigure ? b[L::kReversal]
-                         : display == kLineBreak    ? b[L::kLineBreakLines]
-                         : display == kRenko        ? 2
-                                                    : 0;
-    const uint32_t flags = display == kPointAndFigure ? boxFlags : 0;
-    keys.insert(MakeSeriesKey(1, b[L::kBoxValueOption], value, sub, flags));
-    if (b[L::kVolumePane] & 3)
-        keys.insert(MakeSeriesKey(2, b[L::kBoxValueOption], value, sub, flags));
+    keys.insert(*price);
+    if (s.data()[graphsetting::kVolumePane] & 3)
+        keys.insert(*BoxSeriesKey(s, 2));
 }
 
-// Drops the objects of an intraday item that lie on a day not held; true when the item changed.
 bool PruneIntradayItem(KeyedItemStore& store, const KeyedItemKey& key, const uint8_t* blob, const std::set<uint32_t>& days)
 {
     LineObjectList list;
@@ -93,6 +83,23 @@ bool PruneIntradayItem(KeyedItemStore& store, const KeyedItemKey& key, const uin
 }
 
 } // namespace
+
+std::optional<uint32_t> BoxSeriesKey(const GraphSetting& s, uint32_t kind)
+{
+    namespace L = graphsetting;
+    const uint8_t* b = s.data();
+    const uint8_t display = b[L::kPriceDisplay];
+    const uint16_t boxFlags = LoadU16(b + L::kBoxChartFlags);
+    if (display != kPointAndFigure && !((display == kKagi || display == kRenko || display == kLineBreak) && !(boxFlags & 2)))
+        return std::nullopt;
+    const uint32_t value = display == kLineBreak ? 0 : LoadU16(b + L::kBoxValue);
+    const uint32_t sub = display == kPointAndFigure ? b[L::kReversal]
+                         : display == kLineBreak    ? b[L::kLineBreakLines]
+                         : display == kRenko        ? 2
+                                                    : 0;
+    const uint32_t flags = display == kPointAndFigure ? boxFlags : 0;
+    return MakeSeriesKey(kind, b[L::kBoxValueOption], value, sub, flags);
+}
 
 StudyKeySets GatherStudyKeys(const NamedRecordFamily<GraphSetting>& daily, const NamedRecordFamily<GraphSetting>& intraday)
 {

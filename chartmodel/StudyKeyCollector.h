@@ -9,6 +9,7 @@
 #include "realtime/RTMarketTable.h"
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <span>
 #include <vector>
@@ -16,6 +17,11 @@
 namespace qv {
 
 struct IndicatorRecord;
+
+// The series key of a box chart (kind 1 its price series, kind 2 its volume): the box value option,
+// box value, reversal, line count and box flags the setting's price display takes; none for a setting
+// whose chart is not laid out by boxes. A box chart's drawings are stored under its price key.
+std::optional<uint32_t> BoxSeriesKey(const GraphSetting& setting, uint32_t kind);
 
 struct StudyKeySets {
     std::set<uint32_t> daily, intraday, box;

@@ -6,6 +6,7 @@
 #include "chartmodel/EodChartView.h"
 #include "chartmodel/EodTraining.h"
 #include "chartmodel/PaneLayout.h"
+#include "chartmodel/PriceScaleAdjust.h"
 #include "chartmodel/StopLossSettings.h"
 #include "chartmodel/ViewGraph.h"
 #include "chartmodel/ChartCanvas.h"
@@ -32,6 +33,9 @@ public:
           })
     {
         eod.indicatorReadout = [this](uint32_t paneId, int32_t day) { return indicators.CursorValues(paneId, day); };
+        eod.boxPaneReadout = [this](uint32_t paneId, int32_t x, double value) {
+            return indicators.BoxPaneReadout(paneId, x, value);
+        };
         training.hitTest = [this](int32_t x, int32_t y) { return BarForTraining(x, y); };
         eod.trendLine = [this] { return drawing.PriceTrendLine(); };
     }
@@ -97,7 +101,27 @@ public:
             this->fullRange = 0;
     }
 
+    // The price scale's margin (-1 down, +1 up, to the next 5%) and shift (by 5% of its span); false
+    // where the chart has no price scale of its own to adjust (a box chart).
+    bool StepPriceMargin(int direction)
+    {
+        if (eod.BoxMode() || !presentKnown_)
+            return false;
+        priceScale.StepMargin(direction);
+        this->InvalidateWindow();
+        return true;
+    }
+    bool ShiftPriceScale(int direction)
+    {
+        if (eod.BoxMode() || !presentKnown_)
+            return false;
+        priceScale.Shift(direction, presentLow_, presentHigh_);
+        this->InvalidateWindow();
+        return true;
+    }
+
     EodChartView eod;
+    PriceScaleAdjust priceScale;
     EodTraining training;
     DailyChartDrawing drawing;
     IndicatorWindows indicators{*this, eod};
@@ -214,6 +238,7 @@ protected:
         indicators.Compute();
         if ((this->modeRecord.mask & kRedrawValueRanges) == 0)
             return;
+        ApplyPriceScale();
         eod.JoinAddedGraphRanges();
         eod.LeaveTrainingRoom();
         eod.FloorVolumeRange();
@@ -245,6 +270,23 @@ protected:
             canvas.Line(line.x0, line.y0, line.x1, line.y1);
         }
         canvas.ClipToPane(nullptr);
+    }
+    // The keyboard's adjustments of the price scale, over the range the prices gave; a fixed scale
+    // is dropped when another share comes in.
+    void ApplyPriceScale()
+    {
+        if (eod.loadedKey() != priceScaleShare_) {
+            priceScale.ForgetFixedRange();
+            priceScaleShare_ = eod.loadedKey();
+        }
+        GraphPane* price = this->FindPane(kPanePrice);
+        ValueRange* range = price && price->firstSeries ? price->firstSeries->range : nullptr;
+        presentKnown_ = range && !eod.BoxMode() && range->maximum >= range->minimum;
+        if (!presentKnown_)
+            return;
+        presentLow_ = range->minimum;
+        presentHigh_ = range->maximum;
+        priceScale.Apply(*range);
     }
     // Both stop lines again from the closes, on every redraw of a share's price pane.
     void RebuildStopLines()
@@ -376,6 +418,12 @@ protected:
     {
         eod.FillStatusTexts(texts, this->MouseInside(), this->modeRecord.active && this->modeRecord.mode != 0);
     }
+
+private:
+    // The price range the last build's prices gave, before the margin: where a shift fixes the scale.
+    float presentLow_ = 0, presentHigh_ = 0;
+    bool presentKnown_ = false;
+    uint32_t priceScaleShare_ = 0;
 };
 
 using CViewGraphEOD = ViewGraphEODT<CViewGraph>;

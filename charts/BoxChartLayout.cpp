@@ -340,7 +340,8 @@ std::vector<BoxChartPoint> BuildBoxChart(std::span<const DayRecord> days, const 
         o.reversal = std::max<int>(gs::U8(setting, gs::kReversal), 1);
         o.highLow = (options & kHighLowPrices) != 0;
         o.merge = (options & kMergeOneBoxTurns) != 0;
-        o.endDate = endDate;
+        // Point and figure always takes the whole history: a zoom or a fixed range before the switch
+        // must not end its columns (nor fit its boxes) at the dates the bars showed.
         return BuildPointFigureColumns(days, grid, o);
     }
     case 6: return BuildKagiLines(days, KagiReversalOf(days, value, kind), endDate);

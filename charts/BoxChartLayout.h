@@ -40,8 +40,9 @@ struct BoxHit {
 BoxHit BoxHitTest(int32_t x, int32_t y, int32_t firstX, int32_t firstColumn, int32_t columnWidth,
                   int32_t bottom, int32_t rowOffset);
 
-// The chart of price display style 5-8 over the days up to endDate, by the setting's box value,
-// kind, reversal, box options and line count; `grid` gets the point-and-figure grid (others: empty).
+// The chart of price display style 5-8 over the days up to endDate (point and figure: every day), by
+// the setting's box value, kind, reversal, box options and line count; `grid` gets the
+// point-and-figure grid (others: empty).
 std::vector<BoxChartPoint> BuildBoxChart(std::span<const DayRecord> days, const GraphSetting& setting, int style,
                                          int32_t endDate, BoxGrid& grid);
 

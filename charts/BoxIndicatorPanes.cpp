@@ -171,6 +171,7 @@ void DrawKagiIndicator(const IndicatorInput& in, ValueRange& range, IndicatorRes
     for (size_t i = start; i < points.size(); ++i) {
         PaneColumn c;
         c.date = int32_t(points[i].firstDate);
+        c.lastDate = int32_t(points[i].lastDate);
         c.close = points[i].price;
         c.left = steps.XOf(int32_t(points[i].step));
         while (k < pass.end() && pass.day(k).date < points[i].firstDate)
@@ -217,7 +218,7 @@ void DrawPointFigureIndicator(const IndicatorInput& in, ValueRange& range, Indic
     out.baseLevel = walk.level;
     walk.up = std::trunc(walk.level + walk.amount);
     walk.down = std::trunc(walk.level - walk.amount);
-    out.boxes.push_back({pass.day(first).date, 0});
+    out.boxes.push_back({pass.day(first).date, 0, 0});
     for (int32_t k = first + 1; k < pass.end(); ++k) {
         const double close = pass.day(k).close;
         PaneColumn& column = out.boxes.back();
@@ -234,7 +235,8 @@ void DrawPointFigureIndicator(const IndicatorInput& in, ValueRange& range, Indic
             column.date = pass.day(k).date;
             walk.rising = !walk.rising;
         } else {
-            out.boxes.push_back({pass.day(k).date, boxes});
+            column.lastDate = pass.day(k - 1).date;
+            out.boxes.push_back({pass.day(k).date, 0, boxes});
             walk.rising = !walk.rising;
         }
         walk.grown = walk.grown || (grows && boxes != 0);
@@ -243,6 +245,7 @@ void DrawPointFigureIndicator(const IndicatorInput& in, ValueRange& range, Indic
     }
     if (out.boxes.back().date < in.firstVisibleDate)
         out.boxes.back().date = pass.day(pass.end() - 1).date;
+    out.boxes.back().lastDate = pass.day(pass.end() - 1).date;
 
     // Square boxes; when the columns would not fit across, the range stretches about the base.
     double lowRange = low, highRange = high + 0.05 * span;
@@ -310,6 +313,7 @@ void DrawEquiVolumeIndicator(const IndicatorInput& in, ValueRange& range, Indica
         pending.low = std::min(pending.low, d.low);
         pending.close = d.close;
         pending.volume = d.volume;
+        pending.lastDate = d.date;
         // A box narrower than 3 pixels waits: the next day's box takes in its span.
         if (right - left < 3)
             continue;

@@ -125,7 +125,11 @@ DailyChartDrawing::DailyChartDrawing(CViewGraph& view, const DrawingAxis& axis, 
 
 int32_t DailyChartDrawing::LastPosition() const
 {
-    return axis_ ? axis_->LastPosition() : int32_t(eod_->days().back().date);
+    if (axis_)
+        return axis_->LastPosition();
+    if (BoxIndexed() && !eod_->boxPoints().empty())
+        return int32_t(eod_->boxPoints().back().step);
+    return int32_t(eod_->days().back().date);
 }
 
 bool DailyChartDrawing::HasPositions() const
@@ -259,6 +263,9 @@ int32_t DailyChartDrawing::DatePositionAtX(int32_t x) const
     const std::vector<DayRecord>& days = eod_->days();
     if (!view_.timeBands || days.empty())
         return 0;
+    // A box chart's axis counts columns, which no date names: the column is the position.
+    if (BoxIndexed())
+        return std::max(BarAtX(x), 0);
     const int32_t day = DayIndexOfBar(BarAtX(x));
     const int32_t last = int32_t(days.size()) - 1;
     if (day < 0)
@@ -290,8 +297,10 @@ int32_t DailyChartDrawing::XOfDatePosition(int32_t position) const
         return axis_->XOfPosition(position);
     if (!view_.timeBands || eod_->days().empty())
         return 0;
-    return XOfBar(BarOfDatePosition(position));
+    return XOfBar(BoxIndexed() ? position : BarOfDatePosition(position));
 }
+
+bool DailyChartDrawing::BoxIndexed() const { return eod_ && eod_->BoxMode(); }
 
 // ---- Points and screen geometry -------------------------------------------------------------------
 
@@ -1485,7 +1494,7 @@ void DailyChartDrawing::DescribeOnBoxes(ModeReadoutInput& in, bool moving, int h
 {
     const std::vector<BoxChartPoint>& points = eod_->boxPoints();
     const BoxGrid* grid = (eod_->chartKind() & kChartPointFigure) ? &eod_->boxGrid() : nullptr;
-    auto column = [&](int index) { return BarOfDatePosition(work_.pointTime(index)); };
+    auto column = [&](int index) { return work_.pointTime(index); };
     auto price = [&](int index) {
         return LoadF32(work_.stored.data() + kLinePointsOffset + kLinePointSize * size_t(index) + kPointPrice);
     };

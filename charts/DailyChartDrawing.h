@@ -196,7 +196,8 @@ public:
     bool HasUndo() const { return undo_.has_value(); }
 
     // Positions: on the daily chart the date of a day of the history, counted on past its last day by
-    // trading days; on another chart its axis's.
+    // trading days; on a box chart (point and figure, Kagi, Renko or line break by columns) the column
+    // itself; on another chart its axis's.
     int32_t DatePositionAtX(int32_t x) const;
     int32_t XOfDatePosition(int32_t position) const;
 
@@ -251,6 +252,8 @@ private:
                          float toPrice);
     void DescribeOnBoxes(ModeReadoutInput& in, bool moving, int held) const;
     int32_t BarOfDatePosition(int32_t position) const;
+    // A box chart: positions are its columns.
+    bool BoxIndexed() const;
     // The bars between two positions: the daily chart's, or the axis's.
     std::vector<PlacedBar> BarsBetween(int32_t from, int32_t to) const;
     int32_t BarAtX(int32_t x) const;

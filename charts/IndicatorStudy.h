@@ -38,6 +38,7 @@ struct IndicatorInput {
 // One column of a point-and-figure pane, or one box of an equivolume pane.
 struct PaneColumn {
     int32_t date = 0;              // the first day it holds
+    int32_t lastDate = 0;          // and the last
     double boxes = 0;              // point and figure: the signed box count (X's up, O's down)
     double volume = 0;             // equivolume: the volume of its last day
     float open = 0, high = 0, low = 0, close = 0; // equivolume

@@ -16,11 +16,13 @@
 #include "charts/BoxIndicatorPanes.h"
 #include "charts/IndicatorRoutes.h"
 #include "charts/PadValueRange.h"
+#include "core/DateText.h"
 #include "core/Memory.h"
 #include "core/PriceSubRecords.h"
 #include "core/RecordAccess.h"
 #include "core/StringPrintf.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -222,24 +224,31 @@ void IndicatorWindows::BuildVolumeWindow(const IndicatorRecord& record, GraphSer
     average->colours[0] = record.pens[1];
     if (!(record.flags & 1) || record.period2 <= 1)
         return;
+    auto* out = static_cast<float*>(InitDataArray(average->values, kArrayFloats, n, 0, 0));
+    average->values.flags = kSelectSkipZero;
+    const bool folded = std::any_of(bars.begin(), bars.end(), [](const FoldedBar& b) { return b.last > b.first; });
     auto ema = CreateMovingAverage(kExponentialAverage, record.period2, 0, 0);
     int32_t needed = 0, leadIn = 0;
     ema->Prepare(needed, leadIn);
+    if (folded) {
+        // Bars of several days hold their summed volumes: the average runs over the bars shown, so
+        // that it is an average of what the window draws and never rises above its tallest bar.
+        ema->Prime(bars.front().values.volume);
+        for (int32_t i = 0; i < n; ++i) {
+            out[i] = float(ema->Next(bars[size_t(i)].values.volume));
+            ema->DropOldest();
+        }
+        return;
+    }
     ema->Prime(days[size_t(firstFull)].volume);
     std::vector<float> perDay(days.size(), 0.0f);
     for (size_t k = size_t(firstFull); k < days.size(); ++k) {
         perDay[k] = float(ema->Next(days[k].volume));
         ema->DropOldest();
     }
-    auto* out = static_cast<float*>(InitDataArray(average->values, kArrayFloats, n, 0, 0));
-    average->values.flags = kSelectSkipZero;
-    // A bar of several days holds their summed volume: its average is the daily average at its middle
-    // day times its days, as the price pane's volume signal takes it, so that the line runs through
-    // the bars.
     for (int32_t i = 0; i < n; ++i) {
-        const FoldedBar& bar = bars[size_t(i)];
-        const size_t middle = size_t((bar.first + bar.last + 1) / 2);
-        out[i] = middle < perDay.size() ? perDay[middle] * float(bar.last - bar.first + 1) : 0.0f;
+        const size_t day = size_t(bars[size_t(i)].last);
+        out[i] = day < perDay.size() ? perDay[day] : 0.0f;
     }
 }
 
@@ -414,7 +423,11 @@ std::string IndicatorWindows::ValueOn(const Slot& slot, int32_t day) const
     if (!slot.computed || slot.result.lines.empty())
         return {};
     const IndicatorLine& line = slot.result.lines[0];
-    return ValueText(LineValueAt(line.values, line.leadIn, day, drawView_.daysBeforeShown));
+    const double value = LineValueAt(line.values, line.leadIn, day, drawView_.daysBeforeShown);
+    // Volume sums (accumulation, Chaikin, on-balance volume) read in the units their pane shows.
+    if (slot.result.wholeNumbers && !std::isnan(value))
+        return VolumeAmountText(float(value));
+    return ValueText(value);
 }
 
 std::string IndicatorWindows::CursorValues(uint32_t paneId, int32_t day) const
@@ -431,6 +444,38 @@ std::string IndicatorWindows::CursorValues(uint32_t paneId, int32_t day) const
         text += (text.empty() ? "" : "  ") + std::string(slot.series->title) + " " + value;
     }
     return text;
+}
+
+std::optional<std::array<std::string, 2>> IndicatorWindows::BoxPaneReadout(uint32_t paneId, int32_t x,
+                                                                           double value) const
+{
+    if (paneId < kPaneFirstAddOn || paneId >= kPaneFirstAddOn + uint32_t(gs::kAddOnWindowCount))
+        return std::nullopt;
+    for (const Slot& slot : slots_[paneId - kPaneFirstAddOn]) {
+        const IndicatorResult& r = slot.result;
+        if (!slot.drew || r.paneKind == 0 || r.boxes.empty())
+            continue;
+        // The column, box or line whose left edge is the last at or before x (the first one left of it).
+        size_t at = 0;
+        double level = r.baseLevel;
+        for (size_t i = 0; i < r.boxes.size() && r.boxes[i].left <= x; ++i) {
+            at = i;
+            if (i > 0)
+                level += r.boxes[i - 1].boxes * r.boxSize;
+        }
+        const PaneColumn& c = r.boxes[at];
+        const std::string from = FormatDate(PackedDate(c.date)), to = FormatDate(PackedDate(c.lastDate));
+        if (r.paneKind == 41)
+            return std::array<std::string, 2>{c.lastDate > c.date ? "From " + from + " to " + to : from, {}};
+        std::array<std::string, 2> texts{"From " + from + " to " + to, {}};
+        if (r.paneKind == 15 && value > 0 && c.boxes != 0) {
+            level += c.boxes * r.boxSize;
+            texts[1] = c.boxes > 0 ? StringPrintf("Up %0.0f X's to %0.02f", c.boxes, level)
+                                   : StringPrintf("Dn %0.0f O's to %0.02f", -c.boxes, level);
+        }
+        return texts;
+    }
+    return std::nullopt;
 }
 
 const IndicatorResult* IndicatorWindows::result(int window, int slot) const

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
     // The cursor readout of the window shown in pane `paneId`: each drawn line's name and its value
     // on `day`, joined by two blanks; empty for a day without values.
     std::string CursorValues(uint32_t paneId, int32_t day) const;
+    // Over a window that is a chart of its own (point and figure, equivolume, Kagi), the column, box
+    // or line under x: {its dates, its move} ("From d to d", "Up n X's to p"); empty elsewhere.
+    std::optional<std::array<std::string, 2>> BoxPaneReadout(uint32_t paneId, int32_t x, double value) const;
 
     // The colouring of the volume window's bars, read by the painter as it lays them out; other
     // elements are left as they are.

@@ -42,7 +42,8 @@ void PadValueRange(ValueRange& range, const ScaleSettings* settings, uint32_t mo
     if (high == low)
         WidenEmptySpan(low, high, mode);
     const double span = high - low;
-    const double p = double(scale.marginPercent) / 100.0;
+    // A margin taken below 0 (to -10%) cuts into the span: the word is read as signed.
+    const double p = double(int32_t(scale.marginPercent)) / 100.0;
     if (range.flags & kRangeLogarithmic) {
         high += 2 * p * span;
         low -= 0.2 * p * span;

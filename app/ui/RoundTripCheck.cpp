@@ -3,6 +3,9 @@
 #include "app/ui/RoundTripCheck.h"
 
 #include "app/ui/ScriptedUse.h"
+#include "chartmodel/GraphSettingLayout.h"
+#include "chartmodel/PaneLayout.h"
+#include "chartmodel/ui/ViewGraphEODWindow.h"
 #include "core/CashAccounts.h"
 #include "core/DMFilter.h"
 #include "core/Portfolio.h"
@@ -31,6 +34,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,6 +74,36 @@ Portfolio* FirstHeldPortfolio()
 
 size_t ToolbarCount() { return ProgramToolbars().Count(); }
 
+CChildWindow* WindowOfKind(CMainFrame& frame, int32_t kind)
+{
+    for (QMdiSubWindow* sub : frame.mdiArea()->subWindowList())
+        if (auto* child = qobject_cast<CChildWindow*>(sub); child && !child->isHidden() && child->kind() == kind)
+            return child;
+    return nullptr;
+}
+
+CViewGraphEODWnd* DailyChart(CMainFrame& frame)
+{
+    CChildWindow* child = WindowOfKind(frame, kViewDailyChart);
+    return child ? dynamic_cast<CViewGraphEODWnd*>(child->widget()) : nullptr;
+}
+
+// The lines the daily chart draws on its price pane, where it draws them: a line the user drew must
+// come back in the same place.
+std::string ChartLines(CMainFrame& frame)
+{
+    CViewGraphEODWnd* chart = DailyChart(frame);
+    if (!chart)
+        return "no daily chart";
+    chart->repaint();
+    std::string text = chart->eod.BoxMode() ? "box chart lines" : "chart lines";
+    for (const LineObject* o = chart->drawing.PaneObjects(kPanePrice).head; o; o = o->next)
+        if (o->visible)
+            text += " (" + std::to_string(o->screen[0].x) + "," + std::to_string(o->screen[0].y) + ")-(" +
+                    std::to_string(o->screen[1].x) + "," + std::to_string(o->screen[1].y) + ")";
+    return text;
+}
+
 // What the program keeps, one line each, in an order that does not depend on the run.
 std::vector<std::string> State(CMainFrame& frame)
 {
@@ -108,6 +142,7 @@ std::vector<std::string> State(CMainFrame& frame)
     }
     std::sort(windows.begin(), windows.end());
     lines.insert(lines.end(), windows.begin(), windows.end());
+    lines.push_back(ChartLines(frame));
     return lines;
 }
 
@@ -158,14 +193,6 @@ bool AddToolbarWithAButton(CMainFrame& frame)
     return ToolbarCount() == before + 1 && ProgramToolbars().toolbars.size() > 0;
 }
 
-CChildWindow* WindowOfKind(CMainFrame& frame, int32_t kind)
-{
-    for (QMdiSubWindow* sub : frame.mdiArea()->subWindowList())
-        if (auto* child = qobject_cast<CChildWindow*>(sub); child && !child->isHidden() && child->kind() == kind)
-            return child;
-    return nullptr;
-}
-
 // The share the portfolio window shows, or 0.
 uint32_t PortfolioWindowShare(CMainFrame& frame)
 {
@@ -173,6 +200,39 @@ uint32_t PortfolioWindowShare(CMainFrame& frame)
     auto* view = window ? dynamic_cast<CViewBase*>(window->widget()) : nullptr;
     const RecordCursor* entry = view && view->list ? CurrentEntry(view->list) : nullptr;
     return entry ? EntryRecordId(*entry) : 0;
+}
+
+// The daily chart turned to point and figure (Graph Design's style 5) and a line drawn on it with
+// Shift and a drag, as the user draws one.
+bool DrawALineOnPointAndFigure(CMainFrame& frame)
+{
+    CViewGraphEODWnd* chart = DailyChart(frame);
+    if (!chart || !chart->ActiveSetting())
+        return false;
+    graphsetting::SetU8(*chart->ActiveSetting(), graphsetting::kPriceDisplay, 5);
+    chart->NotifyGraphSettings(0);
+    SettleEvents(300);
+    chart->repaint();
+    const GraphPane* price = chart->FindPane(kPanePrice);
+    if (!price || !chart->eod.BoxMode())
+        return false;
+    const int w = price->right - price->left, h = price->bottom - price->top;
+    const QPoint from(price->left + w * 3 / 10, price->top + h * 7 / 10), to(price->left + w * 7 / 10, price->top + h * 3 / 10);
+    auto send = [chart](QEvent::Type type, QPoint at) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, QPointF(at), QPointF(chart->mapToGlobal(at)), button, held, Qt::ShiftModifier);
+        QApplication::sendEvent(chart, &event);
+    };
+    send(QEvent::MouseMove, from);
+    send(QEvent::MouseButtonPress, from);
+    send(QEvent::MouseMove, (from + to) / 2);
+    send(QEvent::MouseMove, to);
+    send(QEvent::MouseButtonRelease, to);
+    SettleEvents(300);
+    chart->repaint();
+    const LineObject* line = chart->drawing.PaneObjects(kPanePrice).head;
+    return line && line->visible && !chart->drawing.placing();
 }
 
 // Handles events until the condition holds, however long a loaded machine takes (a minute at most).
@@ -232,6 +292,8 @@ void ChangeAndSave(CMainFrame& frame)
         frame.mdiArea()->setActiveSubWindow(chart);
         SettleEvents(200);
         Check("graph setting chosen", ChooseMenuCommand(frame, kCommandFirstSetting + 2));
+        SettleEvents(300);
+        Check("a line drawn on the point and figure chart", DrawALineOnPointAndFigure(frame));
     } else {
         Check("graph setting chosen", false);
     }

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <utility>
@@ -231,12 +232,14 @@ void CGraphLegend::StorePlace()
     if (!isVisible())
         return;
     LegendSettings& settings = ProgramLegendSettings();
-    QRect frame = frameGeometry();
+    // The window's own rectangle, as the next opening sets it: its frame, which the window manager
+    // adds above it, would move it down by a title bar at every start.
+    const QRect place = geometry();
     settings.placed = true;
-    settings.left = frame.left();
-    settings.top = frame.top();
-    settings.right = frame.right() + 1;
-    settings.bottom = frame.bottom() + 1;
+    settings.left = place.left();
+    settings.top = place.top();
+    settings.right = place.right() + 1;
+    settings.bottom = place.bottom() + 1;
 }
 
 void CGraphLegend::Layout()
@@ -279,6 +282,12 @@ void CGraphLegend::resizeEvent(QResizeEvent* event)
 void CGraphLegend::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
+    StorePlace();
+}
+
+void CGraphLegend::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
     StorePlace();
 }
 

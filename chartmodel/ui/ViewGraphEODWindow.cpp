@@ -34,6 +34,8 @@
 #include <QMouseEvent>
 #include <QTimerEvent>
 
+#include <cstdlib>
+
 namespace qv {
 namespace gs = graphsetting;
 
@@ -114,13 +116,16 @@ void CViewGraphEODWnd::DrawTimeLines()
     if (!lowest)
         return;
     const int32_t y = lowest->bottom + 2;
-    // The two ends first: they win over any day or month label they would overlap.
+    // The two ends first: they win over any day, month or year label they would overlap. Of the
+    // others a year wins over a month and a month over a day, so that crowded days (as the weekdays
+    // of a future stretch are) never hide the month they run into.
+    constexpr int32_t kEndPriority = 3;
     const std::array<std::string, 2> ends = eod.AxisEndTexts();
     const std::array<int32_t, 2> xs = eod.AxisEndXs();
-    QueueAxisText(xs[0], y, ends[0], kLabelTop | kLabelLeft, 1);
-    QueueAxisText(xs[1], y, ends[1], kLabelTop | kLabelRight, 1);
+    QueueAxisText(xs[0], y, ends[0], kLabelTop | kLabelLeft, kEndPriority);
+    QueueAxisText(xs[1], y, ends[1], kLabelTop | kLabelRight, kEndPriority);
     for (const AxisLabel& label : eod.axisLabels())
-        QueueAxisText(label.x, y, label.text, kLabelTop | kLabelCentreX, 0);
+        QueueAxisText(label.x, y, label.text, kLabelTop | kLabelCentreX, label.kind);
 }
 
 void CViewGraphEODWnd::DrawNoData(const GraphPane& pane, const std::string& text)
@@ -156,7 +161,7 @@ void CViewGraphEODWnd::keyPressEvent(QKeyEvent* event)
         return;
     }
     const bool left = event->key() == Qt::Key_Left, right = event->key() == Qt::Key_Right;
-    if (BoxKey(event->key(), event->modifiers()))
+    if (BoxKey(event->key(), event->modifiers()) || ScaleKey(event->key(), event->modifiers()))
         return;
     if ((left || right) && event->modifiers() == Qt::ControlModifier) {
         const int32_t x = eod.StepCursor(lastMouseX, left ? -1 : 1);
@@ -175,6 +180,33 @@ void CViewGraphEODWnd::keyPressEvent(QKeyEvent* event)
         return;
     }
     CViewGraphWnd::keyPressEvent(event);
+}
+
+bool CViewGraphEODWnd::ScaleKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    modifiers &= ~Qt::KeypadModifier;
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        const int direction = key == Qt::Key_Up ? 1 : -1;
+        return modifiers == Qt::ShiftModifier ? StepPriceMargin(direction) : ShiftPriceScale(direction);
+    }
+    if ((key == Qt::Key_Home || key == Qt::Key_End) && modifiers == Qt::NoModifier)
+        return MoveCursorToPlotEnd(key == Qt::Key_End);
+    return false;
+}
+
+bool CViewGraphEODWnd::MoveCursorToPlotEnd(bool right)
+{
+    const GraphPane* price = FindPane(kPanePrice);
+    const int32_t x = eod.PlotEndX(right);
+    if (!price || x < 0)
+        return false;
+    // Already there: the chart moves on by a day and the pointer stays at the end.
+    if (std::abs(lastMouseX - x) <= 1 && eod.ScrollRecords(right ? 1 : -1, 1))
+        InvalidateWindow();
+    const int32_t y = lastMouseY >= price->top && lastMouseY <= price->bottom ? lastMouseY : (price->top + price->bottom) / 2;
+    QCursor::setPos(mapToGlobal(QPoint(x, y)));
+    OnMouseMove(0, x, y);
+    return true;
 }
 
 bool CViewGraphEODWnd::BoxKey(int key, Qt::KeyboardModifiers modifiers)

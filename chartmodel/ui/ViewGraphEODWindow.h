@@ -52,6 +52,11 @@ protected:
     // In box mode the arrows move a column or a row, Ctrl+Up and Ctrl+Down (and + and - where no
     // shortcut takes them) zoom the boxes, the wheel moves over the columns.
     bool BoxKey(int key, Qt::KeyboardModifiers modifiers);
+    // Off box mode: Up and Down shift the price scale by a twentieth of its span, with Shift they step
+    // its margin by 5%; Home and End put the pointer on the plot's first or last bar, and move the
+    // chart on by a day when it is there already.
+    bool ScaleKey(int key, Qt::KeyboardModifiers modifiers);
+    bool MoveCursorToPlotEnd(bool right);
     void wheelEvent(QWheelEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 

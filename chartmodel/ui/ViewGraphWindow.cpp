@@ -412,6 +412,7 @@ void CViewGraphWnd::DrawChartPicture(QPainter& painter, int w, int h)
     if (hold)
         SetMode(true, kModeRedrawing, 0, 0, 0xFFFF);
     device_ = target_ = &painter;
+    picture_ = true;
     int32_t margin = int32_t(gs::U8(*ActiveSetting(), gs::kWhiteSpace)) * 3 + 1;
     // As on the screen, a first build sizes the value axes; when they grew, build again over it.
     int32_t before = axisWidth;
@@ -419,6 +420,7 @@ void CViewGraphWnd::DrawChartPicture(QPainter& painter, int w, int h)
     if (axisWidth != before)
         AttachGraphSource(&painter, ActiveSetting(), 0, 0, w, h, 0, margin, false, true);
     graph_.reset();
+    picture_ = false;
     device_ = target_ = nullptr;
     if (hold)
         SetMode(false, 0, 0, 0, 0xFFFF);
@@ -637,7 +639,7 @@ void CViewGraphWnd::DrawPaneFrames(int32_t colour)
             continue;
         target_->drawRect(pane->left, pane->top, pane->right - pane->left, pane->bottom - pane->top);
         // The end marks of the add-on windows are for the mouse: on the screen only.
-        if (pane->id >= kPaneFirstAddOn && !printing_)
+        if (pane->id >= kPaneFirstAddOn && !printing_ && !picture_)
             Graph().DrawPaneEndMarks(pane);
     }
 }
@@ -798,6 +800,14 @@ void CViewGraphWnd::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Shift) {
         OnKeyDown(kKeyShiftCode);
+        return;
+    }
+    // Esc is the stop key the chart's menus show beside "Exit edit mode": it leaves training and
+    // price editing, stops a show or loop, or drops the drawing tool. No key table binds it.
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        StopChartMode();
+        CancelMode();
+        event->accept();
         return;
     }
     CGraphViewWnd::keyPressEvent(event);

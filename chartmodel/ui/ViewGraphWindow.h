@@ -153,6 +153,7 @@ private:
     std::unique_ptr<ChartCanvas> canvas_;
     QPainter* graphTarget_ = nullptr;
     bool printing_ = false;
+    bool picture_ = false;  // drawing a copied or exported picture: nothing that is for the mouse alone
     bool selectionShown_ = false;
     bool crossShown_ = false;
     bool mouseInside_ = false;

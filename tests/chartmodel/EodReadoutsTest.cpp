@@ -84,6 +84,36 @@ TEST(EodReadouts, TheCursorOnAndOffTheGraph)
     EXPECT_EQ(CursorReadouts(in, point).cursor, "Cursor (Off graph)");
 }
 
+TEST(EodReadouts, ACloseOnlyDayReadsAsOneWithoutOhlcOrVolume)
+{
+    // The price stream hands a close-only day back (coding mode 0) with the close in all four prices.
+    std::vector<DayRecord> days = TwoDays();
+    DayRecord& closeOnly = days[1];
+    closeOnly.open = closeOnly.high = closeOnly.low = closeOnly.close = 267;
+    closeOnly.volume = 0;
+    closeOnly.modeMarks = 0;
+    const EodReadoutInput in{days.data(), 2, nullptr, nullptr};
+    const EodReadoutTexts latest = LatestReadouts(in);
+    EXPECT_EQ(latest.price, "7/1/20, 267  +167");
+    EXPECT_EQ(latest.ohlc, "No OHLC data");
+    EXPECT_EQ(latest.volume, "No volume data");
+    CursorPoint point;
+    point.pane = CursorPane::Price;
+    point.record = 1;
+    point.value = 267;
+    const EodReadoutTexts cursor = CursorReadouts(in, point);
+    EXPECT_EQ(cursor.ohlc, "No OHLC selected");
+    EXPECT_EQ(cursor.volume, "No volume selected");
+
+    // A full day whose prices happen to meet, and a close-only day a correction gave a bar, keep them.
+    closeOnly.modeMarks = 1;
+    EXPECT_EQ(LatestReadouts(in).ohlc, "OHLC 267, 267, 267, 267");
+    EXPECT_EQ(LatestReadouts(in).volume, "Volume 0");
+    closeOnly.modeMarks = 0;
+    closeOnly.high = 270;
+    EXPECT_EQ(LatestReadouts(in).ohlc, "OHLC 267, 270, 267, 267");
+}
+
 TEST(EodReadouts, OverAnIndicatorWindowItsValuesLeadTheTrendText)
 {
     const std::vector<DayRecord> days = TwoDays();

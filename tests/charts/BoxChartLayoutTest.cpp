@@ -307,8 +307,13 @@ TEST(BoxChartLayout, EachStyleBuildsItsChartFromTheSetting)
         EXPECT_EQ(grid.Valid(), style == 5) << style;
     }
     EXPECT_TRUE(BuildBoxChart(days, setting, 4, 0x7FFFFFFF, grid).empty());
-    // An end date before the second day leaves too little for a chart.
+    // An end date before the second day leaves too little for a chart; point and figure draws the
+    // whole history whatever range the bars showed before the switch.
     EXPECT_TRUE(BuildBoxChart(days, setting, 6, int32_t(days[0].date), grid).empty());
+    const auto whole = BuildBoxChart(days, setting, 5, 0x7FFFFFFF, grid);
+    const auto afterZoom = BuildBoxChart(days, setting, 5, int32_t(days[100].date), grid);
+    ASSERT_EQ(afterZoom.size(), whole.size());
+    EXPECT_EQ(afterZoom.back().lastDate, uint32_t(days.back().date));
 }
 
 } // namespace

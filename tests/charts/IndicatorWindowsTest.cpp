@@ -4,6 +4,7 @@
 #include "charts/IndicatorWindows.h"
 
 #include "chartmodel/BarColour.h"
+#include "chartmodel/EodChart.h"
 #include "chartmodel/GraphSettingDefaults.h"
 #include "chartmodel/GraphSettingLayout.h"
 #include "chartmodel/LegendModel.h"
@@ -13,6 +14,7 @@
 #include "charts/IndicatorRoutes.h"
 #include "core/ConfigState.h"
 #include "core/DateText.h"
+#include "core/StringPrintf.h"
 #include "devtools/lib/SyntheticDays.h"
 #include "support/RasterCanvas.h"
 
@@ -267,6 +269,11 @@ TEST_F(IndicatorWindowsView, TheLegendListsEachWindowsLineWithItsValues)
     std::snprintf(text, sizeof text, "%.2f", line.values[150 - 14]);
     EXPECT_EQ(source.indicators[0].cursor, text);
 
+    // On-balance volume is a sum of volumes: it reads in the pane's units, without decimals.
+    const IndicatorLine& obv = Result(1, 0)->lines[0];
+    EXPECT_EQ(source.indicators[1].latest, VolumeAmountText(float(obv.values.back())));
+    EXPECT_EQ(source.indicators[1].latest.find(".00"), std::string::npos) << source.indicators[1].latest;
+
     LegendModel legend;
     legend.Update(source, false);
     int found = 0;
@@ -360,8 +367,8 @@ TEST_F(IndicatorWindowsView, TheVolumeWindowsBarsColoursAndAverage)
         ema += (days[size_t(i)].volume - ema) * 2 / 11;
         EXPECT_NEAR(values[i], ema, ema * 1e-5) << i;
     }
-    // On bars of two weeks each bar sums its days' volumes, and so does its average (the daily average
-    // at its middle day times its days): the line runs through the bars, not along their foot.
+    // On bars of two weeks each bar sums its days' volumes, and the average is one of those bars: it
+    // runs through them and never above the tallest.
     gs::SetU8(Setting(), gs::kPriceDisplay, 1);
     gs::SetU8(Setting(), gs::kBarPeriod, 6);
     Put(0, 0, IndicatorRecord::Of(58, 1, 0, 10), 0x0000C0);
@@ -370,24 +377,62 @@ TEST_F(IndicatorWindowsView, TheVolumeWindowsBarsColoursAndAverage)
     const PlotElement* weekly = view.indicators.series(0, 0)->elements;
     ASSERT_EQ(weekly->values.count, int32_t(folded.size()));
     const auto* perBar = static_cast<const float*>(weekly->values.data);
-    std::vector<double> daily(days.size() - 1);
-    double e = days[0].volume;
-    for (size_t i = 0; i < daily.size(); ++i)
-        daily[i] = e += (days[i].volume - e) * 2 / 11;
-    double barSum = 0, lineSum = 0;
+    double e = folded.front().values.volume, tallest = 0;
     for (size_t b = 0; b < folded.size(); ++b) {
-        const FoldedBar& bar = folded[b];
-        const double expected = daily[size_t((bar.first + bar.last + 1) / 2)] * (bar.last - bar.first + 1);
-        EXPECT_NEAR(perBar[b], expected, expected * 1e-5) << b;
-        barSum += bar.values.volume;
-        lineSum += perBar[b];
+        e += (folded[b].values.volume - e) * 2 / 11;
+        tallest = std::max(tallest, double(folded[b].values.volume));
+        EXPECT_NEAR(perBar[b], e, e * 1e-5) << b;
+        EXPECT_LE(perBar[b], tallest * (1 + 1e-6)) << b;
     }
-    EXPECT_NEAR(lineSum / barSum, 1.0, 0.2) << "the line lies among the bars";
     gs::SetU8(Setting(), gs::kPriceDisplay, 0);
     // Without flag bit 0, or with a period of 1, there is no average.
     Put(0, 0, IndicatorRecord::Of(58, 0, 0, 10), 0x0000C0);
     view.Paint();
     EXPECT_EQ(view.indicators.series(0, 0)->elements->values.count, 0);
+}
+
+// A window that is a chart of its own reads the column, box or line under the pointer: its dates and,
+// for point and figure while the value is above 0, its boxes and the price it reached.
+TEST_F(IndicatorWindowsView, ABoxWindowReadsItsOwnColumnUnderThePointer)
+{
+    Put(0, 0, IndicatorRecord::Of(15, 0, 0, 10, 3), 0x0000C0);
+    view.Paint();
+    const IndicatorResult* r = Result(0, 0);
+    ASSERT_NE(r, nullptr);
+    ASSERT_GE(r->boxes.size(), 3u);
+    // The columns that stand apart from the next (narrow boxes can share a pixel), read at their left edge.
+    double level = r->baseLevel;
+    int read = 0;
+    for (size_t i = 0; i + 1 < r->boxes.size() && read < 3; ++i) {
+        const PaneColumn& c = r->boxes[i];
+        level += c.boxes * r->boxSize;
+        // A column ends on the day before the next one starts.
+        EXPECT_LT(c.lastDate, r->boxes[i + 1].date) << i;
+        EXPECT_GE(c.lastDate, c.date) << i;
+        if (c.left == r->boxes[i + 1].left || c.boxes == 0)
+            continue;
+        ++read;
+        const auto texts = view.indicators.BoxPaneReadout(kPaneFirstAddOn, c.left, 50.0);
+        ASSERT_TRUE(texts.has_value()) << i;
+        EXPECT_EQ(texts->at(0), "From " + FormatDate(PackedDate(c.date)) + " to " + FormatDate(PackedDate(c.lastDate)));
+        EXPECT_EQ(texts->at(1), c.boxes > 0 ? StringPrintf("Up %0.0f X's to %0.02f", c.boxes, level)
+                                            : StringPrintf("Dn %0.0f O's to %0.02f", -c.boxes, level));
+    }
+    EXPECT_EQ(read, 3);
+    EXPECT_EQ(r->boxes.back().lastDate, days[days.size() - 2].date) << "the last day (the history ends with a date 0)";
+    EXPECT_TRUE(view.indicators.BoxPaneReadout(kPaneFirstAddOn, r->boxes[1].left + 1, -1.0)->at(1).empty());
+    EXPECT_FALSE(view.indicators.BoxPaneReadout(kPanePrice, r->boxes[1].left, 50.0).has_value());
+
+    // Equivolume: the dates of the box under the pointer; an ordinary window reads nothing of its own.
+    Put(0, 0, IndicatorRecord::Of(41, 0), 0x0000C0);
+    view.Paint();
+    const PaneColumn& box = Result(0, 0)->boxes.at(2);
+    const auto equi = view.indicators.BoxPaneReadout(kPaneFirstAddOn, box.left + 1, 50.0);
+    ASSERT_TRUE(equi.has_value());
+    EXPECT_NE(equi->at(0).find(FormatDate(PackedDate(box.lastDate))), std::string::npos) << equi->at(0);
+    Put(0, 0, IndicatorRecord::Of(2, 0, 14), 0x0000C0);
+    view.Paint();
+    EXPECT_FALSE(view.indicators.BoxPaneReadout(kPaneFirstAddOn, 300, 50.0).has_value());
 }
 
 TEST_F(IndicatorWindowsView, AnInvertedFixedRangeDrawsNeitherLine)

@@ -2,17 +2,17 @@
 # Save, exit and restart on one copy of the demo folder, with "/RT" as the user starts the program
 # (without it the program shows one window, whatever the layout holds). The first run changes what
 # the program keeps (the main layout with a window of every other kind added and one moved, a graph
-# setting, a transaction, a toolbar made in the designer, the current filter), checks that
-# File > Save leaves it all in memory, and exits; the next two runs start on what was left, print
-# their state and exit at once. Every run must print the same state, and every file the program
-# keeps must come back from the second exit as the first left it. The window layouts are the one
-# exception: the first restart writes the same windows in the order the program lays them out
-# (groups numbered afresh), which the state lines show to be the same layout, and from then on the
-# file stays as it is. The registry's tip position moves on at every start by design. A filter's
-# out-of-date mark in Filter.cfg says whether its values were worked out in the session that wrote
-# it (a refresh that fills the filter-driven portfolio clears it, and when that comes depends on the
-# machine's speed); every start marks every filter out of date again when the database loads, so the
-# filters are compared without it.
+# setting turned to point and figure with a line drawn on it, a transaction, a toolbar made in the
+# designer, the current filter), checks that File > Save leaves it all in memory, and exits; the
+# next two runs start on what was left, print their state and exit at once. Every run must print
+# the same state, and every file the program keeps must come back from the second exit as the
+# first left it. The window layouts are the one exception: the first restart writes the same
+# windows in the order the program lays them out (groups numbered afresh), which the state lines
+# show to be the same layout, and from then on the file stays as it is. The registry's tip position
+# moves on at every start by design. A filter's out-of-date mark in Filter.cfg says whether its
+# values were worked out in the session that wrote it (a refresh that fills the filter-driven
+# portfolio clears it, and when that comes depends on the machine's speed); every start marks every
+# filter out of date again when the database loads, so the filters are compared without it.
 # No feed server answers (QV_FEED_SERVER names a closed port): nothing the feed sends can change
 # the files between the runs.
 # Usage: round-trip-test.sh QUORVANTIS QVTOOL (in the program-run folder, QV_CONFIG_HOME set)

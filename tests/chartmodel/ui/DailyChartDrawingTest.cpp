@@ -10,6 +10,7 @@
 #include "chartmodel/LineObjects.h"
 #include "chartmodel/ModeReadout.h"
 #include "chartmodel/StopLossSettings.h"
+#include "chartmodel/StudyKeyCollector.h"
 #include "chartmodel/SwingOverlay.h"
 #include "charts/DrawingObjectHits.h"
 #include "core/ConfigState.h"
@@ -40,6 +41,8 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace qv {
 namespace {
@@ -124,11 +127,13 @@ protected:
         const GraphPane* price = chart.FindPane(kPanePrice);
         return {price->left + int(fx * (price->right - price->left)), price->top + int(fy * (price->bottom - price->top))};
     }
-    // The price pane's stored lines in store order.
+    // The price pane's stored lines in store order: a box chart's (kind 5) under its price series' key.
     std::vector<StoredLine> Stored(uint16_t kind = 0)
     {
         std::vector<StoredLine> lines;
-        uint8_t* blob = LinesAndTextStore().GetItem(ShareItemKey(kShareId, 0), kind, kPriceStudyKey);
+        const uint32_t subKey =
+            kind == 5 ? BoxSeriesKey(Config().dailyGraphs.records[0], 1).value_or(0) : kPriceStudyKey;
+        uint8_t* blob = LinesAndTextStore().GetItem(ShareItemKey(kShareId, 0), kind, subKey);
         if (!blob)
             return lines;
         ForEachPackedObject(std::span<uint8_t>(blob, BlobLength(blob)), [&](LineObjectKind k, std::span<uint8_t> o) {
@@ -320,6 +325,74 @@ TEST_F(DailyChartDrawingTest, APrintedOrCopiedChartCarriesItsLines)
         chart.DrawChartPicture(painter, copied.width(), copied.height());
     }
     EXPECT_GT(reddish(copied), 50) << "the copied chart";
+}
+
+// Up and Down shift the price scale, Shift with them steps its margin; Home and End put the pointer on
+// the plot's first and last bars, and a second press moves the chart on by a day.
+TEST_F(DailyChartDrawingTest, TheArrowKeysMoveThePriceScaleAndHomeAndEndReachThePlotsEnds)
+{
+    auto key = [this](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, modifiers);
+        QApplication::sendEvent(&chart, &press);
+        Grab();
+    };
+    auto range = [this] {
+        const ValueRange* r = chart.FindPane(kPanePrice)->firstSeries->range;
+        return std::pair(r->minimum, r->maximum);
+    };
+    const auto prices = range();
+    key(Qt::Key_Up);
+    const auto up = range();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    const auto down = range();
+    EXPECT_GT(up.first, down.first);
+    EXPECT_GT(up.second, down.second);
+    EXPECT_NEAR(up.second - up.first, down.second - down.first, 0.01);
+    EXPECT_NEAR(up.first - down.first, 0.1 * (prices.second - prices.first), 0.01) << "two steps of 5%";
+    key(Qt::Key_Up, Qt::ShiftModifier);
+    const auto wider = range();
+    EXPECT_GT(wider.second - wider.first, down.second - down.first) << "a margin of 10%";
+
+    key(Qt::Key_Home);
+    EXPECT_EQ(chart.lastMouseX, chart.eod.PlotEndX(false));
+    key(Qt::Key_End);
+    EXPECT_EQ(chart.lastMouseX, chart.eod.PlotEndX(true));
+    chart.onProgramMessage(WM_COMMAND, 26743, 0);  // a month's range
+    Grab();
+    const int32_t first = chart.eod.firstVisible();
+    key(Qt::Key_Home);
+    EXPECT_EQ(chart.eod.firstVisible(), first);
+    key(Qt::Key_Home);
+    EXPECT_EQ(chart.eod.firstVisible(), first - 1) << "already at the left end: a day earlier";
+    EXPECT_EQ(chart.lastMouseX, chart.eod.PlotEndX(false));
+}
+
+// The red and green marks of an add-on window are for the mouse: a copied or exported picture has none.
+TEST_F(DailyChartDrawingTest, ACopiedChartLeavesOutTheWindowsEndMarks)
+{
+    GraphSetting& setting = Config().dailyGraphs.records[0];
+    auto slot = gs::IndicatorSlot(setting, 0, 0);
+    slot[gs::kSlotType] = 2;
+    StoreU16(slot.data() + gs::kSlotHeightWeight, 150);
+    chart.NotifyGraphSettings(0);
+    Grab();
+    auto marks = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += (image.pixel(x, y) & 0xFFFFFF) == 0x00FF00;
+        return n;
+    };
+    ASSERT_GT(marks(Grab()), 10) << "the green mark on the screen";
+    QImage copied(chart.width(), chart.height(), QImage::Format_RGB32);
+    {
+        QPainter painter(&copied);
+        chart.DrawChartPicture(painter, copied.width(), copied.height());
+    }
+    EXPECT_EQ(marks(copied), 0);
+    chart.InvalidateWindow();
+    EXPECT_GT(marks(Grab()), 10) << "and back on the screen";
 }
 
 TEST_F(DailyChartDrawingTest, DeleteTheSelectionAndDeleteAllOfThePresentSetting)
@@ -533,6 +606,55 @@ TEST_F(DailyChartDrawingTest, ALineOnABoxChartReadsOutItsColumnsAndSlope)
                                                                &chart.eod.boxGrid()), 0),
               0u)
         << in.objectDescription;
+}
+
+// A line on a point and figure chart is stored by its columns under the chart's own series key, which
+// the start-up clean-up of the store keeps, and the next chart of the share (a restart) draws it
+// where it was.
+TEST_F(DailyChartDrawingTest, ALineOnABoxChartIsDrawnAgainWhereItWas)
+{
+    gs::SetU8(Config().dailyGraphs.records[0], gs::kPriceDisplay, 5);
+    gs::SetU16(Config().dailyGraphs.records[0], gs::kBoxValue, 100);
+    gs::SetU8(Config().dailyGraphs.records[0], gs::kBoxValueOption, 0);
+    Grab();
+    Grab();
+    ASSERT_TRUE(chart.eod.BoxMode());
+    Command(26135);
+    const QPoint a = InPrice(0.3, 0.7), b = InPrice(0.7, 0.3);
+    Drag(a, b);
+    const std::vector<StoredLine> stored = Stored(5);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].date[0], chart.eod.BoxColumnOfX(a.x()));
+    EXPECT_EQ(stored[0].date[1], chart.eod.BoxColumnOfX(b.x()));
+    Command(26149);
+    Grab();
+    const LineObject* drawn = chart.drawing.PaneObjects(kPanePrice).head;
+    ASSERT_NE(drawn, nullptr);
+    const ScreenPoint from = drawn->screen[0], to = drawn->screen[1];
+
+    auto reopened = [&](ShareChart& other) {
+        OpenLike(other);
+        OpenLike(other);
+        const LineObject* line = other.drawing.PaneObjects(kPanePrice).head;
+        return line && line->visible ? std::optional(std::pair(line->screen[0], line->screen[1])) : std::nullopt;
+    };
+    ShareChart other;
+    const auto again = reopened(other);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->first.x, from.x);
+    EXPECT_EQ(again->first.y, from.y);
+    EXPECT_EQ(again->second.x, to.x);
+    EXPECT_EQ(again->second.y, to.y);
+
+    // The clean-up that runs once "Graph.cfg" is read keeps the item.
+    EXPECT_EQ(CollectStudyKeys(LinesAndTextStore(), GatherStudyKeys(Config().dailyGraphs, Config().intradayGraphs), {}),
+              0u);
+    ASSERT_EQ(Stored(5).size(), 1u);
+    ShareChart restarted;
+    const auto kept = reopened(restarted);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->first.x, from.x);
+    EXPECT_EQ(kept->second.x, to.x);
 }
 
 TEST_F(DailyChartDrawingTest, TheContextMenuFollowsWhatLiesUnderThePoint)

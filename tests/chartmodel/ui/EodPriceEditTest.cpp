@@ -19,6 +19,8 @@
 #include "views/CommandUpdate.h"
 #include "views/ViewKinds.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -206,12 +208,40 @@ TEST_F(PriceEditWindow, ResettingPutsTheDatabaseValuesBackAndAsksFirstForAllDays
     EXPECT_FALSE(State(27264).enabled);
 }
 
-TEST_F(PriceEditWindow, ReviewingSavedValuesOpensTheInstalledListOnTheShare)
+// Esc, as the popup shows it beside "Exit edit mode", leaves price editing and training mode.
+TEST_F(PriceEditWindow, EscapeLeavesPriceEditingAndTraining)
+{
+    auto escape = [this] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &press);
+    };
+    Run(27260);
+    ASSERT_EQ(window->priceEditMode, 1);
+    escape();
+    EXPECT_EQ(window->priceEditMode, 0);
+    EXPECT_EQ(State(27260).checked, false);
+    Run(26452);
+    ASSERT_EQ(window->trainingMode, 1);
+    escape();
+    EXPECT_EQ(window->trainingMode, 0);
+    escape();  // nothing left to leave: the chart stays as it is
+    EXPECT_EQ(window->priceEditMode, 0);
+}
+
+TEST_F(PriceEditWindow, ReviewingSavedValuesWaitsForAnEditThenOpensTheListOnTheShare)
 {
     EXPECT_FALSE(State(27262).enabled) << "greyed until the list is installed";
     const uint8_t* shown = nullptr;
     SetReviewPriceEditsDialog([&](const RecordCursor& share) { shown = share.record; });
-    EXPECT_TRUE(State(27262).enabled);
+    EXPECT_FALSE(State(27262).enabled) << "no edit to review";
+    Run(27260);
+    window->RenderToImage(900, 560);
+    const BarPoint p = Point(20);
+    window->OnMouseMove(0, p.x, p.low);
+    window->OnLButtonDown(kMouseKeyLeft, p.x, p.low);
+    window->OnMouseMove(kMouseKeyLeft, p.x, p.low + 20);
+    window->OnLButtonUp(0, p.x, p.low + 20);
+    ASSERT_TRUE(State(27262).enabled);
     Run(27262);
     EXPECT_EQ(shown, window->list->entries[0].record);
     SetReviewPriceEditsDialog(nullptr);

@@ -133,7 +133,8 @@ TEST(GraphLegendWindow, FixedHeightKeysAndClosing)
     legend.show();
     legend.move(40, 30);
     EXPECT_TRUE(ProgramLegendSettings().placed);
-    EXPECT_EQ(ProgramLegendSettings().left, legend.frameGeometry().left());
+    // The window's own rectangle, as the next opening sets it again (not its frame).
+    EXPECT_EQ(ProgramLegendSettings().left, legend.geometry().left());
     legend.close();
     EXPECT_EQ(chart.commands, std::vector<uintptr_t>{26061});
     EXPECT_FALSE(legend.isVisible());
@@ -157,9 +158,10 @@ TEST(GraphLegendWindow, ClosedWithItsMainWindowItStaysOnAndKeepsItsPlace)
     auto* legend = new CGraphLegend;
     legend->setParent(&main, Qt::Tool);
     legend->Bind(&chart, &s.source);
+    // Opened where it stands and never moved: that place is kept all the same.
+    legend->setGeometry(70, 45, 200, 150);
     legend->show();
-    legend->move(70, 45);
-    const QRect frame = legend->frameGeometry();
+    const QRect place = legend->geometry();
 
     main.hide();
     legend->close();
@@ -170,10 +172,10 @@ TEST(GraphLegendWindow, ClosedWithItsMainWindowItStaysOnAndKeepsItsPlace)
     LoadStoredLegendPlace(ProgramLegendSettings());
     const LegendSettings& back = ProgramLegendSettings();
     EXPECT_TRUE(back.placed);
-    EXPECT_EQ(back.left, frame.left());
-    EXPECT_EQ(back.top, frame.top());
-    EXPECT_EQ(back.right, frame.right() + 1);
-    EXPECT_EQ(back.bottom, frame.bottom() + 1);
+    EXPECT_EQ(back.left, place.left());
+    EXPECT_EQ(back.top, place.top());
+    EXPECT_EQ(back.right, place.right() + 1);
+    EXPECT_EQ(back.bottom, place.bottom() + 1);
 
     main.show();
     legend->show();
