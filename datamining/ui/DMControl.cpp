@@ -155,12 +155,9 @@ private:
     int startX_ = 0;
 };
 
-// Whether two criteria measure the same thing, whatever their bounds.
-bool SameMeasure(const DMCriterion& a, const DMCriterion& b)
-{
-    return a.kind == b.kind && a.parameter == b.parameter && a.setting == b.setting &&
-           a.secondSetting == b.secondSetting && a.firstDate == b.firstDate && a.secondDate == b.secondDate;
-}
+// Whether two criteria are of the same kind, whatever their periods and bounds: the dialog packs the
+// periods again on every OK, and a period changes a scale far less than a kind does.
+bool SameMeasure(const DMCriterion& a, const DMCriterion& b) { return a.kind == b.kind; }
 
 } // namespace
 
