@@ -155,6 +155,10 @@ private:
     int startX_ = 0;
 };
 
+// Whether two criteria are of the same kind, whatever their periods and bounds: the dialog packs the
+// periods again on every OK, and a period changes a scale far less than a kind does.
+bool SameMeasure(const DMCriterion& a, const DMCriterion& b) { return a.kind == b.kind; }
+
 } // namespace
 
 void SetFilterListDialog(FilterListDialog dialog) { ListDialog() = std::move(dialog); }
@@ -612,10 +616,18 @@ void CDM_Control::EditCriterionAt(int index)
     const RecordCursor* rows = nullptr;
     const uint32_t* positions = nullptr;
     SourceRowsFor(rows, positions);
+    const DMCriterion before = filter_->criteria[size_t(index)];
     if (!EditCriterion(rows, positions, filter_->criteria[size_t(index)], view_))
         return;
     Notify(kMsgRowsRebuilt);
     Notify(kMsgCriteriaChanged);
+    // An axis whose criterion now measures something else takes the new measure's scale, as
+    // choosing the criterion for the axis would.
+    const DMCriterion& after = filter_->criteria[size_t(index)];
+    if (!SameMeasure(before, after))
+        for (FilterAxis axis : {FilterAxis::X, FilterAxis::Y, FilterAxis::Z})
+            if (AxisCriterionIndex(*filter_, axis) == index)
+                Notify(kMsgAxisChanged, uintptr_t(axis));
     RefreshCriteriaRows();
 }
 

@@ -187,6 +187,10 @@ void CHtmlCtrl::ScrollPage(bool up)
 void CHtmlCtrl::DocumentComplete(bool ok)
 {
     depth_.DocumentComplete();
+    // A new page is searched from its start, whatever the page before found.
+    lastSearch_.clear();
+    lastHit_ = 0;
+    roundBegins_ = true;
     WatchKeys();
     ApplyZoom();
     RunScript("if (document.body) document.body.style.overflow = 'auto';");
@@ -206,10 +210,9 @@ void CHtmlCtrl::FindText(const QString& text, uint32_t flags)
     if (!view_ || (flags & kFindInSelection))
         return;
     if (text != lastSearch_) {
-        // A new text starts from the top again.
         lastSearch_ = text;
         lastHit_ = 0;
-        view_->Find({}, false, false, {});
+        roundBegins_ = true;
     }
     HtmlView* view = view_;
     const bool backward = (flags & kFindUp) != 0;
@@ -226,29 +229,41 @@ void CHtmlCtrl::FindText(const QString& text, uint32_t flags)
             self->FoundHit(matches, active, backward);
         });
     };
-    if (!(flags & kFindWholeWord)) {
-        search();
+    std::function<void()> find = search;
+    if (flags & kFindWholeWord) {
+        // The engine's search has no whole-word mode: the page's text is checked by a script first.
+        const QString check = "(function () { var t = " + JsString(QRegularExpression::escape(text)) +
+                              "; return new RegExp('(^|[^A-Za-z0-9_])' + t + '($|[^A-Za-z0-9_])', '" +
+                              (matchCase ? "" : "i") +
+                              "').test(document.body ? document.body.innerText : ''); })();";
+        find = [view, check, search] {
+            view->RunScript(check, [search](const QVariant& hasWord) {
+                if (hasWord.toBool())
+                    search();
+                else
+                    ShowMessage("Finished searching document");
+            });
+        };
+    }
+    if (!roundBegins_) {
+        find();
         return;
     }
-    // The engine's search has no whole-word mode: the page's text is checked by a script first.
-    const QString check = "(function () { var t = " + JsString(QRegularExpression::escape(text)) +
-                          "; return new RegExp('(^|[^A-Za-z0-9_])' + t + '($|[^A-Za-z0-9_])', '" +
-                          (matchCase ? "" : "i") +
-                          "').test(document.body ? document.body.innerText : ''); })();";
-    view_->RunScript(check, [search](const QVariant& hasWord) {
-        if (hasWord.toBool())
-            search();
-        else
-            ShowMessage("Finished searching document");
-    });
+    // A round begins at the document's start: the engine goes on from the page's selection, which
+    // still holds the last hit of another word or of the round before.
+    roundBegins_ = false;
+    view_->Find({}, false, false, {});
+    view_->RunScript("window.getSelection().removeAllRanges();", [find](const QVariant&) { find(); });
 }
 
 void CHtmlCtrl::FoundHit(int matches, int active, bool backward)
 {
     const bool wrapped = matches > 0 && lastHit_ > 0 && (backward ? active >= lastHit_ : active <= lastHit_);
+    lastMatches_ = matches;
     if (matches == 0 || wrapped) {
-        // The next Find starts again from the top.
+        // The next Find starts a new round.
         lastHit_ = 0;
+        roundBegins_ = true;
         view_->Find({}, false, false, {});
         ShowMessage("Finished searching document");
         return;

@@ -81,6 +81,9 @@ public:
     void FindText(const QString& text, uint32_t flags);
     // The Find answers handled so far; an answer to a Find that a newer one replaced is dropped.
     int FindsAnswered() const { return findsAnswered_; }
+    // The hit the last answer selected (from 1; 0 once a round ended) and the hits it counted.
+    int LastHit() const { return lastHit_; }
+    int LastMatches() const { return lastMatches_; }
 
     // A "qv:" link, or a form submission aimed at one with its URL-encoded fields.
     void HandleVerb(const std::string& url, const std::string& post = {});
@@ -132,6 +135,8 @@ private:
     bool injectStyle_ = false;
     QString lastSearch_;
     int lastHit_ = 0; // the hit Find last selected, from 1; 0 before the first
+    int lastMatches_ = 0;
+    bool roundBegins_ = true; // the next Find starts at the document's start
     int findsAsked_ = 0;
     int findsAnswered_ = 0;
     bool inFormField_ = false;

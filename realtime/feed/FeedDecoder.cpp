@@ -343,6 +343,27 @@ FeedBlockResult HandleRecords(RTDayRecord* day, std::span<const uint8_t> block, 
     return result;
 }
 
+// A share redefined onto another exchange keeps its day's ticks, but its summary is read in the new
+// exchange's zone: every time it holds moves by the difference of the two zones, and the opening
+// value, which was the old market's, is cleared. Prices need no rescaling: the summary holds them
+// as values, not in the feed's coding.
+void MoveSummaryToExchange(RTDayShareEntry& e, RTDayRecord& day, uint8_t exchange)
+{
+    const uint8_t old = e.exchange;
+    e.exchange = exchange;
+    if (old == exchange || !GetRTShareTickData(e, day, kRTLoadAllTicks) || e.ticks.size() < kRTSummaryWords)
+        return;
+    const std::span<uint32_t, kRTSummaryWords> words(e.ticks.data(), kRTSummaryWords);
+    RTDaySummary s = ReadRTDaySummary(words);
+    const int64_t shift = int64_t(GetMarketUtcBias(old, day.day) - GetMarketUtcBias(exchange, day.day)) * 60;
+    for (uint32_t& t : s.times)
+        if (t)
+            t = uint32_t(std::clamp<int64_t>(int64_t(t) + shift, 1, kDaySeconds - 1));
+    s.open = 0.0f;
+    s.times[kRTSlotOpen] = 0;
+    WriteRTDaySummary(s, words);
+}
+
 } // namespace
 
 bool HandleRTInstrumentRecord(std::span<const uint8_t> bytes)
@@ -391,7 +412,7 @@ bool HandleRTInstrumentRecord(std::span<const uint8_t> bytes)
         if (RTDayRecord* day = CurrentRTDay()) {
             int32_t s = slot;
             if (RTDayShareEntry* e = GetRTDayShare(key, *day, s, false)) {
-                e->exchange = exchange;
+                MoveSummaryToExchange(*e, *day, exchange);
                 e->flags = uint8_t((e->flags & 0x1F) | kRTEntryInstrumentApplied | (x->priceScale << 5));
             }
         }

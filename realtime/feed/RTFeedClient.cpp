@@ -4,8 +4,10 @@
 #include "core/ConfigRecords.h"
 #include "core/ConfigState.h"
 #include "core/ReadersWriterLock.h"
+#include "core/StringPrintf.h"
 #include "platform/ByteOrder.h"
 #include "platform/DebugOutput.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "realtime/AgreementPages.h"
 #include "realtime/FeedStates.h"
@@ -203,7 +205,9 @@ void FeedThreadProc(FeedServer server, std::vector<uint32_t> priority)
             SetStep(kFeedConnectionLost);
         } else {
             RTStore& s = TheRTStore();
-            if (s.playback && !s.playbackBuffer.empty()) {
+            // Whatever the recording held, the live feed follows it: playback mode holds back every
+            // view's notice of new ticks.
+            if (s.playback) {
                 ActivityMark mark(g_playing);
                 PlayBackFeedFrames(s.playbackBuffer, s.playbackPace, &t.stopFlag());
                 s.playback = false;
@@ -355,6 +359,48 @@ size_t PlayBackFeedFrames(std::span<const uint8_t> recording, uint32_t pace, con
     return handled;
 }
 
+namespace {
+
+// A free name for a recording set aside: "Demo.bad", then "Demo2.bad" and on.
+std::filesystem::path SetAsideName()
+{
+    std::filesystem::path name = AppPath("Demo.bad");
+    for (int n = 2; std::filesystem::exists(name); ++n)
+        name = AppPath(StringPrintf("Demo%d.bad", n));
+    return name;
+}
+
+bool PlayableRecording(std::span<const uint8_t> recording)
+{
+    FeedFrameReader reader;
+    reader.Add(recording);
+    FeedFrame frame;
+    return reader.Next(frame) == FeedFrameReader::Result::Frame;
+}
+
+// "Demo.dat" is played back when it holds at least one whole frame. An empty or unreadable one is
+// renamed, never deleted, so that it is not met again at every start, and the user is told.
+void StartPlayback()
+{
+    const std::filesystem::path recording = AppPath("Demo.dat");
+    if (!std::filesystem::exists(recording))
+        return;
+    if (LoadPlaybackRT() && PlayableRecording(TheRTStore().playbackBuffer))
+        return;
+    RTStore& s = TheRTStore();
+    s.playback = false;
+    s.playbackBuffer = {};
+    const std::filesystem::path aside = SetAsideName();
+    std::error_code error;
+    std::filesystem::rename(recording, aside, error);
+    std::string text = "The feed recording \"Demo.dat\" is empty or could not be read, so it is not played back.";
+    text += error ? " It could not be renamed; remove it from the program folder."
+                  : StringPrintf(" It has been renamed \"%s\".", aside.filename().string().c_str());
+    ShowMessage(text, {}, MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+} // namespace
+
 bool StartRTEngine()
 {
     if (!RealTimeOptionOn()) {
@@ -381,8 +427,7 @@ bool StartRTEngine()
     SetStep(kFeedLocating);
     RTEngineState = kEngineThreadStarting;
     TheRTEngine().running = true;
-    if (std::filesystem::exists(AppPath("Demo.dat")))
-        LoadPlaybackRT();
+    StartPlayback();
     ResetFeedServerInfo();
     ResetFeedFloodCounts();
     g_connectedAt = 0;

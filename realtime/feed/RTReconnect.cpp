@@ -71,7 +71,8 @@ bool RunRTReconnect()
 
 uint32_t RTReconnectPauseMs(int32_t attempts)
 {
-    return attempts >= 6 ? kRTReconnectLongestMs : std::min(kRTReconnectLongestMs, kRTReconnectAfterDropMs << attempts);
+    return attempts >= 4 || attempts < 0 ? kRTReconnectLongestMs
+                                         : std::min(kRTReconnectLongestMs, kRTReconnectAfterDropMs << attempts);
 }
 
 uint32_t ScheduleRTRetryAfterEnd(bool settled)

@@ -9,11 +9,12 @@ namespace qv {
 
 constexpr uint32_t kMsgRTReconnect = 1106;        // to the engine's window: try to connect again
 constexpr uint32_t kRTReconnectAfterDropMs = 1000;
-// Each failed attempt in a row doubles the pause before the next, up to a minute; a connection
-// that stays up a minute starts the count again.
-constexpr uint32_t kRTReconnectLongestMs = 60000;
+// Each failed attempt in a row doubles the pause before the next, up to 15 s, so that a feed that
+// comes back is reached within 15 s of it; a connection that stays up a minute starts the count
+// again.
+constexpr uint32_t kRTReconnectLongestMs = 15000;
 constexpr uint32_t kRTConnectionSettledMs = 60000;
-// The pause before the next attempt after `attempts` failed ones: 1 s, 2 s, 4 s ... 60 s.
+// The pause before the next attempt after `attempts` failed ones: 1 s, 2 s, 4 s, 8 s, then 15 s.
 uint32_t RTReconnectPauseMs(int32_t attempts);
 
 struct RTReconnectState {

@@ -33,6 +33,9 @@ constexpr uint16_t kRTLoadAllTicks = 0x400;
 
 // One share within one day (the 88-byte entry; offsets in docs/DATA.md). Pointer slots of the
 // stored form are not kept: the tick words live in `ticks`.
+// The exchange number of the London Stock Exchange, the home market.
+constexpr uint8_t kRTLondonExchange = 0;
+
 struct RTDayShareEntry {
     uint32_t key = 0;
     uint32_t lastRecordTime = 0;

@@ -529,15 +529,19 @@ void StartRecordingRT()
 
 bool RTRecording() { return g_recording; }
 
-bool StopRecordingRT()
+RTRecordingEnd StopRecordingRT()
 {
     ExclusiveLockGuard lock(IntradayStoreLock());
     RTStore& s = TheRTStore();
-    bool saved = SaveFileImage(PlainSavePlan("Demo.dat", "Demo.tem"), s.recordingBuffer) == SaveResult::Saved;
+    RTRecordingEnd end = RTRecordingEnd::Empty;
+    if (!s.recordingBuffer.empty())
+        end = SaveFileImage(PlainSavePlan("Demo.dat", "Demo.tem"), s.recordingBuffer) == SaveResult::Saved
+                  ? RTRecordingEnd::Saved
+                  : RTRecordingEnd::Failed;
     s.recordingBuffer = {};
     s.recording = false;
     g_recording = false;
-    return saved;
+    return end;
 }
 
 bool LoadPlaybackRT()

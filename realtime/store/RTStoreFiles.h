@@ -73,7 +73,10 @@ void PurgeRTHistory(int32_t daysToKeep, bool automatic, int32_t daysShown);
 // recording stops, read whole for playback.
 void StartRecordingRT();
 bool RTRecording();
-bool StopRecordingRT();
+enum class RTRecordingEnd { Saved, Empty, Failed };
+// A recording that received nothing writes no file: an empty one would be played back at every start
+// in its place, and an earlier recording stays as it was.
+RTRecordingEnd StopRecordingRT();
 bool LoadPlaybackRT();
 // "Sample%02d.dat" for every sample buffer that holds words; the buffers are freed.
 void DumpRTSamples();

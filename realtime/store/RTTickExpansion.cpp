@@ -161,7 +161,8 @@ bool LoadRTActiveShareDay(RTDayRecord* day, RTActiveShare* share, uint32_t mode)
         FillInstrumentGaps(*block);
     if (s.rollUpLevel > 4)
         s.rollUpLevel = 4;
-    if (s.rollUpLevel && day->day != s.newestDaySeen)
+    // The roll-up is the overseas history's option: London's older days keep every tick.
+    if (s.rollUpLevel && day->day != s.newestDaySeen && entry->exchange != kRTLondonExchange)
         RollUpRTTicks(day->day, *block, RTRollUpSeconds(s.rollUpLevel), true);
     share->needsReload = 0;
     share->loadStamp = ++s.loadCounter;

@@ -149,21 +149,30 @@ void CRTFeedInfoDlg::Refresh(bool force)
     const FeedDecodeCounts& d = TheFeedDecodeCounts();
     FeedServerInfo& info = TheFeedServerInfo();
     const uint64_t frames = info.frames, definitions = info.definitions, control = info.control;
+    // The message counts are the session's totals; what describes a connection (the shares it
+    // defined, its catch-up, the feed's date and time) shows only while one is made, never the
+    // stored table's or an earlier connection's.
+    const bool connected = RTEngineState == kEngineRunning;
     // Shares defined, each once however often a reconnection or a playback defines it again.
-    LockRTShared();
-    const int epics = std::max(0, int(TheRTStore().table.instrumentCount) - 1);
-    UnlockRTShared();
-    const uint64_t records = info.catchUpBlocks;
+    int epics = 0;
+    if (connected) {
+        LockRTShared();
+        epics = std::max(0, int(TheRTStore().table.instrumentCount) - 1);
+        UnlockRTShared();
+    }
+    const uint64_t records = connected ? info.catchUpBlocks.load() : 0;
     const uint64_t prices = d.items > d.trades + d.indexValues ? d.items - d.trades - d.indexValues : 0;
     const uint64_t other = frames > d.records + definitions + control ? frames - d.records - definitions - control : 0;
+    const PackedDate day = connected ? PackedDate(info.feedDay) : PackedDate(0);
     uint32_t latest = 0;
-    for (const RTExchangeDay& e : TheRTEngine().exchanges)
-        latest = std::max(latest, e.latestTime);
-    const PackedDate day = info.feedDay;
+    if (day)
+        for (const RTExchangeDay& e : TheRTEngine().exchanges)
+            latest = std::max(latest, e.latestTime);
+    const int backfill = connected ? int(info.backfillTotal.load()) : 0;
     std::string values = StringPrintf("%s\r%s\r%s\r%s\r%s\r%i (Back %i)\r%i (%i)\r%s\r\n%02d:%02d:%02d",
                                       Count(frames).c_str(), Count(d.trades).c_str(), Count(prices).c_str(),
                                       Count(d.indexValues).c_str(), Count(other).c_str(), epics,
-                                      int(records), int(control), int(info.backfillTotal.load()),
+                                      int(records), int(control), backfill,
                                       day ? FormatDate(day).c_str() : "Not set", int(latest / 3600),
                                       int(latest / 60 % 60), int(latest % 60));
     values_->setText(Lines(values));
@@ -172,8 +181,16 @@ void CRTFeedInfoDlg::Refresh(bool force)
 void CRTFeedInfoDlg::ToggleRecording()
 {
     if (RTRecording()) {
-        if (!StopRecordingRT())
+        switch (StopRecordingRT()) {
+        case RTRecordingEnd::Saved: break;
+        case RTRecordingEnd::Empty:
+            ShowMessage("Nothing was received while recording, so no recording was written.", {}, MsgButtons::Ok,
+                        MsgIcon::Information);
+            break;
+        case RTRecordingEnd::Failed:
             ShowMessage("The recording could not be written to \"Demo.dat\".", {}, MsgButtons::Ok, MsgIcon::Exclamation);
+            break;
+        }
     } else {
         StartRecordingRT();
     }

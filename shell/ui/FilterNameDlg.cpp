@@ -4,6 +4,8 @@
 #include "core/DMFilter.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +28,18 @@ CFilterNameDlg::CFilterNameDlg(QWidget* parent)
     layout->addWidget(prompt_);
     layout->addWidget(edit_);
     layout->addWidget(buttons);
+}
+
+void CFilterNameDlg::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowTitleChange)
+        return;
+    // Room for the window manager's icon and buttons (about 40 points each) beside the caption.
+    constexpr int kTitleBarButtons = 160;
+    QFont title = font();
+    title.setBold(true);
+    setMinimumWidth(QFontMetrics(title).horizontalAdvance(windowTitle()) + kTitleBarButtons);
 }
 
 void CFilterNameDlg::SetPrompt(const QString& prompt) { prompt_->setText(prompt); }

@@ -26,6 +26,10 @@ public:
     // Refused, like its greyed button, while the name check fails.
     void accept() override;
 
+protected:
+    // The dialog stays wide enough for its caption whole beside the title bar's buttons.
+    void changeEvent(QEvent* event) override;
+
 private:
     void checkName();
 

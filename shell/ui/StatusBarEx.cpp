@@ -15,6 +15,15 @@ namespace {
 
 QColor FromColourWord(uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 
+// A text wider than its pane of fixed width is read whole in the pane's tooltip.
+void ShowWholeTextAsTip(QLabel& label)
+{
+    const QMargins m = label.contentsMargins();
+    const int room = label.maximumWidth() - m.left() - m.right() - 2 * label.frameWidth();
+    const bool cut = label.fontMetrics().horizontalAdvance(label.text()) > room;
+    label.setToolTip(cut ? label.text() : QString());
+}
+
 } // namespace
 
 CStatusBarEx::CStatusBarEx(QWidget* parent) : QStatusBar(parent)
@@ -64,6 +73,7 @@ void CStatusBarEx::SetPaneText(int index, const QString& text)
     // Back to the pane's own width after a wider text.
     if (label->minimumWidth() != label->maximumWidth() && label->maximumWidth() != QWIDGETSIZE_MAX)
         label->setFixedWidth(label->minimumWidth());
+    ShowWholeTextAsTip(*label);
 }
 
 void CStatusBarEx::FitPaneText(int index, const QString& text)
@@ -77,6 +87,8 @@ void CStatusBarEx::FitPaneText(int index, const QString& text)
     const QMargins m = label->contentsMargins();
     const int wanted = label->fontMetrics().horizontalAdvance(text) + m.left() + m.right() + 2 * label->frameWidth() + 2;
     label->setMaximumWidth(std::max(label->minimumWidth(), wanted));
+    // A frame too narrow for the widened pane still lets the text be read whole.
+    label->setToolTip(text);
 }
 
 QString CStatusBarEx::PaneText(int index) const

@@ -380,10 +380,12 @@ bool CWindowCommands::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lPa
         if (!RealTimeOptionOn() || !frame_.statusBarEx())
             return true;
         int32_t state = CurrentFeedLevels().connectionState;
-        std::optional<std::string> text = FeedFailurePaneText(state, TheRTEngine().failure);
-        if (!text)
-            text = FeedStatusText(state, int32_t(wParam), int32_t(lParam), CurrentFeedStatus());
-        if (text)
+        // Why the feed is not connected is read whole: the pane widens to it.
+        if (std::optional<std::string> failure = FeedFailurePaneText(state, TheRTEngine().failure)) {
+            frame_.statusBarEx()->FitPaneText(kFeedStatusPane, FromCp1252(*failure));
+            return true;
+        }
+        if (std::optional<std::string> text = FeedStatusText(state, int32_t(wParam), int32_t(lParam), CurrentFeedStatus()))
             frame_.statusBarEx()->SetPaneText(kFeedStatusPane, FromCp1252(*text));
         return true;
     }

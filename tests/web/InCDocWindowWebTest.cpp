@@ -34,6 +34,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <numeric>
 
 using namespace qv;
 
@@ -250,7 +251,8 @@ TEST_F(DocWindows, AVerbLinkShowsTheLinkedDocument)
 }
 
 // Find selects each hit once, then says the document is done instead of starting again silently; the
-// Find after that starts from the top again.
+// Find after that starts from the top again. A new word starts at the document's start whatever the
+// last word selected, and walks every one of its hits.
 TEST_F(DocWindows, FindSaysWhenTheDocumentIsDone)
 {
     CInCDocDlg* window = Open(1);
@@ -258,17 +260,36 @@ TEST_F(DocWindows, FindSaysWhenTheDocumentIsDone)
     const size_t before = messages.texts().size();
     CHtmlCtrl& control = window->control();
     // Each Find as the user gives it: after the answer to the one before.
-    const auto find = [&] {
+    const auto find = [&](const char* word) {
         const int answered = control.FindsAnswered();
-        control.FindText("questions", 0);
+        control.FindText(QString::fromLatin1(word), 0);
         return WaitFor([&] { return control.FindsAnswered() > answered; });
     };
     for (int round = 1; round <= 2; ++round) {
-        ASSERT_TRUE(find());
+        ASSERT_TRUE(find("questions"));
         EXPECT_EQ(messages.texts().size(), before + size_t(round - 1)) << "the one hit, selected";
-        ASSERT_TRUE(find());
+        ASSERT_TRUE(find("questions"));
         ASSERT_EQ(messages.texts().size(), before + size_t(round)) << "then the end, each time round";
         EXPECT_EQ(messages.texts().back(), "Finished searching document");
+    }
+    // The hit of "questions" selected, well down the page: "the" still begins at its first hit.
+    ASSERT_TRUE(find("questions"));
+    ASSERT_GT(control.LastHit(), 0);
+    for (int round = 1; round <= 2; ++round) {
+        const size_t shown = messages.texts().size();
+        std::vector<int> hits;
+        for (int guard = 0; guard < 100 && messages.texts().size() == shown; ++guard) {
+            ASSERT_TRUE(find("the"));
+            if (messages.texts().size() == shown)
+                hits.push_back(control.LastHit());
+        }
+        ASSERT_EQ(messages.texts().size(), shown + 1) << "round " << round;
+        EXPECT_EQ(messages.texts().back(), "Finished searching document");
+        const int matches = control.LastMatches();
+        ASSERT_GE(matches, 3) << "a word of several hits";
+        std::vector<int> every(static_cast<size_t>(matches));
+        std::iota(every.begin(), every.end(), 1);
+        EXPECT_EQ(hits, every) << "round " << round << ": each hit once, from the first";
     }
 }
 

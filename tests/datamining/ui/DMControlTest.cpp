@@ -420,6 +420,7 @@ TEST_F(DMControlTest, EditingKeepsOpenBoundsAndAKindChangeOpensTheRange)
     RecordingPanel panel;
     DMFilter f = Current();
     f.criteria[1].lower = kNoLowerLimit;
+    f.axes[1] = 2; // the criterion is the Y axis's
     panel.SetFilter(&f);
     RenderWidget(panel);
     InstallCriterionDialog();
@@ -431,6 +432,8 @@ TEST_F(DMControlTest, EditingKeepsOpenBoundsAndAKindChangeOpensTheRange)
     panel.RunCommand(26457, 1);
     EXPECT_EQ(f.criteria[1].lower, kNoLowerLimit) << "left as shown: still open";
     EXPECT_EQ(f.criteria[1].upper, before.upper);
+    EXPECT_EQ(panel.sent, (std::vector<std::pair<uint32_t, uintptr_t>>{{1208, 1}, {1209, 1}})) << "the axis keeps its scale";
+    panel.sent.clear();
     f.criteria[1].lower = 2;
     f.criteria[1].upper = 14.88f;
     FakeMessageBox boxes;
@@ -448,6 +451,8 @@ TEST_F(DMControlTest, EditingKeepsOpenBoundsAndAKindChangeOpensTheRange)
     EXPECT_EQ(edited.lower, kNoLowerLimit);
     EXPECT_EQ(edited.upper, kNoUpperLimit);
     EXPECT_LT(ShownLowerBound(edited), ShownUpperBound(edited)) << "never a zero-width range";
+    EXPECT_EQ(panel.sent, (std::vector<std::pair<uint32_t, uintptr_t>>{{1208, 1}, {1209, 1}, {1207, 1}}))
+        << "the Y axis takes the new measure's scale";
 }
 
 TEST_F(DMControlTest, RendersOfTheAddCriteriaDialog)
@@ -588,6 +593,8 @@ TEST_F(DMControlTest, NoteCopyAndRename)
     auto name = [&](const char* text) {
         Answer<CFilterNameDlg>([&captions, text](CFilterNameDlg& d) {
             captions.push_back(d.windowTitle());
+            // The caption is read whole beside the title bar's buttons.
+            EXPECT_GE(d.minimumWidth(), d.fontMetrics().horizontalAdvance(d.windowTitle()) + 120);
             d.SetName(QString::fromLatin1(text));
             return int(QDialog::Accepted);
         });

@@ -400,5 +400,38 @@ TEST_F(FeedDecoderTest, InstrumentDefinitionsApplyByTheirSequence)
     EXPECT_FALSE(FindRTKeySlot(t, MakeRTKey(0, 0xF125)).found) << "a short definition adds nothing";
 }
 
+// A share redefined onto an exchange of another zone keeps its prices, but its summary's times move
+// into the new zone and its opening value goes; a definition on the same exchange moves nothing.
+TEST_F(FeedDecoderTest, ARedefinitionMovesTheSummaryToTheNewExchangesZone)
+{
+    const uint32_t key = MakeRTKey(0, 0xF130);
+    ASSERT_TRUE(HandleRTInstrumentRecord(dev::FeedInstrumentDefinition(key, "MOV", "Mover", 1, 2, 0, 1)));
+    HandleFeedRecords(nullptr, dev::FeedPriceRecord(0, kMon7, 15 * 3600, {{0xF130, {{10000, 10050, 10025, 1, 2500, 9990, 9900}}}}),
+                      false);
+    auto summary = [] {
+        RTDayShareEntry* e = Entry(kMon7, 0xF130);
+        EXPECT_NE(e, nullptr);
+        return e ? ReadRTDaySummary(std::span<const uint32_t, kRTSummaryWords>(e->ticks.data(), kRTSummaryWords))
+                 : RTDaySummary{};
+    };
+    const RTDaySummary before = summary();
+    ASSERT_EQ(before.times[kRTSlotLatestTrade], 15u * 3600);
+    ASSERT_FLOAT_EQ(before.open, 99.90f);
+
+    // London (GMT in December) to New York (EST, five hours behind).
+    ASSERT_TRUE(HandleRTInstrumentRecord(dev::FeedInstrumentDefinition(key, "MOV", "Mover", 2, 2, 1, 1)));
+    const RTDaySummary moved = summary();
+    EXPECT_EQ(Entry(kMon7, 0xF130)->exchange, 1);
+    for (int slot : {kRTSlotLatestRecord, kRTSlotLatestTrade, kRTSlotLatestQuote, kRTSlotTradeHigh, kRTSlotTradeTime})
+        EXPECT_EQ(moved.times[size_t(slot)], 10u * 3600) << "slot " << slot;
+    EXPECT_EQ(moved.open, 0.0f);
+    EXPECT_EQ(moved.times[kRTSlotOpen], 0u);
+    EXPECT_FLOAT_EQ(moved.lastTrade, before.lastTrade) << "prices stay";
+    EXPECT_FLOAT_EQ(moved.previousClose, before.previousClose);
+
+    ASSERT_TRUE(HandleRTInstrumentRecord(dev::FeedInstrumentDefinition(key, "MOV", "Mover", 3, 2, 1, 1)));
+    EXPECT_EQ(summary().times[kRTSlotLatestTrade], 10u * 3600) << "the same exchange again: nothing moves";
+}
+
 } // namespace
 } // namespace qv

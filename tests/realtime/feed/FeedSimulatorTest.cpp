@@ -5,6 +5,7 @@
 #include "core/ConfigRecords.h"
 #include "core/ConfigState.h"
 #include "core/ReadersWriterLock.h"
+#include "platform/FileOps.h"
 #include "platform/MessageDispatch.h"
 #include "realtime/AgreementPages.h"
 #include "realtime/FeedStates.h"
@@ -19,6 +20,7 @@
 #include "realtime/store/RTDaySummary.h"
 #include "realtime/store/RTStore.h"
 #include "realtime/store/RTTickCoding.h"
+#include "support/FakeMessageBox.h"
 #include "tests/realtime/store/RTStoreFixture.h"
 
 #include <arpa/inet.h>
@@ -288,11 +290,60 @@ TEST_F(FeedSimulatorTest, ADroppedConnectionReconnectsUntilTheUserDisconnects)
     TheRTReconnect().attempts = 0;
 }
 
-// The pauses between attempts grow from a second to a minute and stay there.
-TEST(RTReconnectTest, PausesDoubleUpToAMinute)
+// A recording that holds no whole frame, an empty one as a Stop with nothing received used to write,
+// or bytes the reader refuses, is set aside under a free name with a word to the user, and the
+// watched shares follow the feed as without it; an earlier set-aside recording is never overwritten.
+TEST_F(FeedSimulatorTest, AnEmptyOrUnreadableRecordingIsSetAsideAndTheFeedIsFollowed)
+{
+    dev::FeedSimulator sim(Options());
+    ASSERT_TRUE(sim.Start(nullptr));
+    UseServer(sim);
+    RTWatchList list;
+    InitRTWatchList(nullptr, 0, list);
+    BeginRTWatchListUpdate(list, true);
+    RTActiveShare* watched = AddRTWatchShare(ShareRef{nullptr, 0, 0x4002}, list);
+    ASSERT_NE(watched, nullptr);
+    EndRTWatchListUpdate(list);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* setAside;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, "Demo.bad"},
+        {"a bad reserved word", std::vector<uint8_t>(16, 0xFF), "Demo2.bad"},
+        {"half a frame header", {3, 0, 0}, "Demo3.bad"},
+    };
+    for (const Case& c : cases) {
+        test::FakeMessageBox boxes;
+        ASSERT_TRUE(WriteFileBytes(dir.path() / "Demo.dat", c.bytes));
+        watched->secondFlags = 0;
+        list.newData = 0;
+        ASSERT_TRUE(StartRTEngine()) << c.what;
+        EXPECT_FALSE(TheRTStore().playback) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "Demo.dat")) << c.what;
+        EXPECT_EQ(ReadFileBytes(dir.path() / c.setAside), c.bytes) << c.what << ": renamed, not deleted";
+        ASSERT_EQ(boxes.texts().size(), 1u) << c.what;
+        EXPECT_NE(boxes.texts()[0].find(std::string("renamed \"") + c.setAside + "\""), std::string::npos)
+            << boxes.texts()[0];
+        EXPECT_TRUE(WaitFor([] { return RTConnectionStep() == kFeedConnected; })) << c.what;
+        // The feed thread marks the share and its list under the store's lock.
+        EXPECT_TRUE(WaitFor([&] {
+            SharedLockGuard lock(IntradayStoreLock());
+            return watched->secondFlags > 0 && list.newData == 1;
+        })) << c.what << ": the watching window is told";
+        EXPECT_FALSE(TheRTStore().playback) << c.what;
+        StopRTEngine();
+    }
+    FreeRTWatchList(list);
+}
+
+// The pauses between attempts grow from a second to 15 s and stay there, so that a feed that comes
+// back is reached within 15 s.
+TEST(RTReconnectTest, PausesDoubleUpToFifteenSeconds)
 {
     const std::vector<std::pair<int32_t, uint32_t>> cases = {{0, 1000},  {1, 2000},  {2, 4000},   {3, 8000},
-                                                             {5, 32000}, {6, 60000}, {40, 60000}, {1000, 60000}};
+                                                             {4, 15000}, {5, 15000}, {40, 15000}, {1000, 15000}};
     for (auto [attempts, pause] : cases)
         EXPECT_EQ(RTReconnectPauseMs(attempts), pause) << attempts;
 }

@@ -413,12 +413,17 @@ TEST_F(RTFilesTest, RecordingsAndSamplesAreWrittenWhole)
     RTStore& s = TheRTStore();
     s.recording = true;
     s.recordingBuffer = {1, 2, 3, 4, 5};
-    EXPECT_TRUE(StopRecordingRT());
+    EXPECT_EQ(StopRecordingRT(), RTRecordingEnd::Saved);
     EXPECT_FALSE(s.recording);
     EXPECT_TRUE(s.recordingBuffer.empty());
     ASSERT_TRUE(LoadPlaybackRT());
     EXPECT_EQ(s.playbackBuffer, (std::vector<uint8_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(s.playbackPace, 32u);
+    // A recording that received nothing leaves the one before as it was.
+    s.recording = true;
+    EXPECT_EQ(StopRecordingRT(), RTRecordingEnd::Empty);
+    EXPECT_FALSE(s.recording);
+    EXPECT_EQ(ReadFileBytes(dir.path() / "Demo.dat"), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
 
     std::filesystem::remove(dir.path() / "Demo.dat");
     RTEngineState = 1;

@@ -307,22 +307,37 @@ TEST(RTRollUpTest, BarsOfEachLevelHoldQuotesAveragesAndMarkedTrades)
     EXPECT_EQ(kept.count, day.count) << "a failed roll-up keeps the ticks";
 }
 
-TEST_F(RTExpansionTest, OlderDaysRollUpByTheLevelAndALevelAboveFourIsStoredBackAsFour)
+// The level is the overseas history's option: an overseas share's older days roll up, London's keep
+// every tick, as does the newest day of either.
+TEST_F(RTExpansionTest, OlderOverseasDaysRollUpByTheLevelAndALevelAboveFourIsStoredBackAsFour)
 {
-    dev::WriteIntradayEntry(Entry(kMon7), dev::GenerateIntradayDay(0x4001, kMon7, Prices(200.0f)), 198.0f);
-    dev::WriteIntradayEntry(Entry(kTue8), dev::GenerateIntradayDay(0x4001, kTue8, Prices(200.0f)), 198.0f);
+    constexpr uint16_t kOverseas = 0x4001, kLondon = 0x4002;
+    for (uint16_t share : {kOverseas, kLondon})
+        for (PackedDate date : {kMon7, kTue8}) {
+            RTDayShareEntry& e = Entry(date, share);
+            e.exchange = share == kOverseas ? 1 : kRTLondonExchange;
+            dev::WriteIntradayEntry(e, dev::GenerateIntradayDay(share, date, Prices(200.0f)), 198.0f);
+        }
     TheRTStore().newestDaySeen = kTue8;
     TheRTStore().rollUpLevel = 9;
-    RTShareDayBlock* mon = Expand(kMon7, 0);
-    RTShareDayBlock* tue = Expand(kTue8, 0);
+    auto barsOnly = [](const RTShareDayBlock& b) {
+        for (uint32_t i = 0; i < b.count; ++i)
+            if (b.ticks[i].type == kTickTime && b.ticks[i].value1 % 900 != 0)
+                return false;
+        return true;
+    };
+    RTShareDayBlock* mon = Expand(kMon7, 0, kOverseas);
+    RTShareDayBlock* tue = Expand(kTue8, 0, kOverseas);
     ASSERT_NE(mon, nullptr);
     ASSERT_NE(tue, nullptr);
     EXPECT_EQ(TheRTStore().rollUpLevel, 4);
-    for (uint32_t i = 0; i < mon->count; ++i)
-        if (mon->ticks[i].type == kTickTime) {
-            EXPECT_EQ(mon->ticks[i].value1 % 900, 0u);
-        }
+    EXPECT_TRUE(barsOnly(*mon)) << "15 minute bars";
     EXPECT_GT(tue->trades, 0u) << "the newest day keeps its ticks";
+    EXPECT_FALSE(barsOnly(*tue));
+    RTShareDayBlock* london = Expand(kMon7, 0, kLondon);
+    ASSERT_NE(london, nullptr);
+    EXPECT_FALSE(barsOnly(*london)) << "London's older day keeps its ticks";
+    EXPECT_GT(london->trades, 0u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "realtime/ui/RTHistoryDialogs.h"
 
 #include "core/ConfigState.h"
+#include "core/DateText.h"
 #include "core/SystemDate.h"
 #include "platform/ByteOrder.h"
 #include "realtime/FeedStates.h"
@@ -136,6 +137,26 @@ TEST_F(RTFeedDialogsTest, TheFeedInformationRefreshesAtMostEveryFiveSecondsAndRe
     EXPECT_EQ(LabelText(dialog, "values"), before) << "within 5 s of the last refresh";
     dialog.Refresh(true);
     EXPECT_TRUE(LabelText(dialog, "values").startsWith("12,345\n"));
+
+    // What describes a connection shows only while one is made: not the stored table's shares, nor
+    // the day, time and catch-up an earlier connection left.
+    TheRTStore().table.instrumentCount = 4;
+    TheRTEngine().exchanges[0].latestTime = 16 * 3600 + 30 * 60;
+    TheFeedServerInfo().feedDay = test::kMon7;
+    TheFeedServerInfo().catchUpBlocks = 7;
+    TheFeedServerInfo().backfillTotal = 9;
+    dialog.Refresh(true);
+    EXPECT_TRUE(LabelText(dialog, "values").endsWith("\n0 (Back 0)\n0 (0)\nNot set\n00:00:00"))
+        << LabelText(dialog, "values").toStdString();
+    RTEngineState = kEngineRunning;
+    dialog.Refresh(true);
+    EXPECT_TRUE(LabelText(dialog, "values").endsWith("\n3 (Back 7)\n0 (9)\n" + QString::fromStdString(FormatDate(test::kMon7)) +
+                                                     "\n16:30:00"))
+        << LabelText(dialog, "values").toStdString();
+    RTEngineState = kEngineStopped;
+    TheFeedServerInfo().feedDay = 0;
+    TheFeedServerInfo().catchUpBlocks = 0;
+    TheFeedServerInfo().backfillTotal = 0;
     test::SaveRender(test::RenderWidget(dialog), "RTFeedInfoDlg");
     dialog.adjustSize();
     EXPECT_GE(dialog.width(), 300) << "wide enough for its caption";
@@ -143,6 +164,15 @@ TEST_F(RTFeedDialogsTest, TheFeedInformationRefreshesAtMostEveryFiveSecondsAndRe
     auto* record = dialog.findChild<QPushButton*>(QString::number(CRTFeedInfoDlg::kRecordButton));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->text(), "Record");
+    // A recording that received nothing writes no file, and says so.
+    {
+        test::FakeMessageBox boxes;
+        record->click();
+        record->click();
+        EXPECT_EQ(record->text(), "Record");
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "Demo.dat"));
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Nothing was received while recording, so no recording was written."});
+    }
     record->click();
     EXPECT_TRUE(RTRecording());
     EXPECT_EQ(record->text(), "Stop recording");

@@ -6,6 +6,8 @@
 #include "core/ConfigState.h"
 #include "core/ShareList.h"
 #include "platform/MessageDispatch.h"
+#include "realtime/FeedStates.h"
+#include "realtime/feed/RTEngine.h"
 #include "resources/MessageIds.h"
 #include "shell/FeedLevelPane.h"
 #include "shell/FrameMessages.h"
@@ -357,6 +359,25 @@ TEST_F(WindowCommands, FrameMessages)
     EXPECT_EQ(bar->PaneText(kFeedStatusPane), QStringLiteral("Connected NYSE 42%"));
     SendProgramMessage(*frame, MSG_FEED_STATUS, 99, 43);
     EXPECT_EQ(bar->PaneText(kFeedStatusPane), QStringLiteral("Connected  43%"));
+
+    // Why the feed is not connected is read whole: the pane widens to it, with the text as its tip;
+    // the next status takes the pane back to its own width.
+    auto* pane = qobject_cast<QLabel*>(bar->Pane(kFeedStatusPane));
+    ASSERT_NE(pane, nullptr);
+    const int ownWidth = pane->minimumWidth();
+    CurrentFeedLevels().connectionState = 0;
+    TheRTEngine().failure = kFeedNoServer;
+    SendProgramMessage(*frame, MSG_FEED_STATUS, 0, 0);
+    const QString failure = QString::fromLatin1(FeedFailureText(kFeedNoServer));
+    EXPECT_EQ(bar->PaneText(kFeedStatusPane), failure);
+    EXPECT_GE(pane->maximumWidth(), pane->fontMetrics().horizontalAdvance(failure));
+    EXPECT_GT(pane->maximumWidth(), ownWidth);
+    EXPECT_EQ(pane->toolTip(), failure);
+    TheRTEngine().failure = 0;
+    CurrentFeedLevels().connectionState = 7;
+    SendProgramMessage(*frame, MSG_FEED_STATUS, 99, 43);
+    EXPECT_EQ(bar->PaneText(kFeedStatusPane), QStringLiteral("Connected  43%"));
+    EXPECT_EQ(pane->maximumWidth(), ownWidth);
     SendProgramMessage(*frame, MSG_FEED_ICON, 12, 0);
     EXPECT_FALSE(qobject_cast<QLabel*>(bar->Pane(kFeedIconPane))->pixmap().isNull());
     if (test::FontsAvailable())
