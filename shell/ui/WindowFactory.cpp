@@ -101,6 +101,13 @@ std::map<const ShareList*, std::pair<uint32_t, uint32_t>>& ListOptionWords()
     return words;
 }
 
+// The number of the current portfolio (the source of the current share list), -1 for none.
+int32_t CurrentPortfolioNumber()
+{
+    const ShareList* current = CurrentShareList();
+    return current ? current->sourceNumber : -1;
+}
+
 RestoredFilterRun& FilterRun()
 {
     static RestoredFilterRun run;
@@ -758,10 +765,11 @@ bool CWindowFactory::OnCommand(uint32_t command)
         return true;
     case kCommandRestoreLayout:
     case kCommandRestoreAllLayouts: {
+        // The current portfolio stays current: closing the windows forgets its list.
+        const int32_t portfolio = CurrentPortfolioNumber();
         CloseAllWindows();
         LoadViews(command == kCommandRestoreLayout ? set.current : -1, LayoutContextFromConfig(0));
-        const ShareList* current = CurrentShareList();
-        ApplyLayout(current ? current->sourceNumber : -1);
+        ApplyLayout(portfolio);
         return true;
     }
     case kCommandResetLayouts: {
@@ -780,13 +788,13 @@ bool CWindowFactory::OnCommand(uint32_t command)
     case kCommandRelayLayout: {
         if (!MultipleWindowsOn())
             return true;
+        const int32_t portfolio = CurrentPortfolioNumber();
         CloseAllWindows();
         std::vector<LayoutWindow> windows = LayoutSlotWindows(set.current);
         for (LayoutWindow& w : windows)
             w.maximised = 0;
         SetLayoutSlotWindows(set.current, windows);
-        const ShareList* current = CurrentShareList();
-        ApplyLayout(current ? current->sourceNumber : -1);
+        ApplyLayout(portfolio);
         return true;
     }
     default: return false;
