@@ -390,7 +390,10 @@ void RefillListSource(ShareList* list, bool rebuild)
         return;
     int kind = RowOwnerViewKind(list);
     bool remembers = kind == kListKindShares || kind == kListKindDataMining;
-    if (!CurrentListOptions().perListCurrentRow && remembers) {
+    // A list not filled yet that carries a share of its own (one a window layout made) starts on
+    // that share: the layout's window comes back on the share it was saved with.
+    const bool ownShare = list->currentId != 0 && ShareListCount(list) == 0;
+    if (!CurrentListOptions().perListCurrentRow && remembers && !ownShare) {
         RememberedRow row = RememberedListRow(list->word);
         if (row.id == 0 && list->currentId == 0)
             row = RowOfAnotherList(list);
@@ -407,7 +410,9 @@ void RefillListSource(ShareList* list, bool rebuild)
             SortListByColumn(false, list, (list->sortColumn + 1) * (list->sortDirection < 0 ? -1 : 1), false);
         if (list->family == kFamilyShares && list->source && ShareListHasEntries(list)) {
             SetShareListSource(list, list->source, list->currentId, list->currentSub, false, false);
-            RememberListRow(list->word, {list->currentId, list->currentSub});
+            // A portfolio's row is not a row of the fixed list whose number the list carries.
+            if (remembers)
+                RememberListRow(list->word, {list->currentId, list->currentSub});
             return;
         }
         int32_t n = ShareListCount(list);

@@ -958,7 +958,9 @@ int SortRows(ShareList* list, int n, bool force)
         std::reverse(list->entries, list->entries + ShareListCount(list));
         list->sortDirection = -list->sortDirection;
     }
-    list->sorted = 1;
+    // A sort stopped half way (a paint during its progress asked for another) leaves the rows
+    // unsorted: the next paint sorts them again.
+    list->sorted = SortStop ? 0 : 1;
     list->sortedNeighbour = 0;
     list->sortColumn = column;
     ShowSortProgress("", 0);

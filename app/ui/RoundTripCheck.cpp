@@ -11,10 +11,12 @@
 #include "core/Portfolio.h"
 #include "core/ShareList.h"
 #include "core/TransactionTypes.h"
+#include "lists/ListSettings.h"
 #include "portfolio/Transaction.h"
 #include "portfolio/ui/RecordTransaction.h"
 #include "portfolio/ui/TransactionRecordDlg.h"
 #include "shell/FrameMessages.h"
+#include "shell/LayoutStateHooks.h"
 #include "shell/LayoutWindow.h"
 #include "shell/SettingCommands.h"
 #include "shell/UserToolbars.h"
@@ -32,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -48,6 +51,9 @@ namespace {
 constexpr uint32_t kCommandSave = 26265;
 constexpr uint32_t kCommandExit = 57665;
 constexpr uint32_t kCommandNewToolbar = 26754;
+constexpr uint32_t kCommandSelectCash = 26561;
+constexpr int kShareListKind = 1;
+constexpr int kTableSettings = 12;
 constexpr int kMainLayout = 0; // a share list, a daily chart and three intraday charts
 // Windows of the other kinds, each opened as the user opens a new window.
 constexpr uint32_t kNewWindows[] = {kCommandNewDetails,   kCommandNewTicker,    kCommandNewTradeList,
@@ -122,6 +128,10 @@ std::vector<std::string> State(CMainFrame& frame)
     const ShareList* current = CurrentShareList();
     lines.push_back("current portfolio " + std::to_string(current && current->source ? current->source->number : -1));
     lines.push_back(std::string("current filter \"") + (CurrentFilter() ? CurrentFilter()->name : "") + "\"");
+    std::string sorts = "list table sorts";
+    for (int setting = 0; setting < kTableSettings; ++setting)
+        sorts += " " + std::to_string(GetSettingSort(kShareListKind, setting));
+    lines.push_back(sorts);
     std::vector<std::string> windows;
     for (QMdiSubWindow* sub : frame.mdiArea()->subWindowList()) {
         auto* child = qobject_cast<CChildWindow*>(sub);
@@ -132,7 +142,11 @@ std::vector<std::string> State(CMainFrame& frame)
         if (auto* view = dynamic_cast<CViewBase*>(child->widget()); view && view->list) {
             const RecordCursor* entry = CurrentEntry(view->list);
             shown = " share " + std::to_string(entry ? EntryRecordId(*entry) : view->list->currentId) + " setting " +
-                    std::to_string(view->secondKey);
+                    std::to_string(view->secondKey) + " sort " +
+                    std::to_string((view->list->sortColumn + 1) * view->list->sortDirection) + " portfolio " +
+                    std::to_string(view->list->source ? int(view->list->source->number) : -1);
+            if (view->kind == kViewCash && GetLayoutStateHooks().saveCashAccount)
+                shown += " account " + std::to_string(GetLayoutStateHooks().saveCashAccount(*view));
         }
         windows.push_back("window kind " + std::to_string(child->kind()) + " at " + std::to_string(g.left()) + "," +
                           std::to_string(g.top()) + " " + std::to_string(g.width()) + "x" +
@@ -191,6 +205,38 @@ bool AddToolbarWithAButton(CMainFrame& frame)
         frame.OnCommand(kCommandNewToolbar);
     SettleEvents(300);
     return ToolbarCount() == before + 1 && ProgramToolbars().toolbars.size() > 0;
+}
+
+// The account the cash window shows, 0 for none.
+uint32_t CashWindowAccount(CMainFrame& frame)
+{
+    CChildWindow* window = WindowOfKind(frame, kViewCash);
+    auto* view = window ? dynamic_cast<CViewBase*>(window->widget()) : nullptr;
+    return view && GetLayoutStateHooks().saveCashAccount ? GetLayoutStateHooks().saveCashAccount(*view) : 0;
+}
+
+// In the cash window, the second account (not the first, which the program shows by default) is
+// chosen through "Select a Cash Account", as the user chooses one.
+bool ChooseSecondCashAccount(CMainFrame& frame)
+{
+    CChildWindow* window = WindowOfKind(frame, kViewCash);
+    const CashAccount* first = CashAccounts().head;
+    if (!window || !first || !first->next)
+        return false;
+    frame.mdiArea()->setActiveSubWindow(window);
+    SettleEvents(200);
+    CDialogAnswerer answerer(CDialogAnswerer::Answer::Ok);
+    answerer.SetHook([](QWidget& dialog) {
+        if (auto* list = dialog.findChild<QListWidget*>(QStringLiteral("1061")); list && list->count() > 1) {
+            list->setCurrentRow(1);
+            list->item(1)->setSelected(true);
+        }
+        return false;
+    });
+    if (!ChooseMenuCommand(frame, kCommandSelectCash))
+        return false;
+    SettleEvents(300);
+    return CashWindowAccount(frame) == first->next->number;
 }
 
 // The share the portfolio window shows, or 0.
@@ -302,6 +348,7 @@ void ChangeAndSave(CMainFrame& frame)
     Check("transaction recorded", held && RecordABuy(frame, *held));
     Check("the portfolio window stays on its share after the Buy", PortfolioWindowShare(frame) == chosen);
     Check("toolbar added", AddToolbarWithAButton(frame));
+    Check("another cash account chosen in the cash window", ChooseSecondCashAccount(frame));
     const size_t toolbars = ToolbarCount();
     if (FilterList().size() > 1)
         SetCurrentFilter(FilterList()[FilterList().front().get() == CurrentFilter() ? 1 : 0].get());
@@ -314,6 +361,18 @@ void ChangeAndSave(CMainFrame& frame)
     Check("the transactions stay after Save", held && RecordsOf(*held) == records);
     Check("the toolbars stay after Save", ToolbarCount() == toolbars && toolbars > 0);
     Check("nothing else changed by Save", State(frame) == before);
+    // Window > Window layouts: the layout saved and restored from the file brings back the same
+    // windows, accounts, portfolios, shares and sorts.
+    Check("Window layouts > Save just this window layout", ChooseMenuCommand(frame, kCommandSaveLayout));
+    SettleEvents(300);
+    Check("Window layouts > Restore the current window layout", ChooseMenuCommand(frame, kCommandRestoreLayout));
+    SettleUntil([&frame] { return PortfolioWindowShare(frame) != 0; });
+    SettleEvents(500);
+    const std::vector<std::string> restored = State(frame);
+    for (const std::string& line : restored)
+        if (std::find(before.begin(), before.end(), line) == before.end())
+            Say("restored differently: " + line);
+    Check("the layout restored as it was saved", restored == before);
     SayState(frame);
 }
 

@@ -102,7 +102,8 @@ void CViewList::RememberRowAndSort()
 {
     if (!list || SortBusy)
         return;
-    if (RecordCursor* entry = CurrentEntry(list)) {
+    // A list not filled yet has no row to remember: it keeps the share it was made with.
+    if (RecordCursor* entry = CurrentEntry(list); entry && entry->record) {
         list->currentId = EntryRecordId(*entry);
         list->currentSub = entry->count;
         RememberListRow(list->word, {list->currentId, entry->count});

@@ -99,6 +99,24 @@ private:
     ShareList* list_;
 };
 
+// Brings the rows into the order of the signed column (the table's stored sort) before a paint: the
+// current share stays current, and is scrolled into view when the sort moved it.
+void SortKeepingCurrentRow(ShareList* list, int signedColumn)
+{
+    const RecordCursor* entry = CurrentEntry(list);
+    if (!entry || !entry->record) {
+        SortRows(list, signedColumn, false);
+        return;
+    }
+    const uint32_t id = EntryRecordId(*entry);
+    const uint32_t sub = entry->count;
+    const int32_t at = list->current;
+    SortRows(list, signedColumn, false);
+    list->current = FindListEntryIndex(list->entries, list->capacity, id, sub);
+    if (list->current != at)
+        list->pendingScroll = 1;
+}
+
 } // namespace
 
 bool CViewListBase::HasHeaderStrip(int kind)
@@ -309,7 +327,7 @@ bool CViewListBase::DrawInit(const QSize& size, bool onScreen)
         int stored = GetSettingSort(kind, SettingNumber(), list->tradeMarket);
         int current = (list->sortColumn + 1) * list->sortDirection;
         if ((stored != current || !list->sorted) && stored != 0 && stored != -1)
-            SortRows(list, stored, false);
+            SortKeepingCurrentRow(list, stored);
     }
     ListStyle style = CurrentStyle();
     fonts_ = MakeListFonts(style, fixedPixels_);

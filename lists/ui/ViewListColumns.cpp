@@ -457,8 +457,8 @@ bool CViewListBase::RunColumnCommand(uint32_t command)
             RemoveCursorColumn();
         break;
     case Sort:
-        SortListColumn(list, kind, SortForColumnCommand(ListSignedSort(list), cursorColumn_));
-        update();
+        // The current share stays current, wherever the sort puts it.
+        ResortByColumn(SortForColumnCommand(ListSignedSort(list), cursorColumn_), true);
         break;
     case Fit: FitColumn(cursorColumn_); update(); break;
     case Rename: {

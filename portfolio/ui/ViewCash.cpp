@@ -80,12 +80,15 @@ void CViewCash::ApplyLayoutAccount(uint32_t number)
 
 void CViewCash::PickAccount()
 {
-    // The frame's choice of an account comes first; a view keeps its own until then.
-    CashAccount* chosen = CashAccounts().current;
-    if (InAccountList(chosen))
-        account_ = chosen;
-    else if (!InAccountList(account_))
-        account_ = InAccountList(LastShownCashAccount()) ? LastShownCashAccount() : CashAccounts().head;
+    // A view keeps the account it shows (its layout's, or the one chosen for it); a view without one,
+    // or whose account is gone, takes the frame's current account.
+    if (!InAccountList(account_)) {
+        CashAccount* chosen = CashAccounts().current;
+        if (InAccountList(chosen))
+            account_ = chosen;
+        else
+            account_ = InAccountList(LastShownCashAccount()) ? LastShownCashAccount() : CashAccounts().head;
+    }
     LastShownCashAccount() = account_;
 }
 

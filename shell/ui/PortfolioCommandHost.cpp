@@ -12,6 +12,7 @@
 #include "resources/MessageIds.h"
 #include "shell/FrameDialogSeams.h"
 #include "shell/FrameMessages.h"
+#include "shell/LayoutStateHooks.h"
 #include "shell/PortfolioAdd.h"
 #include "shell/PortfolioCommands.h"
 #include "shell/ViewGroups.h"
@@ -72,6 +73,15 @@ bool InList(const CashAccount* account)
         if (a == account)
             return true;
     return false;
+}
+
+// The cash view shown for a chosen account shows that account: a view keeps the account it has
+// until it is told another (a window layout's own, or the user's choice for it).
+void ShowCashAccount(CViewBase* shown, const CashAccount* account)
+{
+    if (!shown || shown->kind != kViewCash || !account || !GetLayoutStateHooks().applyCashAccount)
+        return;
+    GetLayoutStateHooks().applyCashAccount(*shown, account->number);
 }
 
 } // namespace
@@ -266,12 +276,12 @@ bool CPortfolioCommandHost::RunCommand(uint32_t command)
         if (!account)
             return true;
         CashAccounts().current = account;
-        requests_.ShowViewKind(kViewCash, -1, 0, view);
+        ShowCashAccount(requests_.ShowViewKind(kViewCash, -1, 0, view), account);
         return true;
     }
     case kCommandCurrentCash: case kCommandCurrentCashBar:
         if (CashAccounts().current)
-            requests_.ShowViewKind(kViewCash, -1, 0, nullptr);
+            ShowCashAccount(requests_.ShowViewKind(kViewCash, -1, 0, nullptr), CashAccounts().current);
         return true;
     case kCommandCreateCashAccount: {
         CashAccount* account = NewCashAccount({});
@@ -279,7 +289,7 @@ bool CPortfolioCommandHost::RunCommand(uint32_t command)
             return true;
         PrepareAndPushUndoStep(kUndoNewCash, 0, nullptr, account);
         CashAccounts().current = account;
-        requests_.ShowViewKind(kViewCash, -1, 0, view);
+        ShowCashAccount(requests_.ShowViewKind(kViewCash, -1, 0, view), account);
         return true;
     }
     case kCommandDeleteCash: {

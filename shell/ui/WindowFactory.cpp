@@ -2,6 +2,7 @@
 #include "shell/ui/WindowFactory.h"
 
 #include "core/CashAccounts.h"
+#include "core/UpperHooks.h"
 #include "core/ConfigRecords.h"
 #include "core/ConfigState.h"
 #include "core/Portfolio.h"
@@ -16,6 +17,7 @@
 #include "shell/ViewGroups.h"
 #include "shell/ui/ChildWindow.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/ViewRequests.h"
 #include "views/FrameState.h"
 #include "views/ViewGroupFields.h"
 #include "views/ViewKinds.h"
@@ -29,6 +31,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <utility>
 
 namespace qv {
@@ -55,7 +58,8 @@ Portfolio* FirstPortfolioOfType(uint8_t type)
 }
 
 // The view's fallbacks when the data it shows is missing: portfolio and transactions views without
-// any portfolio, and cash views without any cash account, show a list.
+// any portfolio, dealings views without dealings data and cash views without any cash account show
+// a list.
 LayoutWindow WithFallbacks(LayoutWindow w)
 {
     if ((w.kind == kViewPortfolio || w.kind == kViewTransactions) && !PortfolioChain()) {
@@ -63,15 +67,45 @@ LayoutWindow WithFallbacks(LayoutWindow w)
             w.listTable = 0;
         w.kind = kViewList;
     }
+    const auto& dealingsLoaded = GetViewRequestHooks().dealingsLoaded;
+    if (w.kind == kViewDealings && dealingsLoaded && !dealingsLoaded())
+        w.kind = kViewList;
     if (w.kind == kViewCash && !CashAccounts().head)
         w.kind = kViewList;
     return w;
+}
+
+// The sort the list's table keeps for the kind: the layout record gives only the direction, the
+// table its column and direction, so that a restored window never changes a table's sort.
+void ApplyTableSort(ShareList* list, int32_t kind)
+{
+    const auto& stored = CoreUpperHooks().sortColumnSetting;
+    const int sort = stored ? stored(list->tableSetting, kind == kViewTradeList ? list->tradeMarket : 0, kind) : 0;
+    if (sort == 0)
+        return;
+    list->sortDirection = sort < 0 ? -1 : 1;
+    list->sortColumn = std::abs(sort) - 1;
 }
 
 void AttachToChain(CViewBase* view, ShareList* list)
 {
     view->nextInList = list->views;
     list->views = view;
+}
+
+// The two share-list option words of a layout record, kept for the share list the record made: they
+// travel with the list to the windows that join it and back into the layout.
+std::map<const ShareList*, std::pair<uint32_t, uint32_t>>& ListOptionWords()
+{
+    static std::map<const ShareList*, std::pair<uint32_t, uint32_t>> words;
+    return words;
+}
+
+// The number of the current portfolio (the source of the current share list), -1 for none.
+int32_t CurrentPortfolioNumber()
+{
+    const ShareList* current = CurrentShareList();
+    return current ? current->sourceNumber : -1;
 }
 
 RestoredFilterRun& FilterRun()
@@ -100,8 +134,6 @@ ShareList* CreateShareListForWindow(const LayoutWindow& r, int32_t family)
     list->word = std::max(r.listTable, 0);
     list->number = r.ownGroup;
     list->sortDirection = r.signedSortColumn < 0 ? -1 : 1;
-    if (r.signedSortColumn != 0)
-        list->sortColumn = std::abs(r.signedSortColumn);
     SetViewGroupFields(list, [&] {
         ViewGroupFields fields = GetViewGroupFields(list);
         fields.builtFor = usesSource ? r.listTable : -1;
@@ -374,6 +406,7 @@ void CWindowFactory::ApplyKindState(CViewBase* view, const LayoutWindow& r)
     else if (view->kind != kViewDailyChart && view->kind != kViewCash && view->kind != kViewNews &&
              view->kind != kViewTradeList)
         list->viewState2 = 0;
+    ListOptionWords()[list] = {r.listOptionA, r.listOptionB};
 }
 
 CViewBaseWnd* CWindowFactory::CreateViewWindow(const LayoutWindow& record, CChildWindow* child, bool activate)
@@ -402,6 +435,7 @@ CViewBaseWnd* CWindowFactory::CreateViewWindow(const LayoutWindow& record, CChil
     AttachToGroups(view, r);
     ShareList* own = view->list;
     if (own && own != view->secondList) {
+        ApplyTableSort(own, r.kind);
         if (r.kind != kViewDealings && r.kind != kViewCash && r.kind != kViewNews && r.kind != kViewTradeList &&
             r.kind != kViewTicker)
             MainFrameState().listNumber = std::max(own->word, 0);
@@ -542,6 +576,14 @@ LayoutWindow CWindowFactory::SaveViewToLayoutRecord(CViewBase* view, bool isActi
         w.shareSub = sub;
         w.setting = own->tableSetting;
         w.listTable = own->word;
+        w.portfolio = own->source ? int32_t(own->source->number) : -1;
+        if (auto words = ListOptionWords().find(own); words != ListOptionWords().end()) {
+            w.listOptionA = words->second.first;
+            w.listOptionB = words->second.second;
+        }
+        w.signedSortColumn = (own->sortColumn + 1) * (own->sortDirection < 0 ? -1 : 1);
+        if (view->kind == kViewDealings)
+            w.dealingsOption = own->viewState2;
         if (view->kind == kViewNews)
             w.newsMode = GetViewGroupFields(own).newsMode;
         if (view->kind == kViewTradeList)
@@ -643,6 +685,7 @@ void CWindowFactory::CloseAllWindows()
     }
     children_.clear();
     records_.clear();
+    ListOptionWords().clear();
     MainFrameState().activeView = nullptr;
     CurrentShareList() = nullptr;
     FreeUnusedViewGroups();
@@ -662,8 +705,15 @@ void CWindowFactory::ApplyLayout(int32_t portfolioNumber)
     int32_t number = list && list->source ? list->source->number : portfolioNumber;
     PostListViewsRefresh(ShareListChain(), false);
     Portfolio* portfolio = number >= 0 ? PortfolioNumbered(number) : nullptr;
-    if (portfolio && CurrentShareList())
-        SetShareListSource(CurrentShareList(), portfolio, 0, 0, false, true);
+    ShareList* current = CurrentShareList();
+    if (!portfolio || !current || current->source == portfolio)
+        return;
+    // A list that windows show keeps what their records say (a list table's or a filter's rows, or
+    // another portfolio): the current portfolio then takes a list of its own.
+    if (current->views)
+        CurrentShareList() = CreateShareList(1, 0, kFamilyShares, portfolio, true);
+    else
+        SetShareListSource(current, portfolio, 0, 0, false, true);
 }
 
 void CWindowFactory::SelectLayout(int index)
@@ -715,10 +765,11 @@ bool CWindowFactory::OnCommand(uint32_t command)
         return true;
     case kCommandRestoreLayout:
     case kCommandRestoreAllLayouts: {
+        // The current portfolio stays current: closing the windows forgets its list.
+        const int32_t portfolio = CurrentPortfolioNumber();
         CloseAllWindows();
         LoadViews(command == kCommandRestoreLayout ? set.current : -1, LayoutContextFromConfig(0));
-        const ShareList* current = CurrentShareList();
-        ApplyLayout(current ? current->sourceNumber : -1);
+        ApplyLayout(portfolio);
         return true;
     }
     case kCommandResetLayouts: {
@@ -737,13 +788,13 @@ bool CWindowFactory::OnCommand(uint32_t command)
     case kCommandRelayLayout: {
         if (!MultipleWindowsOn())
             return true;
+        const int32_t portfolio = CurrentPortfolioNumber();
         CloseAllWindows();
         std::vector<LayoutWindow> windows = LayoutSlotWindows(set.current);
         for (LayoutWindow& w : windows)
             w.maximised = 0;
         SetLayoutSlotWindows(set.current, windows);
-        const ShareList* current = CurrentShareList();
-        ApplyLayout(current ? current->sourceNumber : -1);
+        ApplyLayout(portfolio);
         return true;
     }
     default: return false;

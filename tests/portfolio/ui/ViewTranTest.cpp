@@ -123,6 +123,13 @@ protected:
                 return i;
         return -1;
     }
+    // The demo account chosen for the cash view, as the account chooser does.
+    void ShowAccount(CashAccount* account)
+    {
+        CashAccounts().current = account;
+        GetLayoutStateHooks().applyCashAccount(*cash, account->number);
+        cash->OnRefresh();
+    }
     CashAccount* DemoAccount() const
     {
         for (CashAccount* a = CashAccounts().head; a; a = a->next)
@@ -546,8 +553,7 @@ TEST_F(TransactionLayoutViews, ThePortfolioViewsBuyOpensTheDialogForItsShare)
 TEST_F(TransactionLayoutViews, TheDemoCashAccountShowsItsStatementWithOneBalanceRule)
 {
     ASSERT_NE(cash, nullptr);
-    CashAccounts().current = DemoAccount();
-    cash->OnRefresh();
+    ShowAccount(DemoAccount());
     ASSERT_EQ(cash->account(), DemoAccount());
     CashAccount& account = *cash->account();
     EXPECT_GT(Rows(cash), 0);
@@ -587,12 +593,16 @@ TEST_F(TransactionLayoutViews, AWindowLayoutKeepsTheCashViewsAccount)
     ASSERT_NE(cash, nullptr);
     const LayoutStateHooks& hooks = GetLayoutStateHooks();
     ASSERT_TRUE(hooks.saveCashAccount && hooks.applyCashAccount) << "the cash view installs them";
-    CashAccounts().current = nullptr;
+    // The frame's current account is the first (as after a start): the layout's account wins over it.
     CashAccount* demo = DemoAccount();
     ASSERT_NE(demo, nullptr);
+    ASSERT_NE(demo, CashAccounts().head);
+    CashAccounts().current = CashAccounts().head;
     hooks.applyCashAccount(*cash, demo->number);
     cash->OnRefresh();
     EXPECT_EQ(cash->account(), demo);
+    cash->OnRefresh();
+    EXPECT_EQ(cash->account(), demo) << "a later refresh keeps it";
     EXPECT_EQ(hooks.saveCashAccount(*cash), demo->number);
     hooks.applyCashAccount(*cash, 999);
     cash->OnRefresh();
@@ -603,8 +613,7 @@ TEST_F(TransactionLayoutViews, CashEntriesAreAddedAndEditedThroughTheirDialog)
 {
     ASSERT_NE(cash, nullptr);
     Activate(cash);
-    CashAccounts().current = DemoAccount();
-    cash->OnRefresh();
+    ShowAccount(DemoAccount());
     ASSERT_NE(cash->account(), nullptr);
     const int rows = Rows(cash);
     SetModalDialogRunner([](QDialog& d) {

@@ -4,6 +4,7 @@
 #include "core/CashAccounts.h"
 #include "core/ConfigRecords.h"
 #include "core/ConfigState.h"
+#include "core/Memory.h"
 #include "core/Portfolio.h"
 #include "core/ShareList.h"
 #include "core/TableLock.h"
@@ -19,6 +20,8 @@
 #include "shell/WindowLinking.h"
 #include "shell/ui/ChildWindow.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/ViewRequests.h"
+#include "lists/ListSettings.h"
 #include "support/FakeMessageBox.h"
 #include "support/ui/FactoryFrame.h"
 #include "support/ui/Render.h"
@@ -60,8 +63,11 @@ protected:
     {
         std::multiset<Placed> placed;
         for (const LayoutWindow& w : BuildDefaultLayout(index, factory->ClientArea())) {
-            // A cash window with no cash account to show opens as a list.
-            const int32_t kind = w.kind == kViewCash && !CashAccounts().head ? kViewList : w.kind;
+            // A cash window with no cash account to show, or a dealings window without dealings,
+            // opens as a list.
+            const auto& dealings = GetViewRequestHooks().dealingsLoaded;
+            const bool noDealings = w.kind == kViewDealings && dealings && !dealings();
+            const int32_t kind = (w.kind == kViewCash && !CashAccounts().head) || noDealings ? kViewList : w.kind;
             placed.insert({kind, w.left, w.top, w.right, w.bottom});
         }
         return placed;
@@ -140,6 +146,91 @@ TEST_F(Layouts, SwitchingCapturesTheWindowsAndComesBack)
     factory->SelectLayout(2);
     Settle();
     test::SaveRender(test::RenderWidget(*frame), QStringLiteral("layout-one-share"));
+}
+
+// A window comes back on what it showed: a portfolio window on its portfolio, a dealings window with
+// its option byte, a list with the record's option words; the table's own sort orders the list (the
+// record gives only the direction), and no table's sort is changed by laying out or capturing.
+TEST_F(Layouts, ALayoutKeepsEachWindowsPortfolioDealingsAndOptionWordsAndNoTablesSortChanges)
+{
+    Portfolio other;
+    other.number = 5;
+    other.name = "Other";
+    portfolio.next = &other;
+    const ViewRequestHooks savedHooks = GetViewRequestHooks();
+    GetViewRequestHooks().dealingsLoaded = [] { return true; };
+    const int savedSort = GetSettingSort(kViewList, 0);
+    SetSettingSort(kViewList, 0, 0, -4);
+
+    LayoutWindow shown;
+    shown.kind = kViewPortfolio;
+    shown.ownGroup = 1001;
+    shown.portfolio = 5;
+    shown.signedSortColumn = 2;
+    shown.listOptionA = 0x11;
+    shown.listOptionB = 0x22;
+    shown.right = 400;
+    shown.bottom = 300;
+    shown.active = 1;
+    LayoutWindow dealings = shown;
+    dealings.kind = kViewDealings;
+    dealings.ownGroup = 1002;
+    dealings.portfolio = -1;
+    dealings.dealingsOption = 0x45;
+    dealings.listOptionA = dealings.listOptionB = 0;
+    dealings.active = 0;
+    dealings.top = 300;
+    dealings.bottom = 600;
+    SetLayoutSlotWindows(0, {shown, dealings});
+    auto viewOf = [this](int32_t kind) -> CViewBase* {
+        for (CChildWindow* c : factory->Children())
+            if (c->kind() == kind)
+                return dynamic_cast<CViewBase*>(c->widget());
+        return nullptr;
+    };
+    auto check = [&](const char* when) {
+        CViewBase* p = viewOf(kViewPortfolio);
+        CViewBase* d = viewOf(kViewDealings);
+        ASSERT_TRUE(p && p->list && d && d->list) << when;
+        EXPECT_EQ(p->list->source, &other) << when;
+        EXPECT_EQ((p->list->sortColumn + 1) * p->list->sortDirection, -4) << when << ": the table's sort";
+        EXPECT_EQ(d->list->viewState2, 0x45) << when;
+        EXPECT_EQ(GetSettingSort(kViewList, 0), -4) << when << ": the table's sort is left alone";
+    };
+    factory->CreateLayoutWindows();
+    Settle();
+    check("laid out");
+    factory->SelectLayout(1);
+    Settle();
+    const std::vector<LayoutWindow> saved = LayoutSlotWindows(0);
+    ASSERT_EQ(saved.size(), 2u);
+    for (const LayoutWindow& w : saved) {
+        if (w.kind == kViewPortfolio) {
+            EXPECT_EQ(w.portfolio, 5);
+            EXPECT_EQ(w.listOptionA, 0x11u);
+            EXPECT_EQ(w.listOptionB, 0x22u);
+        } else {
+            EXPECT_EQ(w.kind, kViewDealings);
+            EXPECT_EQ(w.dealingsOption, 0x45);
+        }
+    }
+    factory->SelectLayout(0);
+    Settle();
+    check("switched back");
+
+    // Without dealings data the dealings record opens as a list.
+    GetViewRequestHooks().dealingsLoaded = [] { return false; };
+    factory->CloseAllWindows();
+    factory->CreateLayoutWindows();
+    Settle();
+    EXPECT_EQ(viewOf(kViewDealings), nullptr);
+    EXPECT_NE(viewOf(kViewList), nullptr);
+    factory->CloseAllWindows();
+    Settle();
+    GetViewRequestHooks() = savedHooks;
+    SetSettingSort(kViewList, 0, 0, savedSort);
+    portfolio.next = nullptr;
+    ProFree(other.entries);
 }
 
 // A trade list comes back in the mode it was left in (trades, quotes, or both).
