@@ -11,6 +11,7 @@
 #include "datamining/CriterionValue.h"
 #include "datamining/FilterProgress.h"
 #include "datamining/FilterValues.h"
+#include "platform/Clock.h"
 #include "devtools/lib/DemoDatabase.h"
 #include "devtools/lib/PriceDatabase.h"
 #include "devtools/lib/ShareListChain.h"
@@ -372,12 +373,13 @@ TEST_F(FilterEvaluation, StatisticsOfACriterion)
     DMCriterion since = Criterion(0, 5);
     since.firstDate = TradingDaysBack(10);
     // Beta's high stands two weekdays before the fixture's last day; the days since it are counted
-    // to the clock's today, whatever day the test runs.
+    // to today, held on a weekday (Wednesday 9 December 2026) so the count is the same whatever day
+    // the test runs.
+    qv::FixedClock clock({2026, 12, 9, 12, 0, 0, 0, 3});
     float sinceHigh = 0;
     {
         using namespace std::chrono;
-        const sys_days today = floor<days>(system_clock::now());
-        for (sys_days d = kLastDay - days{2}; d < today; d += days{1})
+        for (sys_days d = kLastDay - days{2}; d < sys_days{year{2026} / December / 9}; d += days{1})
             sinceHigh += weekday{d + days{1}}.c_encoding() % 6 != 0;
     }
     const std::vector<Case> cases = {

@@ -183,8 +183,10 @@ TEST_F(Requests, DealingsOnADealingsViewShowsEveryShareAgain)
 {
     ViewRequestHooks& hooks = GetViewRequestHooks();
     const auto kept = hooks.limitDealingsToShare;
+    const auto keptLoaded = hooks.dealingsLoaded;
     std::vector<uint16_t> limits;
     hooks.limitDealingsToShare = [&](CViewBase*, uint16_t share) { limits.push_back(share); };
+    hooks.dealingsLoaded = [] { return true; };
     struct Case {
         uint8_t flags;
         bool busy;
@@ -207,6 +209,7 @@ TEST_F(Requests, DealingsOnADealingsViewShowsEveryShareAgain)
         EXPECT_EQ(limits, c.shownAll ? std::vector<uint16_t>{0} : std::vector<uint16_t>{});
     }
     hooks.limitDealingsToShare = kept;
+    hooks.dealingsLoaded = keptLoaded;
 }
 
 TEST_F(Requests, TheNewViewKeepsTheShareAndTheOldViewGoes)
