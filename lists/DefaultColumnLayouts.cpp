@@ -143,16 +143,17 @@ Layout DealTable(int index)
 {
     LayoutBuilder b;
     b.number().family(kColumnDealing, 3, 60).family(kColumnDealing, 10, 160, true).family(kColumnDealing, 1, 140, true);
-    // Deal values run to tens of millions of pounds ("£12,300,000").
-    constexpr uint16_t kValueWidth = 90;
+    // Deal values run to tens of millions of pounds ("£12,300,000") and sizes and holdings to hundreds
+    // of millions of shares ("123,000,000").
+    constexpr uint16_t kValueWidth = 90, kSizeWidth = 90;
     switch (index) {
     case 0: return b.family(kColumnDealing, 2, 110, true).family(kColumnDealing, 4, 70, true)
-                .family(kColumnDealing, 5, 80).family(kColumnDealing, 7, kValueWidth).done();
-    case 1: return b.family(kColumnDealing, 4, 60, true).family(kColumnDealing, 6).family(kColumnDealing, 12)
+                .family(kColumnDealing, 5, kSizeWidth).family(kColumnDealing, 7, kValueWidth).done();
+    case 1: return b.family(kColumnDealing, 4, 60, true).family(kColumnDealing, 6).family(kColumnDealing, 12, kSizeWidth)
                 .family(kColumnDealing, 13).done();
     case 2: return b.family(kColumnDealing, 11, 160, true).family(kColumnDealing, 8, 40, true)
                 .family(kColumnDealing, 9, 40, true).done();
-    default: return b.family(kColumnDealing, 5, 80).family(kColumnDealing, 7, kValueWidth).family(kColumnDealing, 13).done();
+    default: return b.family(kColumnDealing, 5, kSizeWidth).family(kColumnDealing, 7, kValueWidth).family(kColumnDealing, 13).done();
     }
 }
 
@@ -194,7 +195,7 @@ Layout TradeTable(ColumnLayoutSet set, int index)
     if (trades)
         b.quote(5).volume();
     if (trades && index >= 1)
-        b.family(kColumnTrade, 7, 120, true).family(kColumnTrade, 11, 50, true);
+        b.family(kColumnTrade, 7, 120, true).family(kColumnTrade, 11, 65, true);
     if (trades && index >= 2)
         b.family(kColumnTrade, 10, kTradeValueWidth);
     if (index >= 3)
