@@ -15,6 +15,8 @@ namespace qv {
 namespace {
 
 constexpr size_t kShownLine = 50;
+// The volume word's mantissa is 12 bits.
+constexpr double kVolumeMantissaLimit = 4095;
 constexpr size_t kNameLimit = 50;
 constexpr size_t kValueLimit = 254;
 
@@ -642,11 +644,12 @@ uint16_t StreamVolumeWord(double volume, int32_t scale, float unit)
     const double target = volume * divisor;
     if (!(target > 0))
         return 0;
+    // The nearest figure the word holds: below 4,096 of a power the mantissa is that count rounded
+    // (4,095.6 keeps 4,095, nearer than the next power's 4,100).
     double power = 1;
     for (int p = 0; p < 16; ++p, power *= 10) {
-        const double mantissa = std::round(target / power);
-        if (mantissa <= 4095)
-            return uint16_t((p << 12) | int(mantissa));
+        if (target / power < kVolumeMantissaLimit + 1)
+            return uint16_t((p << 12) | int(std::min(std::round(target / power), kVolumeMantissaLimit)));
     }
     return 0xFFFF;
 }

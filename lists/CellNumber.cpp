@@ -24,6 +24,7 @@ constexpr size_t kNumberRoom = 80;
 constexpr char kQuarter[] = "\xBC", kHalf[] = "\xBD", kThreeQuarters[] = "\xBE";
 constexpr uint8_t kCodeAlwaysPounds = 70;
 constexpr uint8_t kCodeSignificantMoney = 12;
+constexpr double kQuarterTolerance = 1e-3;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -39,28 +40,6 @@ const char* FractionText(double whole, double value)
     if (f >= 0.625 && f < 0.875)
         return kThreeQuarters;
     return "";
-}
-
-// Decimals chosen from the value: the "%.5f" text, at most seven digits of it, read back from its last
-// decimal shown, trailing zeros (or a run of nines, which rounds away) each taking one decimal off.
-// The scan starts at that decimal itself, so no trailing zero is left ("103.13", not "103.130").
-int AutomaticDecimals(double v)
-{
-    char t[kNumberRoom];
-    int length = std::snprintf(t, sizeof t, "%.5f", std::fabs(v));
-    if (length <= 2 || length >= int(sizeof t))
-        return 0;
-    int p = length - 1, d = 5;
-    if (length - 2 > 6) {
-        d = 13 - length;
-        p = 7;
-    }
-    const char run = t[p] == '9' ? '9' : '0';
-    while (p >= 0 && t[p] == run) {
-        --d;
-        --p;
-    }
-    return d < 0 ? 0 : d > 4 ? 4 : d;
 }
 
 // Keeps `count` significant digits: later integer digits become "0", later decimals are dropped.
@@ -123,6 +102,27 @@ size_t Regroup(const char* s, size_t length, bool group, char* out, size_t room)
 }
 
 } // namespace
+
+// The "%.5f" text, at most seven digits of it, is read back from its last decimal shown. The scan starts
+// at that decimal itself, so no trailing zero is left ("103.13", not "103.130").
+int AutomaticDecimals(double v)
+{
+    char t[kNumberRoom];
+    int length = std::snprintf(t, sizeof t, "%.5f", std::fabs(v));
+    if (length <= 2 || length >= int(sizeof t))
+        return 0;
+    int p = length - 1, d = 5;
+    if (length - 2 > 6) {
+        d = 13 - length;
+        p = 7;
+    }
+    const char run = t[p] == '9' ? '9' : '0';
+    while (p >= 0 && t[p] == run) {
+        --d;
+        --p;
+    }
+    return d < 0 ? 0 : d > 4 ? 4 : d;
+}
 
 void CellText::append(const char* text) { append(text, std::strlen(text)); }
 
@@ -267,6 +267,23 @@ size_t FormatCellNumber(char* out, size_t capacity, float value, const CellNumbe
     text.append(suffix);
     text.append(letter);
     return text.size();
+}
+
+size_t FormatQuotedPrice(char* out, size_t capacity, float price, int unit, uint8_t a, uint8_t b, uint8_t code)
+{
+    const bool minor = GetCurrencyUnitSymbols(unit).minor != 0;
+    // Left to itself a price of a share priced in pence stays in pence, as its price column shows it.
+    if (minor && (a & MoneyUnit) == 0)
+        a |= MoneyPence;
+    // The fraction glyphs show quarters only: any other price takes the decimals that tell it apart.
+    const double quarters = double(price) * 4;
+    if ((b & Fractions) && std::fabs(quarters - std::nearbyint(quarters)) > kQuarterTolerance) {
+        b = uint8_t(b & ~(Fractions | Decimals));
+        a |= AutoDecimals;
+    }
+    // Without a minor unit (no database record, or a currency without one) the figure is shown as held.
+    CellNumberFormat f{a, b, code, minor, minor ? unit : 2, true};
+    return FormatCellNumber(out, capacity, price, f);
 }
 
 } // namespace qv

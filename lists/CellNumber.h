@@ -53,6 +53,17 @@ constexpr float kCellNoValue = 3.4028235e38f;
 // and not-a-number are empty. The text is cut to the capacity.
 size_t FormatCellNumber(char* out, size_t capacity, float value, const CellNumberFormat& format);
 
+// A quoted price, or a change of one, in a share's currency unit as the price columns show it: in the
+// minor unit (pence, cents) unless format A asks for pounds, the fraction glyphs only for quarters and
+// any other price with the decimals that tell it apart ("212.34p", "218.625p", "21\xBEp"); a unit
+// without a minor symbol (an index) shows the figure as held with its own decimals ("10,722.44").
+size_t FormatQuotedPrice(char* out, size_t capacity, float price, int unit, uint8_t formatA, uint8_t formatB,
+                         uint8_t code = 0);
+
+// The decimals a value shows when they are chosen from it (at most 4): "%.5f", trailing zeros, or a
+// run of nines that rounds away, each taking one decimal off.
+int AutomaticDecimals(double value);
+
 // A bounded text under construction in a caller's buffer: appends stop at the capacity, and the text
 // always ends with a NUL.
 class CellText {

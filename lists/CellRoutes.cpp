@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
+#include <iterator>
 
 namespace qv {
 namespace {
@@ -287,6 +288,18 @@ void TradePrice(CellCall& c, float price)
     if (price < 0)
         return TextCell(c, "NA");
     QuotedPrice(c, price);
+}
+
+// A column of the share's price (or a change of it): a price letter ("Today's open", "Today's close",
+// "Bid", "Offer", "Mid", "VWAP", "Trade") of a price kind (latest, high, low, range, average) with the
+// fraction glyphs that such columns are given; the percentage forms, volumes and counts are not.
+bool IntradayPriceColumn(const CellCall& c, uint8_t valueKind)
+{
+    constexpr uint8_t kPriceLetters[] = {'G', 'H', 'I', 'J', 'K', 'M', 'P'};
+    constexpr uint8_t kPriceKinds[] = {0, 1, 2, 3, 9};
+    return (c.formatB() & CellFormatBits::Fractions) &&
+           std::find(std::begin(kPriceLetters), std::end(kPriceLetters), c.code()) != std::end(kPriceLetters) &&
+           std::find(std::begin(kPriceKinds), std::end(kPriceKinds), valueKind) != std::end(kPriceKinds);
 }
 
 } // namespace
@@ -605,6 +618,9 @@ void IntradayRoute(CellCall& c)
     float value = 0;
     switch (s.intradayValue(c.record, c.extra, daysBack, c.code(), uint16_t(word & 0xFFFF), &value)) {
     case 1: {
+        // A price on screen reads as the share's price column beside it does ("1,683p", "21\xBCp").
+        if (IntradayPriceColumn(c, uint8_t(word)) && !CurrentCellSettings().exportMode)
+            return QuotedPrice(c, value);
         ValueTextRequest req;
         req.value = value;
         req.autoDecimals = (c.formatA() & CellFormatBits::AutoDecimals) ? 1 : 0;
@@ -647,12 +663,13 @@ void TradeRoute(CellCall& c)
     case 2: return TradePrice(c, bid);
     case 3: return bid < 0 || offer < 0 ? TextCell(c, "NA") : QuotedPrice(c, (bid + offer) / 2);
     case 4: return TradePrice(c, offer);
-    case 5: return TradePrice(c, price);
-    case 6: return volume < 0 ? TextCell(c, "NA") : PlainNumber(c, volume);
+    // A quote row has no trade: its trade price, volume and value are blank, as its trade type is.
+    case 5: return trade ? TradePrice(c, price) : void();
+    case 6: return !trade ? void() : volume < 0 ? TextCell(c, "NA") : PlainNumber(c, volume);
     case 7: return trade ? TextCell(c, Named(kTradeTypes, r[TradeLayout::TradeType])) : void();
     case 8: return TextCell(c, (r[TradeLayout::Flags] & 1) ? "Delete" : "Add");
     case 9: return;
-    case 10: return volume < 0 || price < 0 ? TextCell(c, "NA") : MoneyNumber(c, volume * price);
+    case 10: return !trade ? void() : volume < 0 || price < 0 ? TextCell(c, "NA") : MoneyNumber(c, volume * price);
     case 11: {
         if (!trade)
             return;

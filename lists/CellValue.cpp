@@ -514,8 +514,6 @@ float DealingWordValue(uint32_t word, int bits)
     return PackedDealingNumber(word & 0x7F, (word >> 7) & 7, kDealing10BitBias);
 }
 
-constexpr double kQuarterTolerance = 1e-3;
-
 void PlainNumber(CellCall& c, float value)
 {
     c.value(value);
@@ -548,23 +546,8 @@ void MoneyNumber(CellCall& c, float pence) { MoneyNumberInUnit(c, pence, RowUnit
 
 void QuotedPrice(CellCall& c, float price)
 {
-    using namespace CellFormatBits;
     c.value(price);
-    const int unit = RowUnit(c);
-    const bool minor = GetCurrencyUnitSymbols(unit).minor != 0;
-    uint8_t a = c.formatA(), b = c.formatB();
-    // Left to itself a quote of a share priced in pence stays in pence, as its price column shows it.
-    if (minor && (a & MoneyUnit) == 0)
-        a |= MoneyPence;
-    // The fraction glyphs show quarters only: any other price takes the decimals that tell it apart.
-    const double quarters = double(price) * 4;
-    if ((b & Fractions) && std::fabs(quarters - std::nearbyint(quarters)) > kQuarterTolerance) {
-        b = uint8_t(b & ~(Fractions | Decimals));
-        a |= AutoDecimals;
-    }
-    // Without a minor unit (no database record, or a currency without one) the figure is shown as held.
-    CellNumberFormat f{a, b, c.code(), minor, minor ? unit : 2, true};
-    c.out.adopt(FormatCellNumber(c.out.tail(), c.out.room(), price, f));
+    c.out.adopt(FormatQuotedPrice(c.out.tail(), c.out.room(), price, RowUnit(c), c.formatA(), c.formatB(), c.code()));
 }
 
 void PackedNumber(CellCall& c, float value)

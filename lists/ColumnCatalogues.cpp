@@ -14,6 +14,7 @@ namespace {
 
 constexpr uint8_t kLeft = 0;
 constexpr uint8_t kPence = 2 << 2;
+constexpr uint8_t kPounds = 1 << 2;
 constexpr uint8_t kFractions = 0x10;
 constexpr uint8_t kThousands = 0x40;
 
@@ -54,7 +55,9 @@ ShareRow PlainShareRow(int n)
     case 17: case 19: case 20: case 52: case 53: case 65: case 66: case 67:
         return {code, kColumnField, 60, false, kPence, kFractions};
     case 18: return {code, kColumnField, 60, false, kPence | 2, kFractions | 0x20};
-    case 9: case 14: case 23: case 68: return {code, kColumnField, 80, false, 0, kThousands | 1};
+    case 9: case 14: case 68: return {code, kColumnField, 80, false, 0, kThousands | 1};
+    // The market value is pounds millions: in pounds however small.
+    case 23: return {code, kColumnField, 80, false, kPounds, kThousands | 1};
     case 69: return {70, kColumnField, 80, false, 0, kThousands | 1};
     case 70: return {code, kColumnField, 80, false, 0, kThousands | 1};
     case 49: case 51: return {code, kColumnField, 50, false, 0, 0};
@@ -132,10 +135,12 @@ std::vector<uint8_t> BuildTrades()
         bool text;
         uint8_t formatA, formatB;
     };
+    // Wide enough for a quote with its arrow ("9,999.625p") and a trade worth millions of pounds.
+    constexpr uint16_t kQuote = 85, kValue = 90;
     static constexpr TradeRow kRows[] = {
-        {30, false, 0, 0}, {60, false, 0, 0}, {60, false, kPence, kFractions}, {60, false, kPence, kFractions},
-        {60, false, kPence, kFractions}, {60, false, kPence, kFractions}, {60, false, 0, 0},
-        {120, true, 0, 0}, {120, true, 0, 0}, {120, true, 0, 0}, {60, false, 0, 2}, {80, true, 0, 0},
+        {30, false, 0, 0}, {60, false, 0, 0}, {kQuote, false, kPence, kFractions}, {kQuote, false, kPence, kFractions},
+        {kQuote, false, kPence, kFractions}, {kQuote, false, kPence, kFractions}, {70, false, 0, 0},
+        {120, true, 0, 0}, {120, true, 0, 0}, {120, true, 0, 0}, {kValue, false, 0, 2}, {80, true, 0, 0},
         {120, true, 0, 0}};
     std::vector<uint8_t> out;
     for (uint8_t n = 0; n < std::size(kRows); ++n) {

@@ -15,11 +15,15 @@ namespace {
 constexpr uint8_t kLeft = 0;
 constexpr uint8_t kRight = 1;
 constexpr uint8_t kPence = 8;      // format flags A: money always in pence
+constexpr uint8_t kPounds = 4;     // format flags A: money always in pounds
 constexpr uint8_t kZeroDash = 2;   // format flags A: a zero shows "-"
 constexpr uint8_t kFractions = 0x10;
 constexpr uint8_t kPlus = 0x20;
 constexpr uint8_t kThousands = 0x40;
 constexpr uint8_t kPercentBit = 0x80;
+// Trade lists: a quote with its arrow ("9,999.625p") and a trade's value ("\xA3" "9,768,037.50").
+constexpr uint16_t kQuoteWidth = 85;
+constexpr uint16_t kTradeValueWidth = 90;
 
 using Layout = std::vector<uint8_t>;
 
@@ -41,6 +45,8 @@ public:
     }
     LayoutBuilder& price() { return field(17, kPence, kFractions); }
     LayoutBuilder& change() { return field(18, kPence | kZeroDash, kFractions | kPlus); }
+    // The market value in pounds millions: in pounds however small ("\xA3" "0.7", never "73.2p").
+    LayoutBuilder& capital() { return field(23, kPounds, kThousands | 1, 70); }
     LayoutBuilder& results(int8_t year, uint8_t item)
     {
         // The results dialog's record: one parameter byte, decimals by item.
@@ -58,9 +64,11 @@ public:
     // A quoted price of a trade list: in pence with fractions, as a share's price column.
     LayoutBuilder& quote(uint8_t code)
     {
-        return add(ColumnOf(kColumnTrade, code).withWidth(70).withFormatA(kPence).withFormatB(kFractions)
+        return add(ColumnOf(kColumnTrade, code).withWidth(kQuoteWidth).withFormatA(kPence).withFormatB(kFractions)
                        .withAlign(uint8_t(kRight | (TradeColumnShowsMoves(code) ? kColumnUpDownArrow : 0))));
     }
+    // A trade's volume: a whole number of shares.
+    LayoutBuilder& volume() { return add(ColumnOf(kColumnTrade, 6).withWidth(70).withFormatB(0)); }
     LayoutBuilder& family(uint8_t kind, uint8_t code, uint16_t width = 70, bool isText = false)
     {
         return add(ColumnOf(kind, code).withWidth(width).withAlign(isText ? kLeft : kRight).withFormatB(uint8_t(isText ? 0 : 2)).withTextColumn(isText));
@@ -83,17 +91,17 @@ Layout ListTable(int index)
     switch (index) {
     case 0: // prices, sorted by capitalisation
         return Named().text(128, 48).price().change().field(66, kPence, kFractions).field(67, kPence, kFractions).field(65, kPence, kFractions)
-            .field(16, 0, 0).field(23, 0, kThousands | 1, 70).done();
+            .field(16, 0, 0).capital().done();
     case 1: // ratings, sorted by P/E
         return Named().price().text(25).field(10, kPence, 1).results(1, kResultsEps).field(13, 0, 1)
-            .field(23, 0, kThousands | 1, 70).done();
+            .capital().done();
     case 2: // risk, sorted by beta
         return Named().text(128, 48).price().change().field(21, 0, 4).field(46, 0, 2).field(22, 0, 2).done();
     case 3: // results, sorted by return on capital
         return Named().price().results(0, kResultsEps).results(1, kResultsEps).results(0, kResultsDividend)
             .results(0, kResultsProfit).resultsChange(14).done();
     default: // by name
-        return Named().text(128, 48).price().change().field(16, 0, 0).field(23, 0, kThousands | 1, 70).text(24).done();
+        return Named().text(128, 48).price().change().field(16, 0, 0).capital().text(24).done();
     }
 }
 
@@ -135,16 +143,17 @@ Layout DealTable(int index)
 {
     LayoutBuilder b;
     b.number().family(kColumnDealing, 3, 60).family(kColumnDealing, 10, 160, true).family(kColumnDealing, 1, 140, true);
-    // Deal values run to tens of millions of pounds ("£12,300,000").
-    constexpr uint16_t kValueWidth = 90;
+    // Deal values run to tens of millions of pounds ("£12,300,000") and sizes and holdings to hundreds
+    // of millions of shares ("123,000,000").
+    constexpr uint16_t kValueWidth = 90, kSizeWidth = 90;
     switch (index) {
     case 0: return b.family(kColumnDealing, 2, 110, true).family(kColumnDealing, 4, 70, true)
-                .family(kColumnDealing, 5, 80).family(kColumnDealing, 7, kValueWidth).done();
-    case 1: return b.family(kColumnDealing, 4, 60, true).family(kColumnDealing, 6).family(kColumnDealing, 12)
+                .family(kColumnDealing, 5, kSizeWidth).family(kColumnDealing, 7, kValueWidth).done();
+    case 1: return b.family(kColumnDealing, 4, 60, true).family(kColumnDealing, 6).family(kColumnDealing, 12, kSizeWidth)
                 .family(kColumnDealing, 13).done();
     case 2: return b.family(kColumnDealing, 11, 160, true).family(kColumnDealing, 8, 40, true)
                 .family(kColumnDealing, 9, 40, true).done();
-    default: return b.family(kColumnDealing, 5, 80).family(kColumnDealing, 7, kValueWidth).family(kColumnDealing, 13).done();
+    default: return b.family(kColumnDealing, 5, kSizeWidth).family(kColumnDealing, 7, kValueWidth).family(kColumnDealing, 13).done();
     }
 }
 
@@ -184,11 +193,11 @@ Layout TradeTable(ColumnLayoutSet set, int index)
     if (quotes)
         b.quote(2).quote(3).quote(4);
     if (trades)
-        b.quote(5).family(kColumnTrade, 6);
+        b.quote(5).volume();
     if (trades && index >= 1)
-        b.family(kColumnTrade, 7, 120, true).family(kColumnTrade, 11, 50, true);
+        b.family(kColumnTrade, 7, 120, true).family(kColumnTrade, 11, 65, true);
     if (trades && index >= 2)
-        b.family(kColumnTrade, 10, 80);
+        b.family(kColumnTrade, 10, kTradeValueWidth);
     if (index >= 3)
         b.family(kColumnTrade, 12, 160, true);
     return b.done();

@@ -2,6 +2,9 @@
 #include "realtime/TickerTape.h"
 
 #include "core/ConfigDefaults.h"
+#include "core/ExtraRecords.h"
+#include "core/RecordAccess.h"
+#include "core/RecordFlags.h"
 #include "platform/ByteOrder.h"
 
 #include <algorithm>
@@ -25,12 +28,21 @@ size_t SpeedIndex(int speed) { return size_t(std::clamp(speed, 1, 5) - 1); }
 
 } // namespace
 
-int TickerCategory(uint16_t typeWord)
+int TickerCategory(uint16_t recordFlags)
 {
-    if ((typeWord & 0x38) == 0x18)
+    if (RecordMarketBits(recordFlags) == kMarketIndex)
         return 0;
-    const int index = (typeWord >> 6) & 7;
-    return index <= 3 ? index + 1 : 5;
+    const int index = RecordIndexBits(recordFlags);
+    return index <= kIndexFledgling ? index + 1 : 5;
+}
+
+uint16_t TickerRecordFlags(uint16_t share, const uint8_t* record)
+{
+    const bool indexLine = SubRecordKindOf(FirstSubRecord(record)) == SubRecordKind::Index;
+    if (ExtraRecordExists(share))
+        return MakeRecordFlags(indexLine ? kMarketIndex : kMarketOther, kIndexNone);
+    const uint16_t flags = RecordFlags(record);
+    return indexLine ? uint16_t((flags & ~3u) | kMarketIndex) : flags;
 }
 
 int TickerStep(int layout, int speed)
@@ -134,7 +146,7 @@ bool TickerTape::AddTrade(const RecentTrade& trade, const ShareFacts& share, uin
 {
     if (!share.named)
         return false;
-    const int category = TickerCategory(share.typeWord);
+    const int category = TickerCategory(share.flags);
     if (!Passes(trade.share, category))
         return false;
     awaiting_ = false;

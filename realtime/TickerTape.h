@@ -20,9 +20,13 @@ constexpr int kTickerCategories = 6;
 constexpr uint32_t kTenthsPerDay = 864000;
 constexpr int32_t kTickerUnplaced = 0x7FFFFFFF;
 
-// The market category of a share's record type word: 0 Indices, 1 FTSE 100, 2 FTSE 250, 3 Small
-// Cap, 4 Fledgling, 5 Other.
-int TickerCategory(uint16_t typeWord);
+// The market category of a record flag word (core/RecordFlags.h): 0 Indices for an index record, else
+// by the index the share belongs to: 1 FTSE 100, 2 FTSE 250, 3 Small Cap, 4 Fledgling, 5 Other.
+int TickerCategory(uint16_t recordFlags);
+// The flag word the ticker takes a share's category from: the record's own, with an index's line
+// (its first price line of the index kind) counted as an index record, and an item the feed alone
+// defines (an extra record, which carries no flag word) in no index.
+uint16_t TickerRecordFlags(uint16_t share, const uint8_t* record);
 // Pixels per step and milliseconds per step by layout and speed (1-5).
 int TickerStep(int layout, int speed);
 uint32_t TickerInterval(int layout, int speed);
@@ -83,11 +87,11 @@ public:
     // The sorted share ids of the portfolio filter.
     void SetPortfolioShares(std::vector<uint16_t> shares);
 
-    // The share's record facts a trade needs: whether it has a name, its type word, and its closing
-    // price (the missing-value marker when none).
+    // The share's record facts a trade needs: whether it has a name, its flag word (as
+    // TickerRecordFlags gives it), and its closing price (the missing-value marker when none).
     struct ShareFacts {
         bool named = false;
-        uint16_t typeWord = 0;
+        uint16_t flags = 0;
         float close = 0;
     };
     // Takes a ring entry at time `now` (tenths); false when it was not taken.

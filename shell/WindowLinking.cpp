@@ -137,7 +137,10 @@ std::string WindowNameFromTitle(const std::string& title)
         text = text.substr(prefix.size()) + " - " + ApplicationTitle();
     size_t dash = text.find('-');
     std::string name(1, '"');
-    if (dash != std::string::npos && dash > 0)
+    // A title of one part ("Ticker") names its window whole.
+    if (dash == std::string::npos)
+        name += text;
+    else if (dash > 0)
         name.append(text, 0, dash - 1);
     name.push_back('"');
     return name;

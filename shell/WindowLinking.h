@@ -38,8 +38,8 @@ bool CanUnlinkWindow(const CViewBase* active);
 std::string MaximisedFrameTitle(const std::string& title);
 
 // A window's name from its title: the title up to its first "-", less the character just before
-// it, in double quotes (two double quotes for a title without "-"). A title that starts with the
-// program's name and " - " is read with that part moved to its end.
+// it, in double quotes (the whole title for one without "-", such as "Ticker"). A title that starts
+// with the program's name and " - " is read with that part moved to its end.
 std::string WindowNameFromTitle(const std::string& title);
 // The view whose name a group goes by: the last view other than the active one, or the first list
 // view (kind 1) met. Null for a group with no other view.

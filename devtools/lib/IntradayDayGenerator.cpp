@@ -124,12 +124,16 @@ RTDayRecord MakeIntradayDay(PackedDate day, RTShareTable& table, const std::vect
             if (RTInstrument* x = table.Instrument(table.keys[keyEntry].instrument)) {
                 x->shortName = uint32_t(AddRTName(table, spec.shortName));
                 x->longName = uint32_t(AddRTName(table, spec.longName));
-                x->previousClose = spec.prices.previousClose;
-                x->closeDate = PreviousWeekday(day, false);
                 x->sequence = 1;
             }
         }
         uint32_t keyEntry = table.slotIndex[at.slot];
+        // The instrument's close is the one the feed gave on its latest day, as a live store keeps it.
+        RTInstrument* x = instrument ? table.Instrument(table.keys[keyEntry].instrument) : nullptr;
+        if (x && PreviousWeekday(day, false) >= x->closeDate) {
+            x->previousClose = spec.prices.previousClose;
+            x->closeDate = PreviousWeekday(day, false);
+        }
         RTDayShareEntry& entry = record.AddEntry(keyEntry, spec.key);
         entry.flags = instrument ? kRTEntryNotInDatabase | kRTEntryInstrumentApplied : 0;
         std::vector<IntradayEvent> events = GenerateIntradayDay(RTKeyShare(spec.key), day, spec.prices);

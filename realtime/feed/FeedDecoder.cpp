@@ -95,10 +95,8 @@ void StorePriceItem(const FeedRecord& rec, const FeedItem& item, ShareWork& w, R
     }
     if (item.hasClose) {
         s.previousClose = float(item.close * w.scale);
-        if (w.instrument) {
-            w.instrument->previousClose = s.previousClose;
-            w.instrument->closeDate = PreviousWeekday(day, false);
-        }
+        if (w.instrument)
+            SetRTInstrumentClose(*w.instrument, s.previousClose, day);
     }
     if (w.active) {
         uint32_t tick = NowTick();

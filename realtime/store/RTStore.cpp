@@ -81,6 +81,17 @@ void RegisterRTInstrumentExtras()
     }
 }
 
+void SetRTInstrumentClose(RTInstrument& x, float close, PackedDate day)
+{
+    const PackedDate date = PreviousWeekday(day, false);
+    const bool changed = x.previousClose != close || x.closeDate != date;
+    x.previousClose = close;
+    x.closeDate = date;
+    RTInstrument checked = x;
+    if (changed && x.registeredExtra && CheckRTInstrumentClose(checked) == 0)
+        SetExtraRecordPrice(x.share, close, date);
+}
+
 std::vector<std::string> NewRTShareLines(const RTShareTable& t)
 {
     std::vector<std::string> lines;

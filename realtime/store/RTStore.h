@@ -54,6 +54,10 @@ void InitRTStore();
 void CloseRTStore();
 // Registers the share table's instruments that the database lacks as extra items (once each).
 void RegisterRTInstrumentExtras();
+// The previous close the feed gave for an instrument, dated the weekday before `day`; the extra item
+// registered for it takes it too, so the lists show the close the feed gave, not the one the share
+// table held at start-up.
+void SetRTInstrumentClose(RTInstrument& instrument, float close, PackedDate day);
 // The share table's instruments that the end-of-day database lacks, as "CODE  Name" in number order.
 std::vector<std::string> NewRTShareLines(const RTShareTable& table);
 // True once InitRTStore has run and until CloseRTStore.

@@ -8,43 +8,47 @@
 #include "core/StringPrintf.h"
 #include "core/SystemServices.h"
 #include "core/ui/LogFontQt.h"
+#include "lists/CellNumber.h"
 #include "platform/ByteOrder.h"
 #include "platform/qt/QtText.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <cmath>
+
 namespace qv {
 namespace {
 
 constexpr int kDefaultFontHeight = 20;
 constexpr int kScreenDpi = 96;
+constexpr size_t kPriceRoom = 64;
+// Cell format bits of the price texts: a zero shows "0", quarters as glyphs, "+" before a rise.
+constexpr uint8_t kZeroAsZero = 1, kFractionGlyphs = 0x10, kPlusSign = 0x20;
+// Volumes in whole numbers with "k", "m" or "b" ("17k").
+constexpr uint8_t kVolumeStyle = kStyleScaleSuffix;
 constexpr uint16_t kTime = 0x100, kEpic = 0x02, kName = 0x01, kPrice = 0x04, kVolume = 0x80, kOpenChange = 0x08,
                    kOpenPercent = 0x20, kCloseChange = 0x10, kClosePercent = 0x40;
 
 QColor FromColourRef(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
-std::string PriceText(float value, uint8_t unit)
+// A price as the lists' price columns show it: in the share's minor unit (pence) where it has one,
+// quarters as glyphs and other prices with the decimals that tell them apart; an index in points.
+std::string PriceText(float value, uint8_t unit, uint8_t style = 0)
 {
-    ValueTextRequest req;
-    req.value = value;
-    req.zeroMode = 1;
-    FormatPriceText(req, GetCurrencyUnitSymbols(unit), 0, false, false);
-    return req.out;
+    char text[kPriceRoom];
+    const size_t n = FormatQuotedPrice(text, sizeof text, value, unit, kZeroAsZero, uint8_t(kFractionGlyphs | style));
+    return std::string(text, n);
 }
 
-// A change since the open or the close: always in the share's minor unit (pence) with its sign, so that
-// rises and falls, small and large, read alike ("+13p", "-2.31p").
-std::string ChangeText(float change, uint8_t unit)
+// A change since the open or the close, with its sign, in the unit and to the decimals of the prices
+// it is taken between: the float difference carries no digits of its own ("-6.49p", not "-6.4901p").
+std::string ChangeText(float price, float reference, uint8_t unit, float scale)
 {
-    ValueTextRequest req;
-    req.value = change;
-    req.zeroMode = 1;
-    req.autoDecimals = 1;
-    req.style = kStylePlusSign;
-    FormatValueText(req);
-    const char minor = GetCurrencyUnitSymbols(unit).minor;
-    return minor && !req.out.empty() ? req.out + minor : req.out;
+    const int decimals = std::max(AutomaticDecimals(price * scale), AutomaticDecimals(reference * scale));
+    const double power = std::pow(10.0, decimals);
+    const double change = std::round((double(price) - double(reference)) * scale * power) / power;
+    return PriceText(float(change), unit, kPlusSign);
 }
 
 std::string ValueText(float value, uint8_t style)
@@ -112,13 +116,13 @@ std::vector<TickerField> TickerComposer::Fields(const TickerItem& item, bool fir
     add(kEpic, epic.substr(0, 4), text, 3 * w);
     add(kName, record ? std::string(GetRecordName(record)) : std::string(), text, 0);
     add(kPrice, PriceText(t.price * scale, unit), text, 4 * w);
-    add(kVolume, index ? std::string() : ValueText(t.volume, 0x50), text, 3 * w);
+    add(kVolume, index ? std::string() : ValueText(t.volume, kVolumeStyle), text, 3 * w);
     const QColor openColour = Direction(t.price, t.open, up, same, down);
-    add(kOpenChange, ChangeText((t.price - t.open) * scale, unit), openColour, 0);
+    add(kOpenChange, ChangeText(t.price, t.open, unit, scale), openColour, 0);
     if (t.open != 0)
         add(kOpenPercent, ValueText((t.price - t.open) * 100 / t.open, percentStyle) + "%", openColour, 0);
     const QColor closeColour = Direction(t.price, t.last, up, same, down);
-    add(kCloseChange, "(" + ChangeText((t.price - t.last) * scale, unit) + ")", closeColour, 0);
+    add(kCloseChange, "(" + ChangeText(t.price, t.last, unit, scale) + ")", closeColour, 0);
     if (t.last != 0)
         add(kClosePercent, "(" + ValueText((t.price - t.last) * 100 / t.last, percentStyle) + "%)", closeColour, 0);
 

@@ -53,7 +53,7 @@ TickerTape::ShareFacts FactsOf(uint16_t share)
     if (!record || RecordLength(record) == 0)
         return facts;
     facts.named = !GetRecordName(record).empty();
-    facts.typeWord = LoadU16(record + RecordLayout::TypeByte);
+    facts.flags = TickerRecordFlags(share, record);
     const uint8_t* sub = GetSubRecord(RecordCursor{record, 0}, 0);
     facts.close = sub ? LoadF32(sub + kStatLastClose) : FLT_MAX;
     return facts;

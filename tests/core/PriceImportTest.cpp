@@ -487,6 +487,35 @@ TEST_F(PriceImportFile, OpenHighLowAndVolumeReachTheItemsDays)
     EXPECT_NE(FirstSubRecord(closes)[SubRecordLayout::Stream], kStreamMode);
 }
 
+// A day's volume is stored in the price stream's volume word: a 12-bit mantissa (0-4,095) times a power
+// of ten (10^0 to 10^15), divided by the scale times the unit (1 for an import). The import keeps the
+// nearest volume the word holds: exact to 4,095, then to the nearest 10, 100, 1,000... (823,985 is
+// 823.985 thousands, so 824,000; 361,149 is 3,611.49 hundreds, so 361,100; 4,096 is nearer 4,095
+// than 410 tens, and 40,959 nearer 4,095 tens than 410 hundreds).
+TEST_F(PriceImportFile, VolumesKeepTheNearestFigureTheVolumeWordHolds)
+{
+    const struct {
+        double given, kept;
+    } cases[] = {{12, 12},           {4095, 4095},       {4096, 4095},     {4098, 4100},
+                 {40950, 40950},     {40959, 40950},     {361149, 361100}, {361160, 361200},
+                 {823985, 824000},   {4095000, 4095000}, {4095700, 4095000}, {4098000, 4100000},
+                 {123456789, 123500000}};
+    std::string text = "Date,Open,High,Low,Close,Volume\n";
+    uint16_t day = Date(2024, 3, 4);
+    for (const auto& c : cases) {
+        char row[96];
+        std::snprintf(row, sizeof row, "%d-%02d-%02d,2.46,2.5,2.44,2.48,%.0f\n", FullYear(day), MonthOfYear(day),
+                      DayOfMonth(day), c.given);
+        text += row;
+        day = NextWeekday(day);
+    }
+    ASSERT_FALSE(Import("Volumes.csv", text));
+    const Bars bars = DecodedBars(ImportedItemList->record);
+    ASSERT_EQ(bars.size(), std::size(cases));
+    for (size_t i = 0; i < bars.size(); ++i)
+        EXPECT_DOUBLE_EQ(bars[i][4], cases[i].kept) << std::fixed << cases[i].given;
+}
+
 TEST_F(PriceImportFile, ALongFileOfBarsKeepsItsLatestBarsAndEveryClose)
 {
     // 25 years of bars in pence with pence fractions: too many full days for one record.

@@ -4,14 +4,18 @@
 #include "lists/CellValue.h"
 
 #include "core/ColumnDef.h"
+#include "core/ConfigDefaults.h"
 #include "core/ExtraRecords.h"
 #include "core/Portfolio.h"
+#include "core/PriceStatistics.h"
+#include "core/RecordAccess.h"
 #include "core/RecordLookup.h"
 #include "core/SettingRecordStore.h"
 #include "core/ShareList.h"
 #include "devtools/lib/PriceDatabase.h"
 #include "devtools/lib/ShareFieldTable.h"
 #include "lists/CellNumber.h"
+#include "lists/ColumnCatalogues.h"
 #include "lists/FieldTable.h"
 #include "lists/FormulaColumn.h"
 #include "lists/FormulaTemplates.h"
@@ -315,6 +319,14 @@ TEST_F(Cells, Trades)
                  {8, "Add"}, {10, "\xA3" "2,000"}, {11, "Sell"}, {12, "New York Stock Exchange"}};
     for (const auto& c : cases)
         EXPECT_EQ(Cell(ColumnOf(kColumnTrade, c.code), trade, 0, &list), c.text) << int(c.code);
+    // A quote row (as the trade list writes one: no price, the volume -1) has no trade to show: its
+    // trade columns are blank alike, not "NA" under one and nothing under the other.
+    trade[TradeLayout::Class] = 2;
+    StoreF32(trade + TradeLayout::Price, 0);
+    StoreF32(trade + TradeLayout::Volume, -1);
+    for (uint8_t code : {5, 6, 7, 10, 11})
+        EXPECT_EQ(Cell(ColumnOf(kColumnTrade, code), trade, 0, &list), "") << int(code);
+    EXPECT_EQ(Cell(ColumnOf(kColumnTrade, 2), trade, 0, &list), "99p") << "its quote shows";
 }
 
 // Quotes a quarter of a penny apart, and off the quarters, each read differently: in pence with the
@@ -422,6 +434,72 @@ TEST_F(Cells, CashEntriesAndTransactions)
         c.format.code = c.code;
         EXPECT_EQ(Cell(c.format, bb->data(), 0, &list), c.text) << int(c.code);
     }
+}
+
+// "Capital (m)" is the market value in pounds millions: the column the default layouts and the
+// catalogue give it reads in pounds for a small company as for a large one, never in pence.
+TEST_F(Cells, TheCapitalColumnReadsInPoundsMillionsHoweverSmall)
+{
+    std::vector<std::vector<uint8_t>> columns = {std::vector<uint8_t>(CatalogueTemplate(Catalogue::Shares, 23).begin(),
+                                                                      CatalogueTemplate(Catalogue::Shares, 23).end())};
+    for (int index : {0, 1, 4}) {
+        const std::vector<uint8_t> layout = DefaultColumnLayout(ColumnLayoutSet::ListTables, index);
+        for (size_t at = 0; at < layout.size() && layout[at] != 0; at += layout[at])
+            if (layout[at + ColumnDefLayout::Kind] == kColumnField && layout[at + ColumnDefLayout::FieldCode] == 23)
+                columns.emplace_back(layout.begin() + long(at), layout.begin() + long(at + layout[at]));
+    }
+    ASSERT_EQ(columns.size(), 4u);
+    const struct {
+        float millions;
+        const char* text;
+    } cases[] = {{0.732f, "\xA3" "0.7"}, {0.05f, "\xA3" "0.1"}, {250, "\xA3" "250.0"}, {6200, "\xA3" "6.2k"}};
+    uint8_t* sub = FirstSubRecord(share);
+    for (const std::vector<uint8_t>& column : columns)
+        for (const auto& c : cases) {
+            StoreF32(sub + kStatMarketValue, c.millions);
+            char text[kCellTextBytes];
+            FormatColumnValue(share, 0, column.data(), text, sizeof text, 1, nullptr, 0);
+            EXPECT_STREQ(text, c.text) << c.millions;
+        }
+}
+
+float g_intradayValue = 0;
+int IntradayNumber(const uint8_t*, uint32_t, int, int, uint16_t, float* value)
+{
+    *value = g_intradayValue;
+    return 1;
+}
+
+// An intraday price column reads as the share's price column beside it ("1,683p" beside "1,649p");
+// its percentages, volumes and exported figures stay plain numbers.
+TEST_F(Cells, IntradayPricesReadInPenceAsThePriceColumn)
+{
+    CurrentCellSources().intradayValue = IntradayNumber;
+    const uint8_t kMid = 'K', kVolume = 'Q', kPrice = 0, kHigh = 1, kTotal = 5, kLatest = 0, kFromOpen = 1;
+    const struct {
+        uint8_t letter, kind, form, formatB;
+        float value;
+        const char* text;
+    } cases[] = {
+        {kMid, kPrice, kLatest, 16, 1683, "1,683p"},
+        {kMid, kPrice, kLatest, 16, 21.125f, "21.125p"},
+        {kMid, kPrice, kLatest, 16, 21.25f, "21\xBCp"},
+        {kMid, kHigh, kLatest, 16, 218.625f, "218.625p"},
+        {'G', kPrice, kLatest, 16, 99, "99p"},
+        {kMid, kPrice, kFromOpen, 2, 2.96f, "2.96"},
+        {kMid, kTotal, kLatest, 16, 12000, "12,000"},
+        {kVolume, kTotal, kLatest, 64, 12345, "12k"},
+    };
+    for (const auto& c : cases) {
+        g_intradayValue = c.value;
+        EXPECT_EQ(Cell(ColumnOf(kColumnIntraday, c.letter).withFormatB(c.formatB).withParameters({c.kind, c.form, 0, 0})),
+                  c.text)
+            << c.letter << " " << c.value;
+    }
+    CurrentCellSettings().exportMode = true;
+    g_intradayValue = 1683;
+    EXPECT_EQ(Cell(ColumnOf(kColumnIntraday, kMid).withFormatB(16).withParameters({kPrice, kLatest, 0, 0})), "1683")
+        << "exported as held";
 }
 
 TEST_F(Cells, ShortOrDamagedInputsGiveEmptyCells)

@@ -4,6 +4,7 @@
 #include "realtime/TickerTape.h"
 
 #include "core/ConfigDefaults.h"
+#include "core/RecordFlags.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,10 @@
 namespace qv {
 namespace {
 
-constexpr uint16_t kFtse100 = 0 << 6, kFtse250 = 1 << 6, kOther = 6 << 6, kIndex = 0x18;
+constexpr uint16_t kFtse100 = MakeRecordFlags(kMarketMain, kIndexFtse100);
+constexpr uint16_t kFtse250 = MakeRecordFlags(kMarketMain, kIndexFtse250);
+constexpr uint16_t kOther = MakeRecordFlags(kMarketMain, kIndexNone);
+constexpr uint16_t kIndex = MakeRecordFlags(kMarketIndex, kIndexNone);
 
 TickerDesign Design(int layout, uint8_t categories = 0x3F)
 {
@@ -50,14 +54,25 @@ TickerTape Tape(int layout, uint8_t categories = 0x3F)
     return tape;
 }
 
-TEST(TickerTapeTest, TheCategoryComesFromTheTypeWord)
+// The category is the record flag word's: an index record is an index whatever else the word says
+// (a class word's currency code of 2 says nothing of it), else the index the share belongs to.
+TEST(TickerTapeTest, TheCategoryComesFromTheRecordFlagWord)
 {
     struct Case {
-        uint16_t type;
+        uint16_t flags;
         int category;
-    } cases[] = {{0x18, 0}, {0x18 | 2 << 6, 0}, {0, 1}, {1 << 6, 2}, {2 << 6, 3}, {3 << 6, 4}, {4 << 6, 5}, {7 << 6, 5}, {0x08, 1}};
+    } cases[] = {{kIndex, 0},
+                 {MakeRecordFlags(kMarketIndex, kIndexFtse250), 0},
+                 {kFtse100, 1},
+                 {kFtse250, 2},
+                 {MakeRecordFlags(kMarketMain, kIndexSmallCap), 3},
+                 {MakeRecordFlags(kMarketAim, kIndexFledgling), 4},
+                 {MakeRecordFlags(kMarketAim, kIndexNone), 5},
+                 {kRecordFlagsNone, 5},
+                 {MakeRecordFlags(kMarketMain, 4), 5},
+                 {MakeRecordFlags(kMarketOther, kIndexFtse100, true, true, true), 1}};
     for (const Case& c : cases)
-        EXPECT_EQ(TickerCategory(c.type), c.category) << std::hex << c.type;
+        EXPECT_EQ(TickerCategory(c.flags), c.category) << std::hex << c.flags;
 }
 
 TEST(TickerTapeTest, StepsAndIntervalsByLayoutAndSpeed)

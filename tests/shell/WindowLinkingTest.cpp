@@ -19,7 +19,8 @@ TEST(WindowLinkingTexts, NamesFromTitles)
 {
     EXPECT_EQ(WindowNameFromTitle("Vodafone - Graph"), "\"Vodafone\"");
     EXPECT_EQ(WindowNameFromTitle("Quorvantis - List: All"), "\"List: All\"");
-    EXPECT_EQ(WindowNameFromTitle("01 List: All (Linked)"), "\"\"") << "no \"-\": an empty name";
+    EXPECT_EQ(WindowNameFromTitle("Ticker"), "\"Ticker\"") << "no \"-\": the whole title";
+    EXPECT_EQ(WindowNameFromTitle("01 List: All (Linked)"), "\"01 List: All (Linked)\"");
     EXPECT_EQ(WindowNameFromTitle("-x"), "\"\"");
 }
 

@@ -2,6 +2,10 @@
 // day, short blocks, and instrument definitions.
 #include "realtime/feed/FeedDecoder.h"
 
+#include "core/ExtraRecords.h"
+#include "core/PriceStatistics.h"
+#include "core/RecordAccess.h"
+#include "core/RecordLookup.h"
 #include "devtools/lib/FeedEncoder.h"
 #include "platform/ByteOrder.h"
 #include "realtime/RTMarketTable.h"
@@ -351,6 +355,41 @@ TEST_F(FeedDecoderTest, ARecordingPlaysBackUntilAFrameIsRefused)
     EXPECT_NEAR(Ticks(kMon7, 0xF200)[1].value2, 123.45f, 1e-3);
     EXPECT_NE(Entry(kMon7, 0x4002), nullptr);
     EXPECT_EQ(Entry(kMon7, 0x4003), nullptr) << "nothing behind the refused frame";
+}
+
+// A share only the feed defines is listed by the close its instrument record held at start-up; the
+// close the feed gives later is that item's close too, dated the weekday before the feed's day.
+TEST_F(FeedDecoderTest, TheFeedsCloseOfAFeedOnlyShareReachesItsListedItem)
+{
+    constexpr uint16_t kFeedOnly = 0x7F02;
+    const uint32_t key = MakeRTKey(0, kFeedOnly);
+    auto& t = TheRTStore().table;
+    AddRTKey(t, key, FindRTKeySlot(t, key).slot, ShareRef{nullptr, 0, kFeedOnly}, true);
+    RTInstrument* x = t.Instrument(t.keys[t.slotIndex[FindRTKeySlot(t, key).slot]].instrument);
+    ASSERT_NE(x, nullptr);
+    x->share = kFeedOnly;
+    x->previousClose = 210;
+    x->closeDate = test::kFri4 - 3; // a week before
+    ExtraShare item;
+    item.id = kFeedOnly;
+    item.name = "Quillet Technologies";
+    item.code = "QLT";
+    item.streamKind = 10;
+    item.price = x->previousClose;
+    item.date = x->closeDate;
+    ASSERT_NE(BuildShareRecord(item), nullptr);
+    x->registeredExtra = 1;
+
+    dev::FeedPriceItem quote{21800, 21850, 21825, 1, 500, std::nullopt, 21025};
+    HandleFeedRecords(nullptr, dev::FeedPriceRecord(0, kMon7, 9 * 3600, {{kFeedOnly, {quote}}}), false);
+    EXPECT_FLOAT_EQ(x->previousClose, 21025.0f);
+    EXPECT_EQ(x->closeDate, test::kFri4);
+    const uint8_t* record = FindShareRecord(kFeedOnly);
+    ASSERT_NE(record, nullptr);
+    const uint8_t* sub = record + LoadU16(record + RecordLayout::FirstSubRecord);
+    EXPECT_FLOAT_EQ(LoadF32(sub + kStatLastClose), 21025.0f);
+    EXPECT_EQ(LoadU16(sub + kStatLastDate), test::kFri4);
+    RemoveExtraRecord(kFeedOnly);
 }
 
 TEST_F(FeedDecoderTest, InstrumentDefinitionsApplyByTheirSequence)

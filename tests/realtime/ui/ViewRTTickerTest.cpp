@@ -5,6 +5,9 @@
 
 #include "core/ConfigDefaults.h"
 #include "core/ConfigState.h"
+#include "core/ExtraRecords.h"
+#include "core/RecordFlags.h"
+#include "core/RecordLookup.h"
 #include "platform/ByteOrder.h"
 #include "realtime/IntradayState.h"
 #include "realtime/ui/TickerComposer.h"
@@ -26,10 +29,19 @@ namespace {
 
 using namespace TickerLayout;
 
-dev::DbRecord Share(uint16_t id, const char* name, const char* epic, uint8_t type)
+constexpr uint16_t kIndex = MakeRecordFlags(kMarketIndex, kIndexNone);
+constexpr uint16_t kFtse100 = MakeRecordFlags(kMarketMain, kIndexFtse100);
+constexpr uint16_t kFtse250 = MakeRecordFlags(kMarketMain, kIndexFtse250);
+constexpr uint16_t kSmallCap = MakeRecordFlags(kMarketMain, kIndexSmallCap);
+constexpr uint8_t kPence = 0, kNoUnit = 2;
+
+// A record with its currency code and its flag word.
+dev::DbRecord Share(uint16_t id, const char* name, const char* epic, uint8_t currency, uint16_t flags)
 {
     dev::DbRecord r = dev::ShareRecord(id, name, 'O', epic);
-    r.head[0] = type;
+    r.head[0] = currency;
+    r.head[kRecordFlagsOffset - 4] = uint8_t(flags);
+    r.head[kRecordFlagsOffset - 3] = uint8_t(flags >> 8);
     return r;
 }
 
@@ -37,10 +49,10 @@ class ViewRTTickerTest : public test::DatabaseFixture {
 protected:
     ViewRTTickerTest()
     {
-        Load(dev::WriteQuorvaDat(test::OneEntry({Share(0x4001, "FTSE 100 Index", "UKX", 0x18),
-                                                  Share(0x4002, "Acme Engineering", "ACME", 0x00),
-                                                  Share(0x4003, "Borealis Mining", "BORE", 0x40),
-                                                  Share(0x4004, "Cobalt Estates", "COBE", 0x80)})));
+        Load(dev::WriteQuorvaDat(test::OneEntry({Share(0x4001, "FTSE 100 Index", "UKX", kNoUnit, kIndex),
+                                                  Share(0x4002, "Acme Engineering", "ACME", kPence, kFtse100),
+                                                  Share(0x4003, "Borealis Mining", "BORE", kPence, kFtse250),
+                                                  Share(0x4004, "Cobalt Estates", "COBE", kPence, kSmallCap)})));
         savedConfig_ = Config().tickers;
         savedOptions_ = Config().optionsB;
         savedEngine_ = RTEngineState;
@@ -81,12 +93,12 @@ protected:
         tape.FollowEngine(1);
         struct Sample {
             uint16_t share;
-            uint16_t type;
+            uint16_t flags;
             float price;
-        } samples[] = {{0x4001, 0x18, 5500}, {0x4002, 0x00, 412}, {0x4003, 0x40, 98.5f}, {0x4004, 0x80, 1250}};
+        } samples[] = {{0x4001, kIndex, 5500}, {0x4002, kFtse100, 412}, {0x4003, kFtse250, 98.5f}, {0x4004, kSmallCap, 1250}};
         for (int round = 0; round < 3; ++round)
             for (const Sample& s : samples)
-                tape.AddTrade(Trade(s.share, s.price + float(round - 1), s.price), TickerTape::ShareFacts{true, s.type, s.price + 2}, 0);
+                tape.AddTrade(Trade(s.share, s.price + float(round - 1), s.price), TickerTape::ShareFacts{true, s.flags, s.price + 2}, 0);
         // Until the last item is on show.
         for (uint32_t t = 0; t < 2000; ++t) {
             const TickerItem& last = tape.items().back();
@@ -119,6 +131,83 @@ TEST_F(ViewRTTickerTest, TheTapeInEachLayoutLightAndDark)
         }
 }
 
+// The fields of one item as the tape draws them, for a trade at `price` against the day's open.
+std::vector<QString> LineTexts(uint16_t share, float price, float open, float volume, float close = 0)
+{
+    TickerSetting setting;
+    SetDefaultTickerSettings(setting);
+    StoreU16(setting.data() + FieldMask, 0xFE); // EPIC, Price, Volume, both changes and both percentages
+    setting.bytes[Layout] = 0;
+    const TickerComposer composer(setting, LogFont{});
+    TickerItem item;
+    item.trade.share = share;
+    item.trade.price = price;
+    item.trade.open = open;
+    item.trade.last = close;
+    item.trade.volume = volume;
+    item.category = uint8_t(TickerCategory(TickerRecordFlags(share, FindShareRecord(share))));
+    std::vector<QString> texts;
+    for (const TickerField& f : composer.Fields(item, true))
+        texts.push_back(f.text);
+    return texts;
+}
+
+// An index reads in points at its value, with its changes in points and no volume; a share reads in
+// pence as the lists show it, its volume in whole thousands and its changes to the decimals of its
+// prices.
+TEST_F(ViewRTTickerTest, AnIndexLineReadsInPointsAndAShareLineInPence)
+{
+    using Line = std::vector<QString>;
+    EXPECT_EQ(LineTexts(0x4001, 10722.44f, 10745.03f, 700, 10700),
+              (Line{"UKX", "10,722.44", "", "-22.59", "-0.21%", "(+22.44)", "(0.21%)"}));
+    EXPECT_EQ(LineTexts(0x4002, 593.49f, 599.98f, 17250, 593.49f),
+              (Line{"ACME", "593.49p", "17k", "-6.49p", "-1.08%", "(0p)", "(0%)"}));
+    EXPECT_EQ(LineTexts(0x4002, 1649, 1642, 14600, 1650),
+              (Line{"ACME", "1,649p", "15k", "+7p", "0.43%", "(-1p)", "(-0.06%)"}));
+    EXPECT_EQ(LineTexts(0x4003, 21.75f, 21.5f, 3750, 21),
+              (Line{"BORE", "21\u00BEp", "4k", "+\u00BCp", "1.16%", "(+\u00BEp)", "(3.57%)"}));
+    EXPECT_EQ(LineTexts(0x4004, 412.1f, 405, 950, 410),
+              (Line{"COBE", "412.1p", "950", "+7.1p", "1.75%", "(+2.1p)", "(0.51%)"}));
+}
+
+// Indices fall in the "Indices" category, so the box filters them: by the record's flag word, or by a
+// first price line of the index kind; an item only the feed defines belongs to no index ("Other").
+TEST_F(ViewRTTickerTest, IndicesAreIndicesAndTheIndicesBoxFiltersThem)
+{
+    auto category = [](uint16_t share) { return TickerCategory(TickerRecordFlags(share, FindShareRecord(share))); };
+    EXPECT_EQ(category(0x4001), 0);
+    EXPECT_EQ(category(0x4002), 1);
+    EXPECT_EQ(category(0x4003), 2);
+    ExtraShare feedOnly;
+    feedOnly.id = 0x7F02;
+    feedOnly.name = "Quillet Technologies";
+    feedOnly.code = "QLT";
+    feedOnly.streamKind = 10;
+    ASSERT_NE(BuildShareRecord(feedOnly), nullptr);
+    EXPECT_EQ(category(0x7F02), 5) << "a feed-only share";
+    RemoveExtraRecord(0x7F02);
+    feedOnly.streamKind = 1;
+    ASSERT_NE(BuildShareRecord(feedOnly), nullptr);
+    EXPECT_EQ(category(0x7F02), 0) << "a feed-only index";
+    RemoveExtraRecord(0x7F02);
+
+    ClearRTRecentTrades();
+    CViewRTTicker view;
+    view.resize(600, 40);
+    TickerSetting noIndices = Setting(0, false);
+    noIndices.bytes[Categories] = 0x3E;
+    view.SetSettings(noIndices);
+    test::RenderWidget(view);
+    RTEngineState = 1;
+    view.Tick(100);
+    AddRTRecentTrade(Trade(0x4001, 10722.44f, 10745.03f));
+    AddRTRecentTrade(Trade(0x4002, 412, 400));
+    view.Tick(101);
+    ASSERT_EQ(view.tape().items().size(), 1u) << "the index is filtered";
+    EXPECT_EQ(view.tape().items().front().trade.share, 0x4002);
+    ClearRTRecentTrades();
+}
+
 TEST_F(ViewRTTickerTest, ConnectionTextsAndTheExcessLook)
 {
     CViewRTTicker view;
@@ -135,8 +224,8 @@ TEST_F(ViewRTTickerTest, ConnectionTextsAndTheExcessLook)
         std::lock_guard guard(view.tapeLock());
         TickerTape& tape = view.tape();
         // Two more: the first follows the last on show, the second waits 20 s behind it.
-        tape.AddTrade(Trade(0x4003, 99, 98.5f), TickerTape::ShareFacts{true, 0x40, 97}, 0);
-        tape.AddTrade(Trade(0x4004, 1251, 1250), TickerTape::ShareFacts{true, 0x80, 1240}, 0);
+        tape.AddTrade(Trade(0x4003, 99, 98.5f), TickerTape::ShareFacts{true, kFtse250, 97}, 0);
+        tape.AddTrade(Trade(0x4004, 1251, 1250), TickerTape::ShareFacts{true, kSmallCap, 1240}, 0);
         tape.Scroll(200, -1, 3);
         ASSERT_TRUE(tape.excess());
     }
