@@ -796,6 +796,13 @@ void CViewGraphWnd::keyPressEvent(QKeyEvent* event)
         OnKeyDown(kKeyShiftCode);
         return;
     }
+    // Escape is the chart's loop back, as in the lists: it ends a mode, or returns from a chart of a
+    // portfolio or a list to the view it came from. The frame's key table leaves keys below the
+    // printable ones to the view.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        onProgramMessage(WM_COMMAND, kCommandLoopBack, 0);
+        return;
+    }
     CGraphViewWnd::keyPressEvent(event);
 }
 
