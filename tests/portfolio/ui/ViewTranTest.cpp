@@ -468,6 +468,7 @@ TEST_F(TransactionLayoutViews, TheTimeAndPriceChangeColumnsAreAddedByTheirItems)
     ASSERT_NE(typeColumn, nullptr);
     std::array<uint8_t, kColumnSpecBytes> shareTypeColumn{};
     InitColumnSpec(shareTypeColumn, 7);
+    shareTypeColumn[0] = uint8_t(kColumnSpecBytes);
     auto cell = [](uint8_t* record, uint32_t extra, const uint8_t* column, const ShareList* list) {
         char text[kCellTextBytes] = {};
         FormatColumnValue(record, extra, column, text, sizeof text, 0, list, 0);
@@ -550,9 +551,9 @@ TEST_F(TransactionLayoutViews, TheCurrentRowStaysCurrentAfterARecordOrAnEdit)
     ASSERT_NE(tran, nullptr);
     Portfolio* p = Demo();
     const uint16_t firstShare = p->transactions->shareId();
-    // A row in the middle, of a later share than the first, that is not a 'Latest' row.
+    // A buy in the middle, of a later share than the first.
     int row = Rows(tran) / 2;
-    while (row < Rows(tran) && (tran->list->entries[row].record[L::Type] == kLatestRowType ||
+    while (row < Rows(tran) && (tran->list->entries[row].record[L::Type] != 1 ||
                                 LoadU16(tran->list->entries[row].record + L::ShareId) == firstShare))
         ++row;
     ASSERT_LT(row, Rows(tran));
@@ -575,7 +576,10 @@ TEST_F(TransactionLayoutViews, TheCurrentRowStaysCurrentAfterARecordOrAnEdit)
     EXPECT_EQ(tran->list->firstVisible, row + 1 - 4) << "the row keeps its place in the window";
 
     // An edit makes the record anew; the edited row stays current.
-    SetModalDialogRunner([](QDialog& d) {
+    int shown = 0;
+    SetModalDialogRunner([&shown](QDialog& d) {
+        if (shown++ > 0)
+            return int(QDialog::Rejected);
         Type(d, C::Shares, QStringLiteral("321"));
         d.accept();
         return d.result();
