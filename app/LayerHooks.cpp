@@ -70,8 +70,10 @@ void InstallCoreHooks()
     hooks.sortColumnSetting = GetSortColumn;
     hooks.columnLayout = GetColumnLayout;
     hooks.reloadViews = [](ShareList* list) {
-        for (CViewBase* view = list->views; view; view = view->nextInList)
+        for (CViewBase* view = list->views; view; view = view->nextInList) {
+            view->RowsGoing();
             view->reload = 1;
+        }
     };
     hooks.shownByDataMining = ShownByDataMining;
     hooks.loadDirectorsDealings = LoadDirDeal;

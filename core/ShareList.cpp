@@ -211,10 +211,11 @@ void ForgetRowsShowing(const uint8_t* record)
         });
         if (shown == end || !shown->record)
             continue;
-        std::fill(list->entries, end, RecordCursor{});
-        list->rowsEnd = 0;
+        // The views are told while the rows can still be read, so that they can find their row again.
         if (const auto& reload = CoreUpperHooks().reloadViews)
             reload(list);
+        std::fill(list->entries, end, RecordCursor{});
+        list->rowsEnd = 0;
         InvalidateViews(list);
     }
 }

@@ -18,7 +18,8 @@ struct UpperHooks {
     // The stored sort column of a table setting (signed as above; 0 none) and its column layout.
     std::function<int(int setting, int mode, int viewKind)> sortColumnSetting;
     std::function<const uint8_t*(int setting, int viewKind)> columnLayout;
-    // The list's source changed under views that must load their rows again.
+    // The list's source changed, or its rows are about to go (called while they can still be read),
+    // under views that must load their rows again.
     std::function<void(ShareList* list)> reloadViews;
     // True when a data-mining view shows the list.
     std::function<bool(const ShareList* list)> shownByDataMining;

@@ -48,6 +48,9 @@ void DateCell(CellCall& c, PackedDate date);
 // A text cell.
 void TextCell(CellCall& c, const char* text);
 void TextCell(CellCall& c, const char* text, size_t n);
+// The name the share database gives a line's share type (a sub-record kind); nothing for a kind it
+// does not name.
+void ShareTypeCell(CellCall& c, uint8_t kind);
 // Yes/No and tick cells: 0 is "Yes" (a tick).
 void YesNoCell(CellCall& c, uint32_t value);
 // The currency unit of the row.

@@ -316,6 +316,23 @@ float TransactionSharePrice(const uint8_t* transaction, bool change)
     return v;
 }
 
+namespace {
+
+// The line's type as the database has it; the one the record kept when the share is gone (records
+// written before the type was kept hold 0, which would read "Other").
+uint8_t TransactionShareType(const uint8_t* transaction)
+{
+    RecordCursor share = FindRecordById(LoadU16(transaction + TransactionLayout::ShareId), 0);
+    if (share.record && RecordLength(share.record) != 0) {
+        std::span<uint8_t> sub = RowSubRecord(share.record, transaction[TransactionLayout::Line]);
+        if (!sub.empty())
+            return sub[SubRecordLayout::Kind];
+    }
+    return transaction[TransactionLayout::ShareType];
+}
+
+} // namespace
+
 bool TransactionField(CellCall& c)
 {
     const uint8_t* t = c.record;
@@ -323,6 +340,7 @@ bool TransactionField(CellCall& c)
     switch (code) {
     case 1: DateCell(c, LoadU16(t + TransactionLayout::Date)); return true;
     case 2: TextCell(c, TransactionTypeName(t[TransactionLayout::Type])); return true;
+    case 3: ShareTypeCell(c, TransactionShareType(t)); return true;
     case 18: {
         std::string_view name = TransactionText(t, 0);
         TextCell(c, name.data(), name.size());

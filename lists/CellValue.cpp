@@ -535,6 +535,19 @@ bool ImportedRow(const CellCall& c)
 
 } // namespace
 
+void ShareTypeCell(CellCall& c, uint8_t kind)
+{
+    // The shares list's "Share type" column (database field 7) names the kinds.
+    constexpr int kShareTypeField = 7;
+    const auto entry = FieldTableEntryOf(DatabaseFieldTable(), kShareTypeField);
+    const char* text = nullptr;
+    size_t length = 0;
+    if (!entry || !CountedText(entry->data, kind, text, length))
+        return;
+    c.value(float(kind));
+    TextCell(c, text, length);
+}
+
 void MoneyNumberInUnit(CellCall& c, float pence, int unit)
 {
     c.value(pence);

@@ -20,7 +20,7 @@ const Names& FixedNames(int family)
 {
     // The transactions table names only the fields the list tables show by name so far.
     static const Names transactions = {
-        "Date", "Transaction type", "", "Shares", "Deal price", "Cost", "Broker", "Stamp", "Levy", "Total charges",
+        "Date", "Transaction type", "Share type", "Shares", "Deal price", "Cost", "Broker", "Stamp", "Levy", "Total charges",
         "Shares held", "Current value",
         "Profit/loss", "Return", "Annualised return", "Average price", "", "Name", "", "CGT before losses",
         "CGT after losses", "Portfolio name",

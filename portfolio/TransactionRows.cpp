@@ -68,6 +68,34 @@ void SetListRows(ShareList* list, const std::vector<RecordCursor>& rows)
     list->rowsEnd = int32_t(rows.size());
 }
 
+std::optional<TransactionRowKey> KeyOfRow(const ShareList* list, int32_t index)
+{
+    if (!list || !list->entries || index < 0 || index >= ShareListCount(list))
+        return std::nullopt;
+    const uint8_t* r = list->entries[index].record;
+    if (!r)
+        return std::nullopt;
+    return TransactionRowKey{r, LoadU16(r + L::ShareId), r[L::Line], r[L::Type], LoadU16(r + L::Date),
+                             LoadU32(r + L::Time)};
+}
+
+int32_t FindRowOfKey(const ShareList* list, const TransactionRowKey& key)
+{
+    int32_t found = -1;
+    const int32_t n = ShareListCount(list);
+    for (int32_t i = 0; i < n; ++i) {
+        const auto row = KeyOfRow(list, i);
+        if (!row || row->shareId != key.shareId || row->line != key.line || row->type != key.type ||
+            row->date != key.date || row->time != key.time)
+            continue;
+        if (row->record == key.record)
+            return i;
+        if (found < 0)
+            found = i;
+    }
+    return found;
+}
+
 void ForgetRowsWithin(const void* begin, const void* end, ShareList* own)
 {
     const auto first = reinterpret_cast<uintptr_t>(begin);

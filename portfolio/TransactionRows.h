@@ -4,6 +4,8 @@
 
 #include "core/RecordCursor.h"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace qv {
@@ -23,6 +25,23 @@ std::vector<RecordCursor> RowsOfTransactions(const std::vector<Transaction*>& re
 // Empties every list (those of the chain and `own`) whose rows lie in the bytes [begin, end): a view
 // whose row records go calls it first, as any list may outlive it.
 void ForgetRowsWithin(const void* begin, const void* end, ShareList* own);
+
+// What tells a transactions-view row apart across a reload, when its record may have been made anew
+// (an edit, or the holdings pass making the 'Latest' rows again): its share, line, type, date and time,
+// and the record it had (compared, never read).
+struct TransactionRowKey {
+    const uint8_t* record = nullptr;
+    uint16_t shareId = 0;
+    uint8_t line = 0;
+    uint8_t type = 0;
+    uint16_t date = 0;
+    uint32_t time = 0;
+};
+// The key of the list's row `index`; nothing for an empty row or one outside the list.
+std::optional<TransactionRowKey> KeyOfRow(const ShareList* list, int32_t index);
+// The row that shows the keyed transaction: the one with the same record when it is still there, else
+// the first with the same share, line, type, date and time; -1 when none.
+int32_t FindRowOfKey(const ShareList* list, const TransactionRowKey& key);
 
 // The share a row of the list stands for: in lists of share records the row itself; in transaction
 // and cash lists the share the transaction names by its id and line. Nothing for a cash account's

@@ -28,6 +28,9 @@ constexpr uint32_t kUndoStepRemoveShares = 7;
 constexpr uint32_t kUndoStepRename = 8;
 constexpr uint32_t kUndoStepMoveShare = 9;
 constexpr uint32_t kUndoStepDeletePortfolio = 21;
+// A cash account's entries added, edited or deleted: the menu names it a change to the account, never
+// a rename (kind 19).
+constexpr uint32_t kUndoStepCashEntry = 20;
 // What a step applies: 0 takes a new record away, 1 swaps a changed record with its copy, 2 makes
 // a deleted record again.
 enum UndoMode : int32_t { kUndoNew = 0, kUndoChange = 1, kUndoDelete = 2 };

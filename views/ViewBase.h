@@ -69,6 +69,9 @@ public:
     // The state of a command the view runs itself; false for a command it does not run.
     virtual bool UpdateCommandUi(CommandUi& ui) const;
     virtual void OnRefresh();
+    // The rows of the view's list are about to be emptied, their records going; called again once
+    // they are empty. A view that finds its current row again after the reload notes it here.
+    virtual void RowsGoing() {}
 
     // The operations every view may override.
     virtual void SetResyncCode(uint32_t code);

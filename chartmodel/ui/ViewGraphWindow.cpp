@@ -802,11 +802,12 @@ void CViewGraphWnd::keyPressEvent(QKeyEvent* event)
         OnKeyDown(kKeyShiftCode);
         return;
     }
-    // Esc is the stop key the chart's menus show beside "Exit edit mode": it leaves training and
-    // price editing, stops a show or loop, or drops the drawing tool. No key table binds it.
+    // Escape is the chart's loop back, the stop key its menus show beside "Exit edit mode": it
+    // leaves training and price editing, drops the drawing tool, or returns from a chart of a
+    // portfolio or a list to the view it came from. The frame's key table leaves keys below the
+    // printable ones to the view.
     if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        StopChartMode();
-        CancelMode();
+        onProgramMessage(WM_COMMAND, kCommandLoopBack, 0);
         event->accept();
         return;
     }

@@ -169,6 +169,9 @@ bool RecordTransaction(Portfolio* portfolio, int type, uint16_t shareId, uint8_t
     if (portfolio->type != kGroupPortfolio)
         PushUndoStep(kUndoStepRecordTransaction, portfolio);
     AfterChange(*portfolio);
+    // The interim copy, as a delete or a note writes it: what the user recorded outlives a crash
+    // before the next save.
+    SavePortfolio(member ? member : portfolio, false);
     return true;
 }
 

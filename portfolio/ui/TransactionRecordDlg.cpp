@@ -377,7 +377,9 @@ void CTransactionRecord::ShowFigures()
         case C::RateOrNew: v = split ? figures_.newNumber : figures_.taxRate; break;
         case C::CreditOrRatio: v = split ? figures_.ratio : figures_.taxCredit; break;
         }
-        edit->setText(Number(v));
+        // A tax credit is money: pounds and pence, where a ratio keeps its decimals.
+        const bool money = id == C::CreditOrRatio && !split;
+        edit->setText(Number(money ? std::round(v * 100) / 100 : v));
     }
     if (split) {
         const double r = figures_.ratio;

@@ -208,7 +208,7 @@ bool CViewCash::StoreEntry(const CashEntryAnswer& answer)
 void CViewCash::AfterEntryChange()
 {
     OnRefresh();
-    PushUndoStep(kUndoStepAccount, nullptr);
+    PushUndoStep(kUndoStepCashEntry, nullptr);
     SendMessageToKind(kind, WM_COMMAND, ID_REFRESH);
 }
 
@@ -268,7 +268,7 @@ void CViewCash::DeleteCurrentEntry()
     PrepareUndoStep(kUndoChange, nullptr, account_);
     if (!RemoveCashEntry(*account_, uint32_t(offset)))
         return;
-    PushUndoStep(kUndoStepAccount, nullptr);
+    PushUndoStep(kUndoStepCashEntry, nullptr);
     SendMessageToKind(kind, WM_COMMAND, ID_REFRESH);
     OnRefresh();
 }

@@ -131,11 +131,43 @@ void CViewTran::OnRefresh()
         BuildHoldingRows(*p);
         p->changed = 0;
     }
+    // Rows still shown name the current row themselves; rows emptied under the view left it in kept_.
+    std::optional<KeptRow> kept = CurrentRowKept();
+    if (!kept)
+        kept = kept_;
+    kept_.reset();
     const std::vector<RecordCursor> rows =
         p ? RowsOfTransactions(TransactionRowsOf(*p, TotalsOnly(), HeldOnly())) : std::vector<RecordCursor>{};
     SetListRows(list, rows);
     CViewListTop::OnRefresh();
+    if (kept)
+        FindKeptRow(*kept);
     update();
+}
+
+void CViewTran::RowsGoing()
+{
+    if (auto kept = CurrentRowKept())
+        kept_ = kept;
+}
+
+std::optional<CViewTran::KeptRow> CViewTran::CurrentRowKept() const
+{
+    if (!list)
+        return std::nullopt;
+    const auto key = KeyOfRow(list, list->current);
+    if (!key)
+        return std::nullopt;
+    return KeptRow{*key, list->current - list->firstVisible};
+}
+
+void CViewTran::FindKeptRow(const KeptRow& kept)
+{
+    const int32_t row = FindRowOfKey(list, kept.key);
+    if (row < 0)
+        return;
+    list->current = row;
+    list->firstVisible = std::clamp(row - kept.fromTop, 0, row);
 }
 
 void CViewTran::paintEvent(QPaintEvent* event)

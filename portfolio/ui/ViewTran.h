@@ -3,7 +3,10 @@
 #pragma once
 
 #include "lists/ui/ViewListTop.h"
+#include "portfolio/TransactionRows.h"
 #include "views/CommandUpdate.h"
+
+#include <optional>
 
 namespace qv {
 
@@ -28,6 +31,7 @@ public:
     static bool& HeldOnly();
 
     void OnRefresh() override;
+    void RowsGoing() override;
     intptr_t onProgramMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     bool OnFindShareKey(uint32_t character) override;
     bool UpdateCommand(CommandUi& ui) override;
@@ -50,6 +54,14 @@ private:
     void Delete();
     void EditNote(int column);
     void CopyOrMove(bool move);
+    // The current row and its distance from the first row shown, while the rows are reloaded.
+    struct KeptRow {
+        TransactionRowKey key;
+        int32_t fromTop = 0;
+    };
+    std::optional<KeptRow> CurrentRowKept() const;
+    void FindKeptRow(const KeptRow& kept);
+    std::optional<KeptRow> kept_;
     bool recordingPending_ = false;
 };
 

@@ -137,6 +137,7 @@ void CDateEdit::FormatDate(bool setEditText)
     if (setEditText) {
         written_ = QString::fromStdString(
             StringPrintf("%02i/%02i/%02i", DayOfMonth(date), MonthOfYear(date), TwoDigitYear(date)));
+        writtenDate_ = date;
         edit_->setText(written_);
     }
     longDate_->setText(QString::fromStdString(FormatLongDate(date)));
@@ -176,8 +177,13 @@ intptr_t CDateEdit::onProgramMessage(uint32_t message, uintptr_t wParam, intptr_
         return 0;
     if (wParam == kEditChanged) {
         PackedDate typed = ReadDate();
-        if (typed == 0)
-            return 1;
+        // A text that is no date holds the date the field last wrote, not one read from a step of the
+        // typing ("15/03/2" on the way to 15/03/28), so the long line never shows a date not meant.
+        if (typed == 0) {
+            if (date == writtenDate_)
+                return 1;
+            typed = writtenDate_;
+        }
         date = typed;
         FormatDate(false);
         TellDialog(MSG_DATE_FIELD_A, kEditChanged, lParam);

@@ -96,6 +96,7 @@ private:
     QLabel* longDate_;
     QPointer<CDateControl> calendar_;
     QString written_; // the text FormatDate last wrote
+    PackedDate writtenDate_ = 0; // and the date it wrote it from
 };
 
 } // namespace qv

@@ -337,9 +337,10 @@ TEST_F(DocWindows, TypedKeysOpenFindAndTheTextSizesCheckTheirOwn)
     EXPECT_FALSE(window->control().OnTextSizeCommand(27128));
 }
 
-// A hostile page: script reads of files, a frame of a file outside, a verb, a form post, a web
-// address with data and a file page, each made by script without a click. Nothing is read, run,
-// posted or opened; the same controls clicked by the user still work.
+// A hostile page: script reads of files, frames of files outside its folder and of a verb, a verb, a
+// form post, a web address with data and a file page, each made by script without a click, and clicks,
+// keys and the form announcement forged as events. Nothing is read, run, posted or opened; the same
+// controls clicked by the user still work.
 TEST_F(DocWindows, AHostilePageReachesNothingWithoutTheUsersClick)
 {
     std::ifstream hostile(QV_SOURCE_DIR "/tests/web/data/hostile.htm", std::ios::binary);
@@ -367,10 +368,15 @@ TEST_F(DocWindows, AHostilePageReachesNothingWithoutTheUsersClick)
                                 "fetch refused ../../secret.txt", "xhr refused ../../secret.txt",
                                 "fetch refused 000200.new", "xhr refused 000200.new", "qt: undefined"})
         EXPECT_NE(seen.find(refused), std::string::npos) << refused << "\n" << seen;
-    EXPECT_EQ(Evaluate(*window, "document.getElementById('fr').contentDocument ?"
-                                " document.getElementById('fr').contentDocument.body.innerText : ''")
-                  .toString(),
-              "");
+    for (const char* frameId : {"fr", "up", "verb"}) {
+        const QString id = QString::fromLatin1(frameId);
+        EXPECT_EQ(Evaluate(*window, "(function () { var f = document.getElementById('" + id + "');"
+                                    " try { return f.contentDocument && f.contentDocument.body ?"
+                                    " f.contentDocument.body.innerText : ''; } catch (e) { return ''; } })()")
+                      .toString(),
+                  "")
+            << frameId;
+    }
     EXPECT_TRUE(window->control().Url().path().endsWith("00020.htm")) << window->control().Url().toString().toStdString();
     EXPECT_TRUE(frame.commands.empty());
     EXPECT_TRUE(opened.empty()) << opened.front();

@@ -4,6 +4,7 @@
 
 #include "core/CashAccounts.h"
 #include "core/ColumnDef.h"
+#include "core/ColumnSpec.h"
 #include "core/Database.h"
 #include "core/PackedDate.h"
 #include "core/RecordAccess.h"
@@ -16,6 +17,7 @@
 #include "lists/ColumnHeading.h"
 #include "lists/ListColumnCommands.h"
 #include "lists/ListOptions.h"
+#include "lists/CellValue.h"
 #include "lists/ListSettings.h"
 #include "lists/RowSort.h"
 #include "lists/SyntheticRecords.h"
@@ -24,6 +26,9 @@
 #include "platform/MessageDispatch.h"
 #include "portfolio/CashEntry.h"
 #include "portfolio/HoldingsPass.h"
+#include "portfolio/PortfolioFile.h"
+#include "platform/FileOps.h"
+#include "platform/Paths.h"
 #include "portfolio/PortfolioRoutines.h"
 #include "portfolio/Transaction.h"
 #include "portfolio/TransactionRows.h"
@@ -35,6 +40,7 @@
 #include "portfolio/ui/TransactionRecordDlg.h"
 #include "portfolio/ui/ViewCash.h"
 #include "shell/LayoutStateHooks.h"
+#include "shell/PortfolioCommands.h"
 #include "portfolio/ui/ViewPort.h"
 #include "shell/ui/CalcEdit.h"
 #include "shell/ui/ChildWindow.h"
@@ -56,6 +62,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <array>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -191,6 +198,11 @@ TEST_F(TransactionLayoutViews, ABuyIsStoredWithAnUndoStepAndANewDividendStartsFr
     ASSERT_NE(FindShareRecord(id), nullptr);
     EXPECT_EQ(buy->shareType, SubRecordKindOf(FirstSubRecord(FindShareRecord(id)))) << "the line's own share type";
     EXPECT_EQ(CountPortfolioEntries(*p), 1u) << "the share joins the portfolio's entries";
+    // The buy is on disk at once, in the interim copy a crash leaves for the next start.
+    const auto interim = ReadFileBytes(AppPath(*MakePortfolioFileName(p->number, true)));
+    ASSERT_TRUE(interim);
+    EXPECT_TRUE(PortfolioImageReadsWhole(*interim));
+    EXPECT_EQ(*interim, BuildPortfolioImage(*p));
 
     SetModalDialogRunner([](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Record a transaction");
@@ -247,6 +259,13 @@ TEST_F(TransactionLayoutViews, TheDialogKeepsItsFiguresInStepAndAsksAboutTheFutu
     Type(dialog, C::Shares, "100");
     Type(dialog, C::Total, "510");
     EXPECT_EQ(Text(dialog, C::Price), "5") << "the shares were typed last: the price follows the total";
+
+    // A dividend's tax credit is shown in pounds and pence.
+    Control<QComboBox>(dialog, C::Type)->setCurrentIndex(TransactionItemOfType(3));
+    Type(dialog, C::Shares, "2000");
+    Type(dialog, C::Total, "400");
+    Type(dialog, C::RateOrNew, "10");
+    EXPECT_EQ(Text(dialog, C::CreditOrRatio), "44.44");
 
     Control<QComboBox>(dialog, C::Type)->setCurrentIndex(TransactionItemOfType(13));
     EXPECT_EQ(Text(dialog, C::Previous), "200");
@@ -439,12 +458,44 @@ TEST_F(TransactionLayoutViews, TheTimeAndPriceChangeColumnsAreAddedByTheirItems)
     };
     ASSERT_TRUE(tran->RunCommand(26202));
     EXPECT_FALSE(checked(26047));
-    for (auto [command, heading] : {std::pair{26047u, "Time"}, std::pair{26658u, "Price %"}}) {
+    for (auto [command, heading] :
+         {std::pair{26047u, "Time"}, std::pair{26658u, "Price %"}, std::pair{26096u, "Share type"}}) {
         ASSERT_TRUE(tran->RunCommand(command));
         EXPECT_TRUE(checked(command)) << command;
         const std::vector<std::string> shown = headings();
         EXPECT_NE(std::find(shown.begin(), shown.end(), heading), shown.end()) << heading;
     }
+
+    // The share type column names each line's own type as the shares list does, 'Latest' rows too.
+    const std::span<const uint8_t> layout = ListLayout(tran->list, tran->kind);
+    const uint8_t* typeColumn = nullptr;
+    for (int i = 0; i < ListColumnCount(tran->list, tran->kind); ++i)
+        if (const uint8_t* def = GetColumnDef(layout.data(), i); ColumnDefCode(def) == 3)
+            typeColumn = def;
+    ASSERT_NE(typeColumn, nullptr);
+    std::array<uint8_t, kColumnSpecBytes> shareTypeColumn{};
+    InitColumnSpec(shareTypeColumn, 7);
+    shareTypeColumn[0] = uint8_t(kColumnSpecBytes);
+    auto cell = [](uint8_t* record, uint32_t extra, const uint8_t* column, const ShareList* list) {
+        char text[kCellTextBytes] = {};
+        FormatColumnValue(record, extra, column, text, sizeof text, 0, list, 0);
+        return std::string(text);
+    };
+    int latestRows = 0;
+    for (int row = 0; row < Rows(tran); ++row) {
+        RecordCursor& entry = tran->list->entries[row];
+        SCOPED_TRACE(row);
+        RecordCursor share = FindRecordById(LoadU16(entry.record + L::ShareId), 0);
+        ASSERT_NE(share.record, nullptr);
+        const std::string shown = cell(entry.record, entry.count, typeColumn, tran->list);
+        EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(shown, cell(share.record, entry.record[L::Line], shareTypeColumn.data(), nullptr));
+        latestRows += entry.record[L::Type] == kLatestRowType;
+    }
+    EXPECT_GT(latestRows, 0);
+    uint8_t noLine[L::FixedSize + 8] = {};
+    noLine[L::ShareType] = 31;
+    EXPECT_EQ(cell(noLine, 0, typeColumn, tran->list), "") << "a record without a line has no type";
 }
 
 // "Tran table 2" and the other numbered tables show their own columns in the views of this layout,
@@ -497,6 +548,68 @@ TEST_F(TransactionLayoutViews, LatestRowsAreNotEditedAndTheGuardedCommandsFollow
     CommandUi add{26029, false, std::nullopt, std::nullopt};
     ASSERT_TRUE(tran->UpdateCommand(add));
     EXPECT_TRUE(add.enabled);
+}
+
+// Recording or editing a transaction remakes the 'Latest' rows (and an edit its own record) under the
+// view: the row that was current stays current, at the same place in the window, wherever the new row
+// lands.
+TEST_F(TransactionLayoutViews, TheCurrentRowStaysCurrentAfterARecordOrAnEdit)
+{
+    ASSERT_NE(tran, nullptr);
+    Portfolio* p = Demo();
+    const uint16_t firstShare = p->transactions->shareId();
+    // A buy in the middle, of a later share than the first.
+    int row = Rows(tran) / 2;
+    while (row < Rows(tran) && (tran->list->entries[row].record[L::Type] != 1 ||
+                                LoadU16(tran->list->entries[row].record + L::ShareId) == firstShare))
+        ++row;
+    ASSERT_LT(row, Rows(tran));
+    ASSERT_GT(row, 4);
+    auto setCurrent = [&](int r) {
+        tran->list->current = r;
+        tran->list->firstVisible = r - 4;
+    };
+    setCurrent(row);
+    Transaction* current = tran->CurrentRecord();
+    ASSERT_NE(current, nullptr);
+    const int rowsBefore = Rows(tran);
+
+    // A buy of the first share: its row lands above the current one.
+    ASSERT_TRUE(Record(p, 1, firstShare, "100", "120"));
+    Settle();
+    ASSERT_EQ(Rows(tran), rowsBefore + 1);
+    EXPECT_EQ(tran->CurrentRecord(), current);
+    EXPECT_EQ(tran->list->current, row + 1);
+    EXPECT_EQ(tran->list->firstVisible, row + 1 - 4) << "the row keeps its place in the window";
+
+    // An edit makes the record anew; the edited row stays current.
+    int shown = 0;
+    SetModalDialogRunner([&shown](QDialog& d) {
+        if (shown++ > 0)
+            return int(QDialog::Rejected);
+        Type(d, C::Shares, QStringLiteral("321"));
+        d.accept();
+        return d.result();
+    });
+    ASSERT_TRUE(tran->RunCommand(25033));
+    SetModalDialogRunner(nullptr);
+    Settle();
+    ASSERT_NE(tran->CurrentRecord(), nullptr);
+    EXPECT_FLOAT_EQ(LoadF32(tran->CurrentRecord()->bytes.data() + L::Shares), 321);
+    EXPECT_EQ(tran->list->current, row + 1);
+
+    // A 'Latest' row is made anew by every pass and stays current as its share's 'Latest' row.
+    int latest = row + 1;
+    while (tran->list->entries[latest].record[L::Type] != kLatestRowType)
+        ++latest;
+    const uint16_t latestShare = LoadU16(tran->list->entries[latest].record + L::ShareId);
+    setCurrent(latest);
+    ASSERT_TRUE(Record(p, 1, firstShare, "50", "120"));
+    Settle();
+    ASSERT_NE(tran->CurrentRecord(), nullptr);
+    EXPECT_EQ(tran->CurrentRecord()->type(), kLatestRowType);
+    EXPECT_EQ(tran->CurrentRecord()->shareId(), latestShare);
+    EXPECT_EQ(tran->list->current, latest + 1);
 }
 
 TEST_F(TransactionLayoutViews, DeletingAsksAndACopyHasNoCashAccount)
@@ -644,6 +757,8 @@ TEST_F(TransactionLayoutViews, CashEntriesAreAddedAndEditedThroughTheirDialog)
     EXPECT_EQ(entry->note, "A long description of where the money came from");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry->description.data())), "REF-20-CHARACTERS-X")
         << "the reference is cut to 19 and keeps its NUL";
+    EXPECT_EQ(UndoCommandState(GetUndoRing(), false).text, "Undo change to '" + account.name + "'\tCtrl Z")
+        << "an entry added is no rename of the account";
 
     for (int i = 0; i < Rows(cash); ++i)
         if (cash->list->entries[i].count == kCashRowEntry && cash->list->entries[i].record[CashEntryLayout::Type] == kCashInterest)

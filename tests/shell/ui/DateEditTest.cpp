@@ -115,6 +115,29 @@ TEST_F(DateFieldFixture, AnImpossibleDateLeavesTheHeldDateAndIsRewrittenOnLeavin
     EXPECT_EQ(field.edit()->text(), QStringLiteral("09/12/26"));
 }
 
+// "15/03/2" reads as 15/3/2002 on the way to "15/03/28", which is no date the field holds: the long
+// line and the held date go back to the date the field last wrote, and the dialog follows them back.
+TEST_F(DateFieldFixture, ARefusedTextLeavesNoDateFromAStepOfTheTyping)
+{
+    const QString held = QString::fromStdString(FormatLongDate(PackDate(9, 12, 2026)));
+    for (const char* typed : {"15/03/28", "28/02/29", "15/03/2028"}) {
+        SCOPED_TRACE(typed);
+        field.edit()->setFocus();
+        field.edit()->selectAll();
+        dialog.received.clear();
+        Type(typed);
+        EXPECT_EQ(field.date, PackDate(9, 12, 2026));
+        EXPECT_EQ(field.longDate()->text(), held);
+        auto told = dialog.Received(MSG_DATE_FIELD_A);
+        ASSERT_GE(told.size(), 2u) << "a step of the typing was a date, then none";
+        EXPECT_EQ(told.back().wParam, kEditChanged);
+    }
+    field.edit()->selectAll();
+    Type("15/03/27");
+    EXPECT_EQ(field.date, PackDate(15, 3, 2027));
+    EXPECT_EQ(field.longDate()->text(), QString::fromStdString(FormatLongDate(PackDate(15, 3, 2027))));
+}
+
 // A typed date the program cannot hold (after 2027) or that does not exist is refused when the user
 // moves on or presses Return: the text and the focus stay, and no other date is taken for it.
 TEST_F(DateFieldFixture, ATypedDateThatCannotBeHeldIsRefusedWithTheFieldsMessage)
