@@ -56,6 +56,9 @@ CInCDocDlg::CInCDocDlg(CInCStore& store, uint16_t number, const InCDocSummary& s
     setObjectName("InfoCentre Document");
     setModal(false);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A document left open must not keep the program running once its main window has closed:
+    // the end of the run, with every save, waits on the last window that counts.
+    setAttribute(Qt::WA_QuitOnClose, false);
     ctrl_ = new CHtmlCtrl(*this, store.Folder(), this);
     ctrl_->setObjectName(QString::number(kHtmlCtrlId));
     help_ = new QPushButton("Help", this);
