@@ -24,7 +24,8 @@ constexpr int kDefaultFontHeight = 20;
 constexpr int kScreenDpi = 96;
 constexpr size_t kPriceRoom = 64;
 // Cell format bits of the price texts: a zero shows "0", quarters as glyphs, "+" before a rise.
-constexpr uint8_t kZeroAsZero = 1, kFractionGlyphs = 0x10, kPlusSign = 0x20;
+constexpr uint8_t kZeroAsZero = 1;
+constexpr uint8_t kFractionGlyphs = CellFormatBits::Fractions, kPlusSign = CellFormatBits::Plus;
 // Volumes in whole numbers with "k", "m" or "b" ("17k").
 constexpr uint8_t kVolumeStyle = kStyleScaleSuffix;
 constexpr uint16_t kTime = 0x100, kEpic = 0x02, kName = 0x01, kPrice = 0x04, kVolume = 0x80, kOpenChange = 0x08,

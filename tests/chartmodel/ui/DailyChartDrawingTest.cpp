@@ -99,6 +99,16 @@ protected:
         chart.render(&painter);
         return image;
     }
+    // The chart turned to point and figure with a fixed box of 100, drawn twice so its layout settles.
+    bool ShowPointAndFigure()
+    {
+        gs::SetU8(Config().dailyGraphs.records[0], gs::kPriceDisplay, 5);
+        gs::SetU16(Config().dailyGraphs.records[0], gs::kBoxValue, 100);
+        gs::SetU8(Config().dailyGraphs.records[0], gs::kBoxValueOption, 0);
+        Grab();
+        Grab();
+        return chart.eod.BoxMode();
+    }
     void Send(QEvent::Type type, QPoint p, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -581,12 +591,7 @@ TEST_F(DailyChartDrawingTest, RefusalsWithoutAShareAndOnABoxChart)
 
 TEST_F(DailyChartDrawingTest, ALineOnABoxChartReadsOutItsColumnsAndSlope)
 {
-    gs::SetU8(Config().dailyGraphs.records[0], gs::kPriceDisplay, 5);
-    gs::SetU16(Config().dailyGraphs.records[0], gs::kBoxValue, 100);
-    gs::SetU8(Config().dailyGraphs.records[0], gs::kBoxValueOption, 0);
-    Grab();
-    Grab();
-    ASSERT_TRUE(chart.eod.BoxMode());
+    ASSERT_TRUE(ShowPointAndFigure());
     Command(26135);
     const QPoint a = InPrice(0.3, 0.7), b = InPrice(0.7, 0.3);
     Drag(a, b);
@@ -613,12 +618,7 @@ TEST_F(DailyChartDrawingTest, ALineOnABoxChartReadsOutItsColumnsAndSlope)
 // where it was.
 TEST_F(DailyChartDrawingTest, ALineOnABoxChartIsDrawnAgainWhereItWas)
 {
-    gs::SetU8(Config().dailyGraphs.records[0], gs::kPriceDisplay, 5);
-    gs::SetU16(Config().dailyGraphs.records[0], gs::kBoxValue, 100);
-    gs::SetU8(Config().dailyGraphs.records[0], gs::kBoxValueOption, 0);
-    Grab();
-    Grab();
-    ASSERT_TRUE(chart.eod.BoxMode());
+    ASSERT_TRUE(ShowPointAndFigure());
     Command(26135);
     const QPoint a = InPrice(0.3, 0.7), b = InPrice(0.7, 0.3);
     Drag(a, b);
