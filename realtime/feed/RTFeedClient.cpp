@@ -5,6 +5,7 @@
 #include "core/ConfigState.h"
 #include "core/ReadersWriterLock.h"
 #include "core/StringPrintf.h"
+#include "core/TaggedFile.h"
 #include "platform/ByteOrder.h"
 #include "platform/DebugOutput.h"
 #include "platform/MessageBox.h"
@@ -361,15 +362,6 @@ size_t PlayBackFeedFrames(std::span<const uint8_t> recording, uint32_t pace, con
 
 namespace {
 
-// A free name for a recording set aside: "Demo.bad", then "Demo2.bad" and on.
-std::filesystem::path SetAsideName()
-{
-    std::filesystem::path name = AppPath("Demo.bad");
-    for (int n = 2; std::filesystem::exists(name); ++n)
-        name = AppPath(StringPrintf("Demo%d.bad", n));
-    return name;
-}
-
 bool PlayableRecording(std::span<const uint8_t> recording)
 {
     FeedFrameReader reader;
@@ -390,12 +382,10 @@ void StartPlayback()
     RTStore& s = TheRTStore();
     s.playback = false;
     s.playbackBuffer = {};
-    const std::filesystem::path aside = SetAsideName();
-    std::error_code error;
-    std::filesystem::rename(recording, aside, error);
+    const std::optional<std::filesystem::path> aside = SetRejectedFileAside(recording);
     std::string text = "The feed recording \"Demo.dat\" is empty or could not be read, so it is not played back.";
-    text += error ? " It could not be renamed; remove it from the program folder."
-                  : StringPrintf(" It has been renamed \"%s\".", aside.filename().string().c_str());
+    text += aside ? StringPrintf(" It has been renamed \"%s\".", aside->filename().string().c_str())
+                  : " It could not be renamed; remove it from the program folder.";
     ShowMessage(text, {}, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 

@@ -311,8 +311,8 @@ TEST_F(FeedSimulatorTest, AnEmptyOrUnreadableRecordingIsSetAsideAndTheFeedIsFoll
     };
     const std::vector<Case> cases = {
         {"empty", {}, "Demo.bad"},
-        {"a bad reserved word", std::vector<uint8_t>(16, 0xFF), "Demo2.bad"},
-        {"half a frame header", {3, 0, 0}, "Demo3.bad"},
+        {"a bad reserved word", std::vector<uint8_t>(16, 0xFF), "Demo1.bad"},
+        {"half a frame header", {3, 0, 0}, "Demo2.bad"},
     };
     for (const Case& c : cases) {
         test::FakeMessageBox boxes;
