@@ -86,6 +86,7 @@ void InstallCoreHooks()
     hooks.initPivotPointSettings = InitPivotPointSettings;
     hooks.initSwingChartSettings = InitSwingChartSettings;
     hooks.initEventMarkerSettings = InitEventMarkerSettings;
+    hooks.initDateRangeSettings = InitDateRangeSettings;
     hooks.resetFontsForScreen = [](int pixelsPerInchY) {
         ChartFont chart;
         chart.height = FontHeightForPoints(chart.points, pixelsPerInchY);

@@ -120,14 +120,6 @@ void SetField(GraphSetting& s, const StyleField& f, uint32_t value)
         SetU32(s, f.offset, value);
 }
 
-void InitDateRange(GraphSetting& s)
-{
-    SetU16(s, kDateRangeFlags, 0);
-    SetU16(s, kDateRangeStart, 0);
-    SetU16(s, kDateRangeCount, 60);
-    SetU16(s, kDateRangeEnd, 0);
-}
-
 void InitPivotBlock(GraphSetting& s, size_t at)
 {
     SetWords(s, at, {0, 0, 0x02FF0000, 0xFFFF00, 0x0000FF, 0xFFFF00, 0x0000FF, 0, 0});
@@ -295,6 +287,14 @@ void InitSwingChartSettings(GraphSetting& record)
               0x200000FF, 0x30FFFF00, 0x20FFFF00, 0x30FF00FF, 0x20FF00FF, 0x30000000, 0x30000000});
 }
 
+void InitDateRangeSettings(GraphSetting& record, PackedDate start, PackedDate end)
+{
+    SetU16(record, kDateRangeFlags, 0);
+    SetU16(record, kDateRangeStart, start);
+    SetU16(record, kDateRangeCount, 60);
+    SetU16(record, kDateRangeEnd, end);
+}
+
 void InitPivotPointSettings(GraphSetting& record)
 {
     InitPivotBlock(record, kPivot1);
@@ -309,7 +309,7 @@ void InitSupportResistSettings(GraphSetting& record)
 void InitGraphSetting(GraphSetting& record, bool intraday)
 {
     record.bytes.fill(0);
-    InitDateRange(record);
+    InitDateRangeSettings(record, 0, 0);
     InitTrendSettings(record, intraday);
     InitMovingAverageLines(record, intraday);
     InitPivotPointSettings(record);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ConfigRecords.h"
+#include "core/PackedDate.h"
 
 #include <cstdint>
 #include <span>
@@ -20,6 +21,8 @@ void InitVexaGraphSetting(GraphSetting& record, int preset);
 
 // The blocks of a setting, as the dialogs' Default buttons and the configuration upgrade refill them.
 void InitTrendSettings(GraphSetting& record, bool intraday);
+// The default range (no limit, 60 bars) with the dates its dialog starts from.
+void InitDateRangeSettings(GraphSetting& record, PackedDate start, PackedDate end);
 void InitMovingAverageLines(GraphSetting& record, bool intraday);
 void InitEventMarkerSettings(GraphSetting& record);
 void InitSwingChartSettings(GraphSetting& record);

@@ -1,10 +1,14 @@
 // The configuration upgrade: each older version's corrections in ascending order.
 #include "core/ConfigUpgrade.h"
 
+#include "core/ColumnDef.h"
+#include "core/ColumnSpec.h"
+#include "core/ConfigFamilies.h"
 #include "core/ConfigFile.h"
 #include "core/ConfigFormat.h"
 #include "core/ConfigState.h"
 #include "core/RegistrySettings.h"
+#include "core/SystemDate.h"
 #include "core/UpperHooks.h"
 #include "core/VexaEdition.h"
 #include "platform/ByteOrder.h"
@@ -16,7 +20,10 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -57,10 +64,113 @@ void NameTradeTables()
     }
 }
 
-// Version 1 kept its own sub-versions; the news index of those versions must be built again.
-void UpgradeVersion1(uint8_t subVersion)
+// Version 1 sub-versions that brought what an older file lacks: the graph settings' default range,
+// the dates of the price-history columns, and the news index of the current form.
+constexpr uint8_t kDateRangesFrom = 5;
+constexpr uint8_t kDatedHistoryColumnsFrom = 7;
+constexpr uint8_t kNewsIndexFrom = 13;
+// Price on a date, its percentage, and the change and percentage change between two dates: each
+// took a date (a unit and a count) after the field code; the older record ends at the field code.
+constexpr std::array<uint8_t, 4> kDatedHistoryCodes{30, 31, 56, 57};
+constexpr uint8_t kDateUnitBits = 7;
+
+// The dates the date dialogs start from: the first date of a range and its last.
+struct LatestTradingDates {
+    PackedDate first = GetLatestTradingDate(0);
+    PackedDate last = GetLatestTradingDate(1);
+};
+
+bool TakesTwoDates(uint8_t code) { return code == 56 || code == 57; }
+
+// One of those columns stored without its dates (the own title, when there is one, follows the
+// record's fixed part).
+bool LacksHistoryDates(std::span<const uint8_t> record)
 {
-    if (subVersion < 13)
+    using namespace ColumnDefLayout;
+    if (record.size() <= FieldCode || record[Kind] != kColumnPriceHistory ||
+        std::find(kDatedHistoryCodes.begin(), kDatedHistoryCodes.end(), record[FieldCode]) == kDatedHistoryCodes.end())
+        return false;
+    size_t fixedPart = record[TitleOffset] != 0 ? record[TitleOffset] : record.size();
+    return fixedPart < kPriceHistoryDefBytes;
+}
+
+void SetHistoryDate(std::vector<uint8_t>& record, size_t unitAt, PackedDate date)
+{
+    record[unitAt] = uint8_t(record[unitAt] & ~kDateUnitBits); // unit 0: a date
+    StoreU16(record.data() + unitAt + 1, date);
+}
+
+// The catalogue's record of the column with the stored record's width, look and own title kept and
+// the latest trading dates as its dates; nothing when the catalogue has no such record to give.
+std::optional<std::vector<uint8_t>> RefreshedHistoryColumn(std::span<const uint8_t> stored,
+                                                           const LatestTradingDates& dates)
+{
+    using namespace ColumnDefLayout;
+    const uint8_t code = stored[FieldCode];
+    std::span<const uint8_t> entry = GetColumnSpec(code, 0);
+    if (entry.size() != kPriceHistoryDefBytes || entry[Kind] != kColumnPriceHistory || entry[TitleOffset] != 0)
+        return std::nullopt;
+    std::vector<uint8_t> fresh(entry.begin(), entry.end());
+    std::copy_n(stored.begin() + Appearance, AppearanceSize, fresh.begin() + Appearance);
+    std::copy_n(stored.begin() + Display, SubKind - Display, fresh.begin() + Display);
+    std::copy_n(stored.begin() + Width, 2, fresh.begin() + Width);
+    SetHistoryDate(fresh, FirstUnit, dates.first);
+    if (TakesTwoDates(code))
+        SetHistoryDate(fresh, SecondUnit, dates.last);
+    if (const char* title = ColumnDefOwnTitle(stored.data())) {
+        fresh[TitleOffset] = uint8_t(fresh.size());
+        fresh.insert(fresh.end(), title, title + std::char_traits<char>::length(title) + 1);
+    }
+    if (fresh.size() > 0xFF)
+        return std::nullopt;
+    fresh[Length] = uint8_t(fresh.size());
+    return fresh;
+}
+
+// Each of those columns stored without its dates takes the catalogue's record in its place.
+void RefreshHistoryColumns(std::vector<uint8_t>& chain, const LatestTradingDates& dates)
+{
+    if (ValidateColumnLayout(chain) == 0)
+        return;
+    std::vector<uint8_t> refreshed;
+    bool changed = false;
+    for (size_t at = 0; chain[at] != 0; at += chain[at]) {
+        std::span<const uint8_t> record(chain.data() + at, chain[at]);
+        std::optional<std::vector<uint8_t>> fresh;
+        if (LacksHistoryDates(record))
+            fresh = RefreshedHistoryColumn(record, dates);
+        if (fresh)
+            record = *fresh;
+        changed = changed || fresh.has_value();
+        refreshed.insert(refreshed.end(), record.begin(), record.end());
+    }
+    refreshed.push_back(0);
+    if (changed && ValidateColumnLayout(refreshed) != 0)
+        chain = std::move(refreshed);
+}
+
+void RefreshHistoryColumnsOfEveryTable(const LatestTradingDates& dates)
+{
+    ConfigState& config = Config();
+    for (ConfigFamily family : kConfigFileOrder)
+        if (TableFamily* tables = TableFamilyOf(config, family))
+            for (TableSlot& slot : tables->designs)
+                RefreshHistoryColumns(slot.chain, dates);
+    for (TradeTableEntry& entry : config.tradeTables)
+        RefreshHistoryColumns(entry.chain, dates);
+}
+
+// Version 1 kept its own sub-versions. What a file lacks takes the latest trading dates where it
+// holds dates, and the news index of those versions must be built again.
+void UpgradeVersion1(uint8_t subVersion, Graphs& working)
+{
+    const LatestTradingDates dates;
+    if (subVersion < kDateRangesFrom)
+        if (const auto& init = CoreUpperHooks().initDateRangeSettings)
+            ForEachGraph(working, [&](GraphSetting& record) { init(record, dates.first, dates.last); });
+    if (subVersion < kDatedHistoryColumnsFrom)
+        RefreshHistoryColumnsOfEveryTable(dates);
+    if (subVersion < kNewsIndexFrom)
         ForceDelete(AppPath("data\\News\\INews.dat"));
 }
 
@@ -141,7 +251,7 @@ void UpgradeConfig(int pixelsPerInchY)
     Graphs working = config.dailyGraphs.records;
     uint8_t subVersion = config.subVersion;
     if (config.version == 1)
-        UpgradeVersion1(subVersion);
+        UpgradeVersion1(subVersion, working);
     if (config.version < kConfigVersion) {
         if (const auto& convert = CoreUpperHooks().convertOldIndicatorRecords)
             for (GraphSetting& record : working)

@@ -115,6 +115,19 @@ const DMCriterion* DMFilter::axisCriterion(FilterAxis axis) const
     return &criteria[position - 1];
 }
 
+void CopyFilterSettings(const DMFilter& from, DMFilter& to)
+{
+    if (&from == &to)
+        return;
+    to.flags = from.flags;
+    to.sourceKind = from.sourceKind;
+    to.portfolioNumber = from.portfolioNumber;
+    to.criteria = from.criteria;
+    to.axes = from.axes;
+    to.name = from.name;
+    to.note = from.note;
+}
+
 std::vector<std::unique_ptr<DMFilter>>& FilterList() { return State().filters; }
 DMFilter* CurrentFilter() { return State().current; }
 void SetCurrentFilter(DMFilter* filter) { State().current = filter; }

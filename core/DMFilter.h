@@ -63,6 +63,10 @@ struct DMFilter {
     const DMCriterion* axisCriterion(FilterAxis axis) const;
 };
 
+// Copies a filter's settings field by field: its header words, its criteria (the target gets its own
+// copy), its three plotted axes, its name and its note.
+void CopyFilterSettings(const DMFilter& from, DMFilter& to);
+
 // Entry of a built-in definition table; a table ends at the first entry whose kind is negative.
 struct CriterionDefinition {
     int32_t kind = -1;

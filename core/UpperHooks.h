@@ -36,6 +36,8 @@ struct UpperHooks {
     std::function<void(GraphSetting& record)> initPivotPointSettings;
     std::function<void(GraphSetting& record)> initSwingChartSettings;
     std::function<void(GraphSetting& record)> initEventMarkerSettings;
+    // A setting's default range, its start and end dates given.
+    std::function<void(GraphSetting& record, uint16_t start, uint16_t end)> initDateRangeSettings;
     // An older configuration's upgrade: the chart and ticker fonts reset to Arial for the screen's
     // pixels per inch, and the feed's two level words re-mapped from their older bit layout.
     std::function<void(int pixelsPerInchY)> resetFontsForScreen;

@@ -137,7 +137,8 @@ void CopyAllCriteria(const DMFilter& from, DMFilter& to)
 
 std::unique_ptr<DMFilter> CopyFilter(const DMFilter& from, std::string_view name)
 {
-    auto copy = std::make_unique<DMFilter>(from);
+    auto copy = std::make_unique<DMFilter>();
+    CopyFilterSettings(from, *copy);
     copy->name = std::string(name);
     copy->flags &= uint8_t(~(kFilterReadOnly | kFilterEdition));
     return copy;

@@ -3,8 +3,14 @@
 
 #include "chartmodel/ChartFont.h"
 
+#include "chartmodel/GraphSettingLayout.h"
+#include "chartmodel/LegendDesign.h"
+#include "core/ColumnDef.h"
+#include "core/ColumnSpec.h"
+#include "core/ConfigFamilies.h"
 #include "core/ConfigFile.h"
 #include "core/ConfigFormat.h"
+#include "core/ConfigItem.h"
 #include "core/ConfigState.h"
 #include "core/VexaEdition.h"
 #include "devtools/lib/ConfigFixture.h"
@@ -12,6 +18,7 @@
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "platform/ByteOrder.h"
+#include "platform/Clock.h"
 #include "platform/Registry.h"
 #include "realtime/RTFeedSettings.h"
 #include "realtime/TickerFont.h"
@@ -20,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 using namespace qv;
@@ -189,4 +198,238 @@ TEST_F(ConfigUpgradeTest, EachOlderSubVersionTakesTheCorrectionsOfTheVersionsAft
         }
         EXPECT_EQ(a[kEditionOptionPlace] == 0, sub < 33);
     }
+}
+
+namespace {
+
+namespace gs = graphsetting;
+namespace cd = ColumnDefLayout;
+
+// Column records in the older form a version-1 file holds (16 bytes shorter than the current one):
+// the length, title offset, kind, alignment, two format bytes, option and look byte, then the width,
+// the field code and the kind's parameters.
+std::vector<uint8_t> OlderColumn(uint8_t kind, uint8_t code, uint8_t width, std::vector<uint8_t> parameters = {},
+                                 const std::string& title = {})
+{
+    std::vector<uint8_t> record{0, 0, kind, 1, 0, 2, 0, 0, width, 0, code};
+    for (uint8_t byte : parameters)
+        record.push_back(byte);
+    if (!title.empty()) {
+        record[cd::TitleOffset] = uint8_t(record.size());
+        for (char c : title)
+            record.push_back(uint8_t(c));
+        record.push_back(0);
+    }
+    record[cd::Length] = uint8_t(record.size());
+    return record;
+}
+
+std::vector<uint8_t> Chain(std::initializer_list<std::vector<uint8_t>> records)
+{
+    std::vector<uint8_t> chain;
+    for (const auto& record : records)
+        chain.insert(chain.end(), record.begin(), record.end());
+    chain.push_back(0);
+    return chain;
+}
+
+std::span<const uint8_t> Column(const std::vector<uint8_t>& chain, int n)
+{
+    const uint8_t* def = GetColumnDef(chain.data(), n);
+    return {def, def[cd::Length]};
+}
+
+constexpr PackedDate kRangeStart = PackDate(3, 2, 1997);
+constexpr PackedDate kRangeEnd = PackDate(28, 11, 1997);
+
+// Price-history columns stored before they held dates (price on a date, the change between two dates
+// with the user's own title), one stored with its dates, and columns of other kinds and codes; and a
+// daily graph setting whose range bytes hold fixed dates.
+void PlantVersionOneSettings(ConfigState& state)
+{
+    const auto row = OlderColumn(kColumnField, 0, 40);
+    const std::vector<uint8_t> ownDates{4, 0, 0x2C, 0x22, 0, 0x2D, 0x22};
+    state.listTables.designs[0].chain =
+        Chain({row, OlderColumn(kColumnPriceHistory, 30, 90), OlderColumn(kColumnPriceHistory, 56, 75, {}, "My change"),
+               OlderColumn(kColumnPriceHistory, 57, 70, ownDates)});
+    state.listTables.designs[7].chain = Chain({OlderColumn(kColumnPriceHistory, 31, 66), row});
+    state.listTables.designs[4].chain =
+        Chain({row, OlderColumn(kColumnField, 31, 60), OlderColumn(kColumnPriceHistory, 88, 60)});
+    GraphSetting& setting = state.dailyGraphs.records[3];
+    gs::SetU16(setting, gs::kDateRangeFlags, 0xC0 | 0x20 | 2);
+    gs::SetU16(setting, gs::kDateRangeStart, kRangeStart);
+    gs::SetU16(setting, gs::kDateRangeCount, 25);
+    gs::SetU16(setting, gs::kDateRangeEnd, kRangeEnd);
+}
+
+// The catalogue's record of the column, as a refreshed column must hold it apart from the width, the
+// title and the dates.
+void ExpectCatalogueRecord(std::span<const uint8_t> column, uint8_t code)
+{
+    std::span<const uint8_t> entry = GetColumnSpec(code, 0);
+    ASSERT_EQ(entry.size(), kPriceHistoryDefBytes);
+    for (size_t at : {cd::Kind, cd::Align, cd::FormatA, cd::FormatB, cd::Option, cd::TextColumn, cd::SubKind,
+                      cd::FieldCode, cd::HistoryFour})
+        EXPECT_EQ(column[at], entry[at]) << "code " << int(code) << " byte " << at;
+}
+
+} // namespace
+
+// A version-1 file, read and upgraded as start-up does it, takes the corrections of every sub-version
+// after its own: below 5 the graph settings' range with the latest trading dates, below 7 the four
+// price-history columns that gained dates refreshed from the catalogue in every table, below 13 a
+// news index built again. The saved file is current and reads back as memory holds it.
+TEST_F(ConfigUpgradeTest, VersionOneFilesTakeTheCorrectionsOfTheSubVersionsAfterTheirs)
+{
+    // On 9 December 2026 the date dialogs start from 2 January and 30 June 2026.
+    LocalDateTime today;
+    today.year = 2026;
+    today.month = 12;
+    today.day = 9;
+    FixedClock clock(today);
+    const PackedDate first = PackDate(2, 1, 2026);
+    const PackedDate last = PackDate(30, 6, 2026);
+
+    for (uint8_t sub : {uint8_t(4), uint8_t(6), uint8_t(12), uint8_t(13)}) {
+        SCOPED_TRACE(testing::Message() << "version 1." << int(sub));
+        WriteOldFile(1, sub, PlantVersionOneSettings);
+        WriteFileBytes(dir / "data" / "News" / "INews.dat", std::vector<uint8_t>{1, 2});
+        Config() = ConfigState{};
+        ASSERT_EQ(LoadConfig(-1, false), 0);
+        ASSERT_EQ(boxes.shown().size(), 0u);
+        const auto loaded = std::make_unique<ConfigState>(Config());
+        UpgradeConfig();
+        const ConfigState& upgraded = Config();
+
+        // Graph settings: a file from before the range holds none; the range dialog starts from the
+        // latest trading dates.
+        const GraphSetting& setting = upgraded.dailyGraphs.records[3];
+        if (sub < 5) {
+            EXPECT_EQ(gs::U16(setting, gs::kDateRangeFlags), 0);
+            EXPECT_EQ(gs::U16(setting, gs::kDateRangeCount), 60);
+            EXPECT_EQ(gs::U16(setting, gs::kDateRangeStart), first);
+            EXPECT_EQ(gs::U16(setting, gs::kDateRangeEnd), last);
+            EXPECT_EQ(gs::U16(upgraded.dailyGraphs.records[11], gs::kDateRangeStart), first);
+            EXPECT_EQ(gs::U16(upgraded.intradayGraphs.records[0], gs::kDateRangeEnd), last);
+        } else {
+            EXPECT_EQ(gs::U16(setting, gs::kDateRangeFlags), 0xC0 | 0x20 | 2);
+            EXPECT_EQ(gs::U16(setting, gs::kDateRangeStart), kRangeStart);
+            EXPECT_EQ(gs::U16(setting, gs::kDateRangeEnd), kRangeEnd);
+        }
+
+        // Columns: the ones without dates take the catalogue's record in their place, keeping their
+        // width and own title, dated at the latest trading dates; the rest stay as read.
+        const auto& table0 = upgraded.listTables.designs[0].chain;
+        const auto& table7 = upgraded.listTables.designs[7].chain;
+        EXPECT_EQ(upgraded.listTables.designs[4].chain, loaded->listTables.designs[4].chain);
+        EXPECT_TRUE(std::ranges::equal(Column(table0, 3), Column(loaded->listTables.designs[0].chain, 3)))
+            << "a column stored with its dates keeps them";
+        if (sub < 7) {
+            ASSERT_EQ(CountColumnDefs(table0.data()), 4);
+            EXPECT_TRUE(std::ranges::equal(Column(table0, 0), Column(loaded->listTables.designs[0].chain, 0)));
+            const auto price = Column(table0, 1);
+            ASSERT_EQ(price.size(), kPriceHistoryDefBytes);
+            ExpectCatalogueRecord(price, 30);
+            EXPECT_EQ(ColumnDefWidth(price.data()), 90);
+            EXPECT_EQ(price[cd::FirstUnit] & 7, 0);
+            EXPECT_EQ(LoadU16(price.data() + cd::FirstCount), first);
+            EXPECT_EQ(ColumnDefOwnTitle(price.data()), nullptr);
+
+            const auto change = Column(table0, 2);
+            ASSERT_EQ(change.size(), kPriceHistoryDefBytes + 10);
+            ExpectCatalogueRecord(change, 56);
+            EXPECT_EQ(ColumnDefWidth(change.data()), 75);
+            EXPECT_EQ(LoadU16(change.data() + cd::FirstCount), first);
+            EXPECT_EQ(change[cd::SecondUnit] & 7, 0);
+            EXPECT_EQ(LoadU16(change.data() + cd::SecondCount), last);
+            EXPECT_STREQ(ColumnDefOwnTitle(change.data()), "My change");
+
+            const auto percent = Column(table7, 0);
+            ASSERT_EQ(percent.size(), kPriceHistoryDefBytes);
+            ExpectCatalogueRecord(percent, 31);
+            EXPECT_EQ(LoadU16(percent.data() + cd::FirstCount), first);
+            EXPECT_EQ(ColumnDefWidth(Column(table7, 1).data()), 40);
+        } else {
+            EXPECT_EQ(table0, loaded->listTables.designs[0].chain);
+            EXPECT_EQ(table7, loaded->listTables.designs[7].chain);
+        }
+
+        EXPECT_EQ(fs::exists(dir / "data" / "News" / "INews.dat"), sub >= 13);
+
+        // What counts is the file: current, and read back whole as the next start reads it.
+        EXPECT_EQ(Header(), (std::vector<uint8_t>{'Z', 'Q', 'A', 'A', 3, 34}));
+        const auto upgradedCopy = std::make_unique<ConfigState>(upgraded);
+        Config() = ConfigState{};
+        ASSERT_EQ(LoadConfig(-1, false), 0);
+        EXPECT_EQ(boxes.shown().size(), 0u);
+        EXPECT_TRUE(Config() == *upgradedCopy);
+    }
+}
+
+// Below 30 the legend's colour sets are the registry's: an older file carries none and the upgrade
+// stores none, so the legend starts from its defaults, the light colour pairs.
+TEST_F(ConfigUpgradeTest, AnOlderFileLeavesTheLegendOnItsDefaultColourSets)
+{
+    WriteOldFile(3, 29);
+    ASSERT_EQ(LoadConfig(-1, false), 0);
+    UpgradeConfig();
+    ASSERT_EQ(Config().subVersion, 34);
+    EXPECT_FALSE(Registry::Instance().getBinary("Settings", "LegendStyle").has_value());
+    const legenddesign::LegendStyle style;
+    const std::pair<uint32_t, uint32_t> expected[] = {
+        {0x000060, 0xE0E0FF}, {0x600000, 0xFFE0E0}, {0x006000, 0xE0FFE0}, {0x000000, 0xF0F0F0}};
+    for (int i = 0; i < legenddesign::kColourPairs; ++i) {
+        EXPECT_EQ(style.pairs[i].text, expected[i].first) << i;
+        EXPECT_EQ(style.pairs[i].background, expected[i].second) << i;
+    }
+}
+
+namespace {
+
+// A chain of current column records in the older, 16-byte shorter form: bytes 8-23 dropped.
+std::vector<uint8_t> OlderChain(const std::vector<uint8_t>& chain)
+{
+    std::vector<uint8_t> older;
+    for (size_t at = 0; at < chain.size() && chain[at] != 0; at += chain[at]) {
+        std::vector<uint8_t> record(chain.begin() + long(at), chain.begin() + long(at + chain[at]));
+        if (record.size() >= kColumnDefBytes) {
+            record.erase(record.begin() + 8, record.begin() + 24);
+            record[cd::Length] = uint8_t(record.size());
+            if (record[cd::TitleOffset] != 0)
+                record[cd::TitleOffset] = uint8_t(record[cd::TitleOffset] - 16);
+        }
+        older.insert(older.end(), record.begin(), record.end());
+    }
+    older.push_back(0);
+    return older;
+}
+
+} // namespace
+
+// Not a check: with QV_WRITE_VERSION1_CONFIG naming a file, writes there a version-1.4 "Quorva.cfg" of
+// a fresh configuration whose first list table also holds two price-history columns stored before
+// they had dates, and whose first graph setting holds a range fixed to 1997, for trying the upgrade
+// in the running program.
+TEST(ConfigUpgradeSample, WritesAVersionOneFileWhereAsked)
+{
+    const char* target = std::getenv("QV_WRITE_VERSION1_CONFIG");
+    if (!target)
+        GTEST_SKIP() << "QV_WRITE_VERSION1_CONFIG names no file";
+    auto state = std::make_unique<ConfigState>();
+    ResetAllConfigFamilies(*state);
+    for (ConfigFamily family : kConfigFileOrder)
+        if (TableFamily* tables = TableFamilyOf(*state, family))
+            for (TableSlot& slot : tables->designs)
+                slot.chain = OlderChain(slot.chain);
+    std::vector<uint8_t>& first = state->listTables.designs[0].chain;
+    std::vector<uint8_t> older{OlderColumn(kColumnPriceHistory, 30, 80)};
+    const auto change = OlderColumn(kColumnPriceHistory, 56, 110, {}, "Change since");
+    older.insert(older.end(), change.begin(), change.end());
+    const uint8_t* fourth = GetColumnDef(first.data(), 4);
+    first.insert(first.begin() + (fourth - first.data()), older.begin(), older.end());
+    GraphSetting& setting = state->dailyGraphs.records[0];
+    gs::SetU16(setting, gs::kDateRangeFlags, 0xC0);
+    gs::SetU16(setting, gs::kDateRangeStart, kRangeStart);
+    gs::SetU16(setting, gs::kDateRangeEnd, kRangeEnd);
+    WriteFileBytes(target, dev::WriteConfigFixture(*state, {1, 4, 76, 124}));
 }

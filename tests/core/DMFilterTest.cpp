@@ -139,3 +139,45 @@ TEST_F(DMFilterTest, RemovingAFilterMovesItsViewsAndTheCurrentFilterOn)
     EXPECT_EQ(moves.size(), 2u);
     EXPECT_EQ(FilterList().size(), 3u);
 }
+
+// A copy replaces everything the target held and owns its criteria: editing one filter's criteria
+// afterwards leaves the other's alone.
+TEST_F(DMFilterTest, CopiedSettingsReplaceTheTargetsAndKeepTheirOwnCriteria)
+{
+    DMFilter from;
+    from.flags = kFilterPortfolioSource;
+    from.sourceKind = 9;
+    from.portfolioNumber = 14;
+    from.criteria = {MakeCriterion({3, 1, 20, 0, 0, 50}, 0), MakeCriterion({7, 2, 0, 0, 1, 2}, 1)};
+    from.axes = {2, 0, 1};
+    from.name = "Growth";
+    from.note = "Rising shares";
+
+    DMFilter to;
+    to.flags = kFilterOutOfDate | kFilterReadOnly;
+    to.sourceKind = 1;
+    to.criteria.resize(5);
+    to.axes = {5, 4, 3};
+    to.name = "Old";
+    to.note = "Old note";
+
+    CopyFilterSettings(from, to);
+    EXPECT_EQ(to.flags, kFilterPortfolioSource);
+    EXPECT_EQ(to.sourceKind, 9);
+    EXPECT_EQ(to.portfolioNumber, 14);
+    ASSERT_EQ(to.criteria.size(), 2u);
+    EXPECT_EQ(to.criteria[1].kind, 7);
+    EXPECT_EQ(to.criteria[1].locked, 1);
+    EXPECT_EQ(to.axes, (std::array<uint32_t, 3>{2, 0, 1}));
+    EXPECT_EQ(to.name, "Growth");
+    EXPECT_EQ(to.note, "Rising shares");
+
+    to.criteria[0].upper = 99;
+    to.criteria.pop_back();
+    EXPECT_EQ(from.criteria.size(), 2u);
+    EXPECT_EQ(from.criteria[0].upper, 50);
+
+    CopyFilterSettings(to, to);
+    EXPECT_EQ(to.criteria.size(), 1u);
+    EXPECT_EQ(to.name, "Growth");
+}
