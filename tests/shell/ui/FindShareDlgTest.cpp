@@ -334,3 +334,31 @@ TEST_F(FindShareDlgTest, OneClickInTheListChoosesAndALetterTypedThereGoesIntoThe
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(ChosenName(dialog), "Alpha Mining");
 }
+
+// With the focus on "Show Alphabet", keys go where they would from the dialog: a letter into the
+// text, which narrows the list, a list move to the list; Space still presses the button.
+TEST_F(FindShareDlgTest, KeysPressedOnTheAlphabetButtonReachTheTextAndTheList)
+{
+    CFindShareDlg dialog;
+    dialog.show();
+    QApplication::processEvents();
+    dialog.firstLetterBox()->setChecked(false);
+    QPushButton* button = dialog.alphabetButton();
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_M);
+    EXPECT_EQ(dialog.edit()->text(), "m");
+    EXPECT_EQ(dialog.list()->count(), 2) << "the names holding an 'm'";
+    EXPECT_EQ(Selected(dialog), "Alpha Mining");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Down);
+    EXPECT_EQ(Selected(dialog), "Gamma Gold");
+    EXPECT_EQ(dialog.edit()->text(), "m");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_TRUE(dialog.alphabetGroup()->isVisible());
+    EXPECT_EQ(dialog.edit()->text(), "m");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible()) << "Escape still closes the dialog";
+}
