@@ -8,6 +8,7 @@
 #include "core/TableLock.h"
 #include "shell/KeyRouting.h"
 #include "shell/ui/DialogHelp.h"
+#include "shell/ui/ItemListBox.h"
 #include "shell/ui/KeyForwarding.h"
 #include "shell/ui/ModalDialog.h"
 #include "shell/ui/SelectShareType.h"
@@ -201,6 +202,10 @@ TEST_F(FindShareDlgTest, AShareOnSeveralLinesAsksForItsType)
         answers.erase(answers.begin());
         EXPECT_EQ(chooser->list()->count(), 2);
         EXPECT_EQ(chooser->list()->item(1)->text(), "Beta Banks : Preference");
+        chooser->resize(60, 200); // too narrow for the lines: the tip shows the whole one
+        QApplication::processEvents();
+        EXPECT_EQ(chooser->list()->TipAt(chooser->list()->visualItemRect(chooser->list()->item(1)).center()),
+                  "Beta Banks : Preference");
         if (answer == QDialog::Accepted) {
             chooser->list()->setCurrentRow(1);
             chooser->accept();
