@@ -36,7 +36,7 @@ constexpr const char* kSection = "Settings";
 constexpr int kVisibleHeight = 30;
 constexpr uint32_t kHeadsMenu = 377;
 constexpr int kCellPadding = 2;
-constexpr int kDateGap = 12;
+constexpr int kColumnGap = 12;
 
 // The menu's commands and the options they toggle.
 struct HeadsMenuItem {
@@ -143,16 +143,7 @@ CPriceListDlg::CPriceListDlg(const RecordCursor& share, bool editedPrices, QWidg
     list_->setObjectName(QString::number(kList));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->SetColumnCallback([this](int rowWidth) {
-        GridColumns columns;
-        columns.stops[1] = std::min(dateWidth_, rowWidth);
-        const int w = valueColumns_ > 0 ? (rowWidth - columns.stops[1]) / valueColumns_ : 0;
-        for (int i = 1; i <= valueColumns_ && i < kGridPieces; ++i) {
-            columns.stops[size_t(i)] = columns.stops[1] + (i - 1) * w;
-            columns.formats[size_t(i)] = Qt::AlignRight;
-        }
-        return columns;
-    });
+    list_->SetColumnCallback([this](int rowWidth) { return Columns(rowWidth); });
     heads_->setObjectName(QStringLiteral("heads"));
     heads_->setFixedHeight(fontMetrics().height() + 2 * kCellPadding);
     heads_->installEventFilter(this);
@@ -207,7 +198,9 @@ void CPriceListDlg::Fill()
     for (int i = 0; i < kHeadCount; ++i)
         headLabels_[i]->setText(i < valueColumns_ ? QString::fromStdString(heads[size_t(i)]) : QString());
     const QFontMetrics metrics(list_->font());
-    dateWidth_ = metrics.horizontalAdvance(dateHead_->text()) + kDateGap;
+    dateWidth_ = metrics.horizontalAdvance(dateHead_->text()) + kColumnGap;
+    for (int i = 0; i < kHeadCount; ++i)
+        valueWidths_[i] = metrics.horizontalAdvance(headLabels_[i]->text()) + kColumnGap;
     list_->clear();
     for (const PriceListRow& row : BuildPriceListRows(share_, mode)) {
         QStringList cells = FromCp1252(row.text).split(QLatin1Char('\t'));
@@ -215,11 +208,15 @@ void CPriceListDlg::Fill()
         if (cells.size() > 1)
             cells.replace(0, cells.at(0) + QLatin1Char(' ') + cells.takeAt(1));
         if (row.date != 0) {
-            dateWidth_ = std::max(dateWidth_, metrics.horizontalAdvance(cells.at(0)) + kDateGap);
             // A day without a change or an adjustment still fills every column, so each value stays
             // under its head.
             while (cells.size() < 1 + valueColumns_)
                 cells.append(QString());
+            for (QString& cell : cells)
+                cell = cell.trimmed();
+            dateWidth_ = std::max(dateWidth_, metrics.horizontalAdvance(cells.at(0)) + kColumnGap);
+            for (int i = 0; i < valueColumns_ && i + 1 < cells.size(); ++i)
+                valueWidths_[i] = std::max(valueWidths_[i], metrics.horizontalAdvance(cells.at(i + 1)) + kColumnGap);
         }
         auto* item = new QListWidgetItem(cells.join(QLatin1Char('\t')), list_);
         item->setData(Qt::UserRole, int(row.date));
@@ -228,6 +225,25 @@ void CPriceListDlg::Fill()
         list_->setCurrentRow(0);
     LayOutHeads();
     list_->viewport()->update();
+}
+
+// "Date" as wide as its widest text; the value columns, right-aligned, share the rest of the row in
+// the measure of their widest texts.
+GridColumns CPriceListDlg::Columns(int rowWidth) const
+{
+    GridColumns columns;
+    columns.stops[1] = std::min(dateWidth_, rowWidth);
+    const int room = std::max(0, rowWidth - columns.stops[1]);
+    int total = 0;
+    for (int i = 0; i < valueColumns_; ++i)
+        total += valueWidths_[i];
+    int used = 0;
+    for (int i = 0; i < valueColumns_; ++i) {
+        columns.stops[size_t(i + 1)] = columns.stops[1] + (total > 0 ? used * room / total : 0);
+        columns.formats[size_t(i + 1)] = Qt::AlignRight;
+        used += valueWidths_[i];
+    }
+    return columns;
 }
 
 void CPriceListDlg::LayOutHeads()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/RecordAccess.h"
+#include "shell/ui/GridListBox.h"
 #include "tools/PriceListRows.h"
 
 #include <QDialog>
@@ -14,8 +15,6 @@ class QListWidgetItem;
 class QMenu;
 
 namespace qv {
-
-class CGridListBox;
 
 class CPriceListDlg : public QDialog {
     Q_OBJECT
@@ -46,6 +45,7 @@ protected:
 
 private:
     void RememberRect();
+    GridColumns Columns(int rowWidth) const;
     void LayOutHeads();
 
     RecordCursor share_;
@@ -57,6 +57,8 @@ private:
     QCheckBox* adjust_;
     int dateWidth_ = 0;
     int valueColumns_ = 0;
+    // The widest text of each value column, its head included; the columns share the row by these.
+    int valueWidths_[kHeadCount] = {};
 };
 
 class CPriceListSettingsDlg : public QDialog {
