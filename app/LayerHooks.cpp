@@ -45,6 +45,7 @@
 #include "shell/StartupChecks.h"
 #include "shell/StartupSteps.h"
 #include "shell/ViewGroups.h"
+#include "tools/PriceListRows.h"
 #include "tools/alarms/AlarmLines.h"
 #include "tools/alarms/ShareAlarmRecord.h"
 #include "tools/options/OptionSettings.h"
@@ -94,8 +95,14 @@ void InstallCoreHooks()
         WriteTickerFont(Config().optionsB, DefaultTickerFont());
     };
     hooks.remapOldLevelWords = [] { RemapOldLevelWords(Config().optionsA); };
-    hooks.optionBlocksLoaded = [] { LoadOptionHolders(Config()); };
-    hooks.storeOptionBlocks = [] { StoreOptionHolders(Config()); };
+    hooks.optionBlocksLoaded = [] {
+        LoadOptionHolders(Config());
+        AdoptRegistryPriceListOptions();
+    };
+    hooks.storeOptionBlocks = [] {
+        StoreOptionHolders(Config());
+        DropRegistryPriceListOptions();
+    };
 }
 
 void InstallStartUpSteps()

@@ -1,19 +1,28 @@
 // The price list's title, heads and rows.
 #include "tools/PriceListRows.h"
 
+#include "core/ConfigState.h"
 #include "core/DateText.h"
 #include "core/Memory.h"
 #include "core/PriceCorrections.h"
 #include "core/PriceSubRecords.h"
 #include "platform/ByteOrder.h"
+#include "platform/Registry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <set>
+#include <utility>
 
 namespace qv {
 namespace {
+
+constexpr uint8_t kOldestFirstBit = 1 << 1, kPercentChangeBit = 1 << 2, kAdjustmentBit = 1 << 3, kOhlcBit = 1 << 4,
+                  kVolumeBit = 1 << 5, kDaysWithoutDataBit = 1 << 6, kEditedOnlyBit = 1 << 7;
+constexpr const char* kRegistrySection = "Settings";
+constexpr const char* kRegistryName = "PriceListOptions";
 
 // The edited days: the dates of the stream's correction records.
 std::set<PackedDate> EditedDays(const RecordCursor& share)
@@ -76,20 +85,34 @@ bool DayCells(const DayRecord& day, float unitOne, const PriceListMode& mode, do
 
 } // namespace
 
-PriceListOptions& PriceListSettings()
+PriceListOptions PriceListSettings()
 {
-    static PriceListOptions options;
-    return options;
+    const uint8_t* a = Config().optionsA.data();
+    const uint8_t flags = a[OptionBlockA::kPriceListFlags];
+    PriceListOptions o;
+    o.oldestFirst = flags & kOldestFirstBit;
+    o.percentChange = flags & kPercentChangeBit;
+    o.adjustment = flags & kAdjustmentBit;
+    o.ohlc = flags & kOhlcBit;
+    o.volume = flags & kVolumeBit;
+    o.daysWithoutData = flags & kDaysWithoutDataBit;
+    o.editedOnly = flags & kEditedOnlyBit;
+    o.separatorLines = a[OptionBlockA::kGridListLines] != 0;
+    return o;
 }
 
-uint8_t PackPriceListOptions(const PriceListOptions& o)
+void SetPriceListSettings(const PriceListOptions& o)
 {
-    const bool bits[8] = {o.ohlc, o.volume, o.percentChange, o.adjustment, o.separatorLines, o.oldestFirst,
-                          o.daysWithoutData, o.editedOnly};
-    uint8_t packed = 0;
-    for (int i = 0; i < 8; ++i)
-        packed |= uint8_t(bits[i] ? 1 << i : 0);
-    return packed;
+    uint8_t* a = Config().optionsA.data();
+    const std::pair<bool, uint8_t> bits[] = {{o.oldestFirst, kOldestFirstBit}, {o.percentChange, kPercentChangeBit},
+                                             {o.adjustment, kAdjustmentBit},   {o.ohlc, kOhlcBit},
+                                             {o.volume, kVolumeBit},           {o.daysWithoutData, kDaysWithoutDataBit},
+                                             {o.editedOnly, kEditedOnlyBit}};
+    uint8_t flags = 0;
+    for (const auto& [on, bit] : bits)
+        flags |= on ? bit : uint8_t(0);
+    a[OptionBlockA::kPriceListFlags] = flags;
+    a[OptionBlockA::kGridListLines] = o.separatorLines ? 1 : 0;
 }
 
 PriceListOptions UnpackPriceListOptions(uint8_t b)
@@ -104,6 +127,18 @@ PriceListOptions UnpackPriceListOptions(uint8_t b)
     o.daysWithoutData = b & 64;
     o.editedOnly = b & 128;
     return o;
+}
+
+void AdoptRegistryPriceListOptions()
+{
+    if (std::optional<uint32_t> bits = Registry::Instance().getU32(kRegistrySection, kRegistryName))
+        SetPriceListSettings(UnpackPriceListOptions(uint8_t(*bits)));
+}
+
+void DropRegistryPriceListOptions()
+{
+    if (Registry::Instance().getU32(kRegistrySection, kRegistryName))
+        Registry::Instance().remove(kRegistrySection, kRegistryName);
 }
 
 PriceListRect& PriceListWindowRect()

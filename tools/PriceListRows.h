@@ -23,10 +23,19 @@ struct PriceListOptions {
     bool editedOnly = false;      // "Show only edited prices"
     bool operator==(const PriceListOptions&) const = default;
 };
-PriceListOptions& PriceListSettings();
-// The options as one byte (bit 0 ohlc ... bit 7 editedOnly), as the settings keep them.
-uint8_t PackPriceListOptions(const PriceListOptions& options);
+// The options are kept in the option block with the grid lists' display flags, so the price list's
+// own grid-list commands and its settings dialog change the same ones: byte 1040 "Separator lines";
+// byte 1041 bit 1 oldest first, bit 2 percent change, bit 3 adjustment, bit 4 open-high-low, bit 5
+// volume (the grid list's price-list flags 1-5), bit 6 days without data, bit 7 edited prices only.
+PriceListOptions PriceListSettings();
+void SetPriceListSettings(const PriceListOptions& options);
+// The one byte (bit 0 ohlc ... bit 7 editedOnly) that the registry's "Settings"/"PriceListOptions"
+// held before the options moved to the option block.
 PriceListOptions UnpackPriceListOptions(uint8_t bits);
+// After a whole load: a registry byte still there holds the user's last choice and replaces the
+// block's. A save of the block (which then carries it) drops the registry's byte.
+void AdoptRegistryPriceListOptions();
+void DropRegistryPriceListOptions();
 
 // The price list's window rectangle, kept for the next opening.
 struct PriceListRect {

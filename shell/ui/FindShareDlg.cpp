@@ -121,7 +121,8 @@ CFindShareDlg::CFindShareDlg(QWidget* parent, RecordCursor preset, int mode)
     epic_->setObjectName("1088");
     firstLetter_ = new QCheckBox("Start from first letter", this);
     firstLetter_->setObjectName("1085");
-    alphabetButton_ = new QPushButton(this);
+    // With the focus on the button, keys still reach the list and the text.
+    alphabetButton_ = new CKeyForwardButton(QString(), this);
     alphabetButton_->setObjectName("1086");
     alphabetButton_->setAutoDefault(false);
     ok_ = new QPushButton("OK", this);
@@ -171,6 +172,7 @@ CFindShareDlg::CFindShareDlg(QWidget* parent, RecordCursor preset, int mode)
     connect(epic_, &QCheckBox::toggled, this, &CFindShareDlg::onEpicToggled);
     connect(firstLetter_, &QCheckBox::toggled, this, &CFindShareDlg::onFirstLetterToggled);
     connect(alphabetButton_, &QPushButton::clicked, this, &CFindShareDlg::toggleAlphabet);
+    connect(alphabetButton_, &CKeyForwardButton::keyForwarded, this, &CFindShareDlg::onForwardedKey);
     connect(grid_, &CAlphabetGrid::keyClicked, this, &CFindShareDlg::onAlphabetKey);
     connect(ok_, &QPushButton::clicked, this, &CFindShareDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -221,6 +223,14 @@ void CFindShareDlg::keyPressEvent(QKeyEvent* event)
     forwarding_ = true;
     QCoreApplication::sendEvent(edit_, event);
     forwarding_ = false;
+}
+
+// A key the button passes on is taken as if pressed in the dialog: a list move, Return or Escape, or
+// a key for the text.
+void CFindShareDlg::onForwardedKey(int key, int modifiers, const QString& text)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    keyPressEvent(&event);
 }
 
 void CFindShareDlg::refill()

@@ -17,6 +17,7 @@ class QPushButton;
 namespace qv {
 
 class CKeyEdit;
+class CKeyForwardButton;
 
 // The on-screen keys: "1"-"0", "A"-"Z" ten to a row, one empty place, then double-width "Del" and "OK".
 struct AlphabetKey {
@@ -61,7 +62,7 @@ public:
     QListWidget* list() const { return list_; }
     QCheckBox* epicBox() const { return epic_; }
     QCheckBox* firstLetterBox() const { return firstLetter_; }
-    QPushButton* alphabetButton() const { return alphabetButton_; }
+    CKeyForwardButton* alphabetButton() const { return alphabetButton_; }
     QGroupBox* alphabetGroup() const { return alphabetGroup_; }
     CAlphabetGrid* alphabet() const { return grid_; }
     const FindShareChoices& choices() const { return choices_; }
@@ -80,6 +81,7 @@ private:
     void showAlphabet(bool on);
     void onSelection(int row);
     void onAlphabetKey(int character);
+    void onForwardedKey(int key, int modifiers, const QString& text);
 
     std::vector<NameIndexItem> index_;
     FindShareChoices choices_;
@@ -93,7 +95,7 @@ private:
     QListWidget* list_;
     QCheckBox* epic_;
     QCheckBox* firstLetter_;
-    QPushButton* alphabetButton_;
+    CKeyForwardButton* alphabetButton_;
     QGroupBox* alphabetGroup_;
     CAlphabetGrid* grid_;
     QPushButton* ok_;

@@ -127,7 +127,7 @@ bool CGridListBox::OnCommand(uint32_t command)
     };
     auto widen = [this](int width) {
         if (QWidget* frame = window())
-            frame->setGeometry(frame->x(), frame->y(), width, frame->height());
+            frame->resize(width, frame->height()); // the same left, top and height
     };
     switch (command) {
     case kCommandGridLines: SetGridListLines(!GridListLines()); break;

@@ -64,6 +64,13 @@ void CKeyEdit::keyPressEvent(QKeyEvent* event)
 
 CKeyForwardButton::CKeyForwardButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
 
-void CKeyForwardButton::keyPressEvent(QKeyEvent* event) { emit keyForwarded(event->key()); }
+void CKeyForwardButton::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        QPushButton::keyPressEvent(event);
+        return;
+    }
+    emit keyForwarded(event->key(), int(event->modifiers()), event->text());
+}
 
 } // namespace qv

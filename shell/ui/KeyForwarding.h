@@ -32,14 +32,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// Every key pressed on the button is told to the dialog (message 1078 with the key).
+// Every key pressed on the button is told to the dialog (message 1078 with the key), save Space,
+// which still presses it. The dialog's own Tab, Return and Escape are the dialog's as ever.
 class CKeyForwardButton : public QPushButton {
     Q_OBJECT
 public:
     explicit CKeyForwardButton(const QString& text, QWidget* parent = nullptr);
 
 signals:
-    void keyForwarded(int key);
+    // The key, its modifiers and the text it types.
+    void keyForwarded(int key, int modifiers, const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

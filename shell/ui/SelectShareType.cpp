@@ -5,6 +5,7 @@
 #include "platform/qt/QtText.h"
 #include "shell/ColumnFormatter.h"
 #include "shell/ui/DialogHelp.h"
+#include "shell/ui/ItemListBox.h"
 #include "shell/ui/ModalDialog.h"
 
 #include <QDialogButtonBox>
@@ -32,11 +33,15 @@ CSelectShareType::CSelectShareType(const std::vector<RecordCursor>& lines, QWidg
     QString name = lines_.empty() ? QString() : FromCp1252(GetRecordName(lines_.front().record));
     setWindowTitle("Choose share type for " + name);
     auto* label = new QLabel("Click on share type required", this);
-    list_ = new QListWidget(this);
+    // A name and type longer than the list is wide is cut; its tip shows it whole.
+    list_ = new CItemListBox(this);
     list_->setObjectName("1351");
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (size_t i = 0; i < lines_.size(); ++i) {
-        auto* item = new QListWidgetItem(LineText(lines_[i]), list_);
+        const QString text = LineText(lines_[i]);
+        auto* item = new QListWidgetItem(text, list_);
         item->setData(Qt::UserRole, int(i));
+        list_->SetItem(int(i), text);
     }
     if (!lines_.empty())
         list_->setCurrentRow(0);

@@ -6,9 +6,9 @@
 #include <QDialog>
 #include <vector>
 
-class QListWidget;
-
 namespace qv {
+
+class CItemListBox;
 
 class CSelectShareType : public QDialog {
     Q_OBJECT
@@ -19,7 +19,7 @@ public:
     int run();
     // The chosen line after Accepted; a null record otherwise.
     RecordCursor chosen() const { return chosen_; }
-    QListWidget* list() const { return list_; }
+    CItemListBox* list() const { return list_; }
 
 public slots:
     void accept() override;
@@ -27,7 +27,7 @@ public slots:
 private:
     std::vector<RecordCursor> lines_;
     RecordCursor chosen_;
-    QListWidget* list_;
+    CItemListBox* list_;
 };
 
 } // namespace qv

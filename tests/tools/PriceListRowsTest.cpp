@@ -2,9 +2,12 @@
 // rounding, order, the title and heads.
 #include "tools/PriceListRows.h"
 
+#include "core/ConfigState.h"
 #include "core/VarInt.h"
+#include "platform/Registry.h"
 #include "support/DatabaseFixture.h"
 #include "support/PriceFixtures.h"
+#include "support/PrivateRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +79,40 @@ TEST(PriceListText, VolumesKeepFiveDigitsAndTitlesNameTheFields)
     EXPECT_EQ(PriceListTitle("Acme", mode), "Edited Price List for Acme - OHLC, price change, Volume, Adjusted");
     EXPECT_EQ(PriceListHeads(mode),
               (std::vector<std::string>{"Open", "High", "Low", "Close", "Change", "Volume", "Adjustment"}));
-    EXPECT_EQ(UnpackPriceListOptions(PackPriceListOptions(mode.options)), mode.options);
+}
+
+// The options live in the option block beside the grid lists' flags; a byte the registry still holds
+// from before is taken once the blocks are loaded and dropped when they are next saved.
+TEST(PriceListStore, OptionsShareTheGridListBytesAndTakeTheRegistryByteOver)
+{
+    const ConfigState saved = Config();
+    PrivateRegistry registry;
+    PriceListOptions options;
+    options.oldestFirst = true;
+    options.volume = true;
+    options.separatorLines = true;
+    options.editedOnly = true;
+    SetPriceListSettings(options);
+    const uint8_t* a = Config().optionsA.data();
+    EXPECT_EQ(a[OptionBlockA::kGridListLines], 1);
+    EXPECT_EQ(a[OptionBlockA::kPriceListFlags], 0x80 | 0x20 | 0x02) << "flag 1 oldest first, flag 5 volume";
+    EXPECT_EQ(PriceListSettings(), options);
+
+    Registry::Instance().setU32("Settings", "PriceListOptions", 0x01 | 0x04 | 0x40); // OHLC, change, no-data days
+    AdoptRegistryPriceListOptions();
+    PriceListOptions adopted;
+    adopted.ohlc = true;
+    adopted.percentChange = true;
+    adopted.daysWithoutData = true;
+    EXPECT_EQ(PriceListSettings(), adopted);
+    EXPECT_EQ(a[OptionBlockA::kPriceListFlags], 0x10 | 0x04 | 0x40);
+    EXPECT_EQ(a[OptionBlockA::kGridListLines], 0);
+    DropRegistryPriceListOptions();
+    EXPECT_FALSE(Registry::Instance().getU32("Settings", "PriceListOptions"));
+    SetPriceListSettings({});
+    AdoptRegistryPriceListOptions();
+    EXPECT_EQ(PriceListSettings(), PriceListOptions{}) << "nothing left to take";
+    Config() = saved;
 }
 
 } // namespace

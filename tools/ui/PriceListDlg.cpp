@@ -12,19 +12,20 @@
 #include "shell/FrameDialogSeams.h"
 #include "shell/PortfolioAdd.h"
 #include "shell/ui/DialogHelp.h"
+#include "shell/ui/GridListBox.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/SoftMenuQt.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -33,6 +34,20 @@ namespace {
 constexpr uint32_t kPriceListCommand = 21117, kPrintSettingsCommand = 26213;
 constexpr const char* kSection = "Settings";
 constexpr int kVisibleHeight = 30;
+constexpr uint32_t kHeadsMenu = 377;
+constexpr int kCellPadding = 2;
+constexpr int kColumnGap = 12;
+
+// The menu's commands and the options they toggle.
+struct HeadsMenuItem {
+    uint32_t command;
+    bool PriceListOptions::*option;
+};
+constexpr HeadsMenuItem kHeadsMenuItems[] = {
+    {26207, &PriceListOptions::oldestFirst}, {26220, &PriceListOptions::percentChange},
+    {26709, &PriceListOptions::adjustment},  {26664, &PriceListOptions::ohlc},
+    {26665, &PriceListOptions::volume},      {26208, &PriceListOptions::separatorLines},
+};
 
 struct SettingBox {
     int id;
@@ -50,10 +65,10 @@ constexpr SettingBox kSettingBoxes[8] = {
     {4091, "Show only edited prices", &PriceListOptions::editedOnly},
 };
 
+// The options themselves are the option block's; the registry keeps the window and the print flag.
 void StoreSettings()
 {
     Registry& registry = Registry::Instance();
-    registry.setU32(kSection, "PriceListOptions", PackPriceListOptions(PriceListSettings()));
     const PriceListRect& r = PriceListWindowRect();
     registry.setString(kSection, "PriceListRect",
                        std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.width) + "," +
@@ -64,8 +79,6 @@ void StoreSettings()
 void LoadSettings()
 {
     Registry& registry = Registry::Instance();
-    if (std::optional<uint32_t> bits = registry.getU32(kSection, "PriceListOptions"))
-        PriceListSettings() = UnpackPriceListOptions(uint8_t(*bits));
     PriceListRect r;
     if (std::optional<std::string> text = registry.getString(kSection, "PriceListRect"))
         if (std::sscanf(text->c_str(), "%d,%d,%d,%d", &r.left, &r.top, &r.width, &r.height) == 4)
@@ -121,35 +134,52 @@ bool& PrintDoubleLines()
 }
 
 CPriceListDlg::CPriceListDlg(const RecordCursor& share, bool editedPrices, QWidget* parent)
-    : QDialog(parent), share_(share), editedPrices_(editedPrices), list_(new QTreeWidget(this)),
+    : QDialog(parent), share_(share), editedPrices_(editedPrices), list_(new CGridListBox(true, this)),
+      heads_(new QWidget(this)), dateHead_(new QLabel(QStringLiteral("Date"), heads_)),
       adjust_(new QCheckBox(QStringLiteral("Adjust for any splits and consolidations"), this))
 {
     setObjectName(QStringLiteral("362"));
     setSizeGripEnabled(true);
     list_->setObjectName(QString::number(kList));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->header()->setStretchLastSection(false);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->SetColumnCallback([this](int rowWidth) { return Columns(rowWidth); });
+    heads_->setObjectName(QStringLiteral("heads"));
+    heads_->setFixedHeight(fontMetrics().height() + 2 * kCellPadding);
+    heads_->installEventFilter(this);
+    dateHead_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (int i = 0; i < kHeadCount; ++i) {
+        headLabels_[i] = new QLabel(heads_);
+        headLabels_[i]->setObjectName(QString::number(kFirstHead + i));
+        headLabels_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        headLabels_[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    list_->viewport()->installEventFilter(this);
     adjust_->setObjectName(QString::number(kAdjust));
-    adjust_->setChecked(PriceListSettings().adjustment);
     connect(adjust_, &QCheckBox::toggled, this, [this](bool on) {
-        PriceListSettings().adjustment = on;
-        StoreSettings();
+        PriceListOptions options = PriceListSettings();
+        options.adjustment = on;
+        SetPriceListSettings(options);
         Fill();
     });
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { EditDay(item); });
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { EditDay(item); });
+    connect(list_, &CGridListBox::priceListFlagsChanged, this, &CPriceListDlg::Fill);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
     QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     InstallDialogHelp(*this, 0x20000 + 362, help);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(adjust_);
     bottom->addStretch();
     bottom->addWidget(buttons);
     auto* layout = new QVBoxLayout(this);
+    // The volume and open-high-low commands set the window's width, narrower than the bottom row.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->setSpacing(0);
+    layout->addWidget(heads_);
     layout->addWidget(list_, 1);
+    layout->addSpacing(6);
+    layout->addWidget(adjust_);
     layout->addLayout(bottom);
     setGeometry(OpeningRect());
     Fill();
@@ -157,29 +187,82 @@ CPriceListDlg::CPriceListDlg(const RecordCursor& share, bool editedPrices, QWidg
 
 void CPriceListDlg::Fill()
 {
-    PriceListMode mode{PriceListSettings(), editedPrices_};
+    const PriceListOptions options = PriceListSettings();
+    PriceListMode mode{options, editedPrices_};
     setWindowTitle(FromCp1252(PriceListTitle(std::string(GetRecordName(share_.record)), mode)));
-    QStringList heads{QStringLiteral("Date")};
-    for (const std::string& head : PriceListHeads(mode))
-        heads << QString::fromStdString(head);
+    adjust_->blockSignals(true);
+    adjust_->setChecked(options.adjustment);
+    adjust_->blockSignals(false);
+    const std::vector<std::string> heads = PriceListHeads(mode);
+    valueColumns_ = int(heads.size());
+    for (int i = 0; i < kHeadCount; ++i)
+        headLabels_[i]->setText(i < valueColumns_ ? QString::fromStdString(heads[size_t(i)]) : QString());
+    const QFontMetrics metrics(list_->font());
+    dateWidth_ = metrics.horizontalAdvance(dateHead_->text()) + kColumnGap;
+    for (int i = 0; i < kHeadCount; ++i)
+        valueWidths_[i] = metrics.horizontalAdvance(headLabels_[i]->text()) + kColumnGap;
     list_->clear();
-    list_->setColumnCount(int(heads.size()));
-    list_->setHeaderLabels(heads);
     for (const PriceListRow& row : BuildPriceListRows(share_, mode)) {
         QStringList cells = FromCp1252(row.text).split(QLatin1Char('\t'));
         // The weekday and the date share the "Date" column.
         if (cells.size() > 1)
             cells.replace(0, cells.at(0) + QLatin1Char(' ') + cells.takeAt(1));
-        auto* item = new QTreeWidgetItem(list_, cells);
-        item->setData(0, Qt::UserRole, int(row.date));
-        for (int c = 1; c < cells.size(); ++c)
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        if (row.date != 0) {
+            // A day without a change or an adjustment still fills every column, so each value stays
+            // under its head.
+            while (cells.size() < 1 + valueColumns_)
+                cells.append(QString());
+            for (QString& cell : cells)
+                cell = cell.trimmed();
+            dateWidth_ = std::max(dateWidth_, metrics.horizontalAdvance(cells.at(0)) + kColumnGap);
+            for (int i = 0; i < valueColumns_ && i + 1 < cells.size(); ++i)
+                valueWidths_[i] = std::max(valueWidths_[i], metrics.horizontalAdvance(cells.at(i + 1)) + kColumnGap);
+        }
+        auto* item = new QListWidgetItem(cells.join(QLatin1Char('\t')), list_);
+        item->setData(Qt::UserRole, int(row.date));
     }
-    for (int c = 0; c < list_->columnCount(); ++c)
-        list_->resizeColumnToContents(c);
-    list_->setAlternatingRowColors(mode.options.separatorLines);
-    if (list_->topLevelItemCount() > 0)
-        list_->setCurrentItem(list_->topLevelItem(0));
+    if (list_->count() > 0)
+        list_->setCurrentRow(0);
+    LayOutHeads();
+    list_->viewport()->update();
+}
+
+// "Date" as wide as its widest text; the value columns, right-aligned, share the rest of the row in
+// the measure of their widest texts.
+GridColumns CPriceListDlg::Columns(int rowWidth) const
+{
+    GridColumns columns;
+    columns.stops[1] = std::min(dateWidth_, rowWidth);
+    const int room = std::max(0, rowWidth - columns.stops[1]);
+    int total = 0;
+    for (int i = 0; i < valueColumns_; ++i)
+        total += valueWidths_[i];
+    int used = 0;
+    for (int i = 0; i < valueColumns_; ++i) {
+        columns.stops[size_t(i + 1)] = columns.stops[1] + (total > 0 ? used * room / total : 0);
+        columns.formats[size_t(i + 1)] = Qt::AlignRight;
+        used += valueWidths_[i];
+    }
+    return columns;
+}
+
+void CPriceListDlg::LayOutHeads()
+{
+    const int width = list_->viewport()->width();
+    const GridColumns columns = list_->Columns(width);
+    const int left = list_->viewport()->mapTo(this, QPoint()).x() - heads_->mapTo(this, QPoint()).x();
+    const int height = heads_->height();
+    dateHead_->setGeometry(left + columns.stops[0] + kCellPadding, 0, columns.stops[1], height);
+    for (int i = 0; i < kHeadCount; ++i) {
+        if (i >= valueColumns_) {
+            headLabels_[i]->hide();
+            continue;
+        }
+        const int from = columns.stops[size_t(i + 1)] + kCellPadding;
+        const int to = i + 1 == valueColumns_ ? width - 3 : columns.stops[size_t(i + 2)] - kCellPadding;
+        headLabels_[i]->setGeometry(left + from, 0, std::max(0, to - from), height);
+        headLabels_[i]->show();
+    }
 }
 
 bool CPriceListDlg::EditSettings()
@@ -188,7 +271,7 @@ bool CPriceListDlg::EditSettings()
     if (RunModalDialog(dialog) != QDialog::Accepted)
         return false;
     PriceListOptions chosen = dialog.options();
-    PriceListOptions& kept = PriceListSettings();
+    PriceListOptions kept = PriceListSettings();
     if (editedPrices_) {
         kept.percentChange = chosen.percentChange;
         kept.adjustment = chosen.adjustment;
@@ -197,32 +280,56 @@ bool CPriceListDlg::EditSettings()
     } else {
         kept = chosen;
     }
-    StoreSettings();
-    adjust_->blockSignals(true);
-    adjust_->setChecked(kept.adjustment);
-    adjust_->blockSignals(false);
+    SetPriceListSettings(kept);
     Fill();
     return true;
 }
 
-bool CPriceListDlg::EditDay(QTreeWidgetItem* item)
+QMenu* CPriceListDlg::CreateHeadsMenu()
 {
-    const PackedDate date = item ? PackedDate(item->data(0, Qt::UserRole).toInt()) : 0;
+    QMenu* menu = CreateOwnSoftQMenu(kHeadsMenu, this, [this](uint32_t command) { list_->OnCommand(command); });
+    const PriceListOptions options = PriceListSettings();
+    for (QAction* action : menu->actions())
+        for (const HeadsMenuItem& item : kHeadsMenuItems)
+            if (ActionCommand(action) == item.command) {
+                action->setCheckable(true);
+                action->setChecked(options.*item.option);
+            }
+    return menu;
+}
+
+bool CPriceListDlg::EditDay(QListWidgetItem* item)
+{
+    const PackedDate date = item ? PackedDate(item->data(Qt::UserRole).toInt()) : 0;
     if (!EditShareDay(share_, date))
         return false;
     Fill();
     // Keep the edited day in view.
-    for (int i = 0; i < list_->topLevelItemCount(); ++i)
-        if (list_->topLevelItem(i)->data(0, Qt::UserRole).toInt() == int(date))
-            list_->setCurrentItem(list_->topLevelItem(i));
+    for (int i = 0; i < list_->count(); ++i)
+        if (list_->item(i)->data(Qt::UserRole).toInt() == int(date))
+            list_->setCurrentRow(i);
     InvalidateMatchingViews(ShareListChain(), false, -1, -1, 0xFFFFFFFF, nullptr);
     return true;
 }
 
+// A right click or the menu key anywhere but on the heads opens the settings.
 void CPriceListDlg::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
     EditSettings();
+}
+
+bool CPriceListDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == list_->viewport() && event->type() == QEvent::Resize)
+        LayOutHeads();
+    if (watched == heads_ && event->type() == QEvent::ContextMenu) {
+        QMenu* menu = CreateHeadsMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CPriceListDlg::moveEvent(QMoveEvent* event)

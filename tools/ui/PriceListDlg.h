@@ -3,46 +3,62 @@
 #pragma once
 
 #include "core/RecordAccess.h"
+#include "shell/ui/GridListBox.h"
 #include "tools/PriceListRows.h"
 
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QListWidgetItem;
+class QMenu;
 
 namespace qv {
 
 class CPriceListDlg : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kList = 1404, kAdjust = 3382;
+    static constexpr int kList = 1404, kAdjust = 3382, kFirstHead = 1090, kHeadCount = 7;
 
     CPriceListDlg(const RecordCursor& share, bool editedPrices, QWidget* parent = nullptr);
 
-    QTreeWidget* list() const { return list_; }
+    CGridListBox* list() const { return list_; }
+    // The row of column heads above the list: "Date" and the statics 1090-1096.
+    QWidget* heads() const { return heads_; }
     QCheckBox* adjustBox() const { return adjust_; }
     // Fills the list from the share's days and the options.
     void Fill();
     // The settings dialog on the current options; true when OK stored new ones.
     bool EditSettings();
+    // The heads' menu: the list's display commands, checked where their option is on.
+    QMenu* CreateHeadsMenu();
     // The one-day editor on the row's day (a double click); true when the day's correction changed,
     // the list then filled again and the share's views repainted.
-    bool EditDay(QTreeWidgetItem* item);
+    bool EditDay(QListWidgetItem* item);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void RememberRect();
+    GridColumns Columns(int rowWidth) const;
+    void LayOutHeads();
 
     RecordCursor share_;
     bool editedPrices_;
-    QTreeWidget* list_;
+    CGridListBox* list_;
+    QWidget* heads_;
+    QLabel* dateHead_;
+    QLabel* headLabels_[kHeadCount];
     QCheckBox* adjust_;
+    int dateWidth_ = 0;
+    int valueColumns_ = 0;
+    // The widest text of each value column, its head included; the columns share the row by these.
+    int valueWidths_[kHeadCount] = {};
 };
 
 class CPriceListSettingsDlg : public QDialog {

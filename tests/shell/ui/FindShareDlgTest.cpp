@@ -8,6 +8,7 @@
 #include "core/TableLock.h"
 #include "shell/KeyRouting.h"
 #include "shell/ui/DialogHelp.h"
+#include "shell/ui/ItemListBox.h"
 #include "shell/ui/KeyForwarding.h"
 #include "shell/ui/ModalDialog.h"
 #include "shell/ui/SelectShareType.h"
@@ -201,6 +202,10 @@ TEST_F(FindShareDlgTest, AShareOnSeveralLinesAsksForItsType)
         answers.erase(answers.begin());
         EXPECT_EQ(chooser->list()->count(), 2);
         EXPECT_EQ(chooser->list()->item(1)->text(), "Beta Banks : Preference");
+        chooser->resize(60, 200); // too narrow for the lines: the tip shows the whole one
+        QApplication::processEvents();
+        EXPECT_EQ(chooser->list()->TipAt(chooser->list()->visualItemRect(chooser->list()->item(1)).center()),
+                  "Beta Banks : Preference");
         if (answer == QDialog::Accepted) {
             chooser->list()->setCurrentRow(1);
             chooser->accept();
@@ -333,4 +338,32 @@ TEST_F(FindShareDlgTest, OneClickInTheListChoosesAndALetterTypedThereGoesIntoThe
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(alpha.front()).center());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(ChosenName(dialog), "Alpha Mining");
+}
+
+// With the focus on "Show Alphabet", keys go where they would from the dialog: a letter into the
+// text, which narrows the list, a list move to the list; Space still presses the button.
+TEST_F(FindShareDlgTest, KeysPressedOnTheAlphabetButtonReachTheTextAndTheList)
+{
+    CFindShareDlg dialog;
+    dialog.show();
+    QApplication::processEvents();
+    dialog.firstLetterBox()->setChecked(false);
+    QPushButton* button = dialog.alphabetButton();
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_M);
+    EXPECT_EQ(dialog.edit()->text(), "m");
+    EXPECT_EQ(dialog.list()->count(), 2) << "the names holding an 'm'";
+    EXPECT_EQ(Selected(dialog), "Alpha Mining");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Down);
+    EXPECT_EQ(Selected(dialog), "Gamma Gold");
+    EXPECT_EQ(dialog.edit()->text(), "m");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_TRUE(dialog.alphabetGroup()->isVisible());
+    EXPECT_EQ(dialog.edit()->text(), "m");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible()) << "Escape still closes the dialog";
 }

@@ -6,6 +6,7 @@
 #include "shell/ui/KeyForwarding.h"
 #include "support/ui/Render.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -111,9 +112,16 @@ TEST(OwnerDrawnLists, KeysGoWhereTheyBelong)
 
     CKeyForwardButton button(QStringLiteral("A"), &dialog);
     QSignalSpy forwarded(&button, &CKeyForwardButton::keyForwarded);
-    QTest::keyClick(&button, Qt::Key_Q);
+    QSignalSpy clicked(&button, &QPushButton::clicked);
+    QKeyEvent shiftQ(QEvent::KeyPress, Qt::Key_Q, Qt::ShiftModifier, QStringLiteral("Q"));
+    QApplication::sendEvent(&button, &shiftQ);
     ASSERT_EQ(forwarded.count(), 1);
     EXPECT_EQ(forwarded.first().at(0).toInt(), int(Qt::Key_Q));
+    EXPECT_EQ(forwarded.first().at(1).toInt(), int(Qt::ShiftModifier));
+    EXPECT_EQ(forwarded.first().at(2).toString(), QStringLiteral("Q"));
+    QTest::keyClick(&button, Qt::Key_Space); // Space still presses the button
+    EXPECT_EQ(forwarded.count(), 1);
+    EXPECT_EQ(clicked.count(), 1);
 }
 
 TEST(OwnerDrawnLists, ItemTipsComeFromTheArray)

@@ -1,8 +1,10 @@
-// The price list window (its columns follow the settings, the adjustment box refills it, the
-// rectangle is kept), its settings dialog in the edited-prices mode, and the print settings.
+// The price list window (its columns follow the settings, the adjustment box refills it, the heads'
+// menu and the settings dialog change the same options), its settings dialog in the edited-prices
+// mode, and the print settings.
 #include "tools/ui/PriceListDlg.h"
 
 #include "chartmodel/EodPriceEdit.h"
+#include "core/ConfigState.h"
 #include "core/VarInt.h"
 #include "support/DatabaseFixture.h"
 #include "support/PriceFixtures.h"
@@ -11,12 +13,16 @@
 #include "lists/ListPrinting.h"
 #include "lists/ListViewOptions.h"
 #include "shell/FrameDialogSeams.h"
+#include "shell/ui/GridListBox.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/SoftMenuQt.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QHeaderView>
+#include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +31,7 @@ namespace {
 
 class PriceListDlg : public test::DatabaseFixture {
 protected:
-    PriceListDlg() : saved_(PriceListSettings())
+    PriceListDlg()
     {
         dev::DbRecord record = dev::ShareRecord(0x4001, "Abcdef Widgets", 0, "ABC");
         dev::DbSubRecord& sub = record.subRecords[0];
@@ -40,34 +46,51 @@ protected:
         Load(dev::WriteQuorvaDat(test::OneEntry({record})));
         share_ = FindRecordById(0x4001, 0);
     }
-    ~PriceListDlg() override { PriceListSettings() = saved_; }
+    ~PriceListDlg() override
+    {
+        SetModalDialogRunner({});
+        Config().optionsA = saved_;
+    }
+
+    // The text of one cell of a row: the row's tab-separated pieces.
+    static QString Cell(const CPriceListDlg& dialog, int row, int column)
+    {
+        return dialog.list()->item(row)->text().split(QLatin1Char('\t')).value(column);
+    }
+    static QString Head(const CPriceListDlg& dialog, int n)
+    {
+        return dialog.findChild<QLabel*>(QString::number(CPriceListDlg::kFirstHead + n))->text();
+    }
 
     test::PrivateRegistry registry;
-    PriceListOptions saved_;
+    OptionBlockA saved_ = Config().optionsA;
     RecordCursor share_{};
 };
 
 TEST_F(PriceListDlg, ColumnsFollowTheSettingsAndTheWindowRendersTheDays)
 {
-    PriceListSettings() = {};
-    PriceListSettings().percentChange = true;
+    PriceListOptions options;
+    options.percentChange = true;
+    SetPriceListSettings(options);
     CPriceListDlg dialog(share_, false);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Price List for Abcdef Widgets - Closing price, price change"));
-    ASSERT_EQ(dialog.list()->topLevelItemCount(), 4);
-    QTreeWidgetItem* newest = dialog.list()->topLevelItem(0);
-    EXPECT_EQ(newest->text(0), QStringLiteral("Thu 07/03/24"));
-    EXPECT_EQ(newest->text(1), QStringLiteral("125.10"));
-    EXPECT_EQ(dialog.list()->headerItem()->text(2), QStringLiteral("Change"));
+    ASSERT_EQ(dialog.list()->count(), 4);
+    EXPECT_EQ(Cell(dialog, 0, 0), QStringLiteral("Thu 07/03/24"));
+    EXPECT_EQ(Cell(dialog, 0, 1), QStringLiteral("125.10"));
+    EXPECT_EQ(Head(dialog, 1), QStringLiteral("Change"));
     dialog.adjustBox()->setChecked(true);
     EXPECT_TRUE(PriceListSettings().adjustment);
-    EXPECT_EQ(dialog.list()->columnCount(), 4) << "the adjustment column joins";
+    EXPECT_EQ(Head(dialog, 2), QStringLiteral("Adjustment")) << "the adjustment column joins";
+    EXPECT_TRUE(Head(dialog, 3).isEmpty());
+    EXPECT_EQ(dialog.list()->item(3)->text(), QStringLiteral("Mon 04/03/24\t123.45\t\t"))
+        << "a day without a change keeps its close under \"Close\"";
     dialog.resize(420, 300);
     test::SaveRender(test::RenderWidget(dialog), QStringLiteral("PriceListDlg"));
 }
 
 TEST_F(PriceListDlg, ADoubleClickedRowOpensTheDayEditorAndShowsItsAnswer)
 {
-    PriceListSettings() = {};
+    SetPriceListSettings({});
     CPriceListDlg dialog(share_, false);
     DayPriceAnswer answer = DayPriceAnswer::Ok;
     DayPriceEdit seen;
@@ -77,27 +100,95 @@ TEST_F(PriceListDlg, ADoubleClickedRowOpensTheDayEditorAndShowsItsAnswer)
         return answer;
     });
     // Wednesday 6 March: 123.80 as the database has it.
-    QTreeWidgetItem* row = dialog.list()->topLevelItem(1);
-    ASSERT_EQ(row->text(0), QStringLiteral("Wed 06/03/24"));
-    ASSERT_TRUE(dialog.EditDay(row));
+    ASSERT_EQ(Cell(dialog, 1, 0), QStringLiteral("Wed 06/03/24"));
+    ASSERT_TRUE(dialog.EditDay(dialog.list()->item(1)));
     EXPECT_EQ(seen.shareName, "Abcdef Widgets");
     EXPECT_FLOAT_EQ(seen.original.close, 123.80f);
     EXPECT_FALSE(seen.temporaryAllowed) << "no chart holds a temporary value";
-    row = dialog.list()->topLevelItem(1);
-    EXPECT_EQ(row->text(0), QStringLiteral("*Wed 06/03/24")) << "the edited day is marked";
-    EXPECT_EQ(row->text(1), QStringLiteral("130.00"));
-    EXPECT_EQ(dialog.list()->currentItem(), row);
-    EXPECT_EQ(dialog.list()->topLevelItem(0)->text(1), QStringLiteral("125.10")) << "the other days stay";
+    EXPECT_EQ(Cell(dialog, 1, 0), QStringLiteral("*Wed 06/03/24")) << "the edited day is marked";
+    EXPECT_EQ(Cell(dialog, 1, 1), QStringLiteral("130.00"));
+    EXPECT_EQ(dialog.list()->currentRow(), 1);
+    EXPECT_EQ(Cell(dialog, 0, 1), QStringLiteral("125.10")) << "the other days stay";
 
     answer = DayPriceAnswer::Cancel;
-    EXPECT_FALSE(dialog.EditDay(dialog.list()->topLevelItem(1)));
-    EXPECT_EQ(dialog.list()->topLevelItem(1)->text(1), QStringLiteral("130.00"));
+    EXPECT_FALSE(dialog.EditDay(dialog.list()->item(1)));
+    EXPECT_EQ(Cell(dialog, 1, 1), QStringLiteral("130.00"));
     answer = DayPriceAnswer::Reset;
-    ASSERT_TRUE(dialog.EditDay(dialog.list()->topLevelItem(1)));
-    EXPECT_EQ(dialog.list()->topLevelItem(1)->text(0), QStringLiteral("Wed 06/03/24"));
-    EXPECT_EQ(dialog.list()->topLevelItem(1)->text(1), QStringLiteral("123.80"));
+    ASSERT_TRUE(dialog.EditDay(dialog.list()->item(1)));
+    EXPECT_EQ(Cell(dialog, 1, 0), QStringLiteral("Wed 06/03/24"));
+    EXPECT_EQ(Cell(dialog, 1, 1), QStringLiteral("123.80"));
     SetEditDayPriceDialog(nullptr);
-    EXPECT_FALSE(dialog.EditDay(dialog.list()->topLevelItem(1))) << "no editor installed";
+    EXPECT_FALSE(dialog.EditDay(dialog.list()->item(1))) << "no editor installed";
+}
+
+// A right click on the column heads shows the list's display commands, checked where their option is
+// on; a right click on the list opens the settings. Both change the same stored options.
+TEST_F(PriceListDlg, TheHeadsMenuAndTheSettingsChangeTheSameOptions)
+{
+    SetPriceListSettings({});
+    CPriceListDlg dialog(share_, false);
+    dialog.setGeometry(100, 100, 400, 400);
+    dialog.show();
+    QApplication::processEvents();
+    int settingsOpened = 0;
+    PriceListOptions choice;
+    SetModalDialogRunner([&](QDialog& shown) {
+        auto* settings = qobject_cast<CPriceListSettingsDlg*>(&shown);
+        if (!settings)
+            return int(QDialog::Rejected);
+        ++settingsOpened;
+        EXPECT_TRUE(settings->box(3380)->isChecked()) << "the menu's volume is the settings' volume";
+        EXPECT_FALSE(settings->box(3376)->isChecked());
+        for (int id : {3376, 3380, 3381, 3378})
+            settings->box(id)->setChecked(id != 3380);
+        choice = settings->options();
+        return int(QDialog::Accepted);
+    });
+    auto rightClick = [](QWidget* on) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, on->rect().center(), on->mapToGlobal(on->rect().center()));
+        QApplication::sendEvent(on, &event);
+    };
+    auto checked = [&](QMenu& menu) {
+        std::vector<uint32_t> on;
+        for (QAction* action : menu.actions())
+            if (action->isChecked())
+                on.push_back(ActionCommand(action));
+        return on;
+    };
+
+    rightClick(dialog.heads());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "the heads show their menu";
+    EXPECT_EQ(settingsOpened, 0);
+    EXPECT_TRUE(checked(*menu).empty());
+    QAction* volume = nullptr;
+    for (QAction* action : menu->actions())
+        if (ActionCommand(action) == 26665)
+            volume = action;
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->text(), QStringLiteral("&Show volume"));
+    volume->trigger();
+    menu->close();
+    EXPECT_TRUE(PriceListSettings().volume);
+    EXPECT_EQ(dialog.width(), 300);
+    EXPECT_EQ(Head(dialog, 1), QStringLiteral("Volume")) << "the dialog filled again";
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Price List for Abcdef Widgets - Closing price, Volume"));
+    EXPECT_EQ(dialog.list()->item(0)->text().count(QLatin1Char('\t')), 2);
+
+    rightClick(dialog.list()->viewport());
+    EXPECT_EQ(settingsOpened, 1) << "the list's right click opens the settings";
+    EXPECT_EQ(PriceListSettings(), choice);
+    EXPECT_TRUE(GridListLines()) << "the settings' separator lines are the grid list's lines";
+    EXPECT_EQ(Head(dialog, 3), QStringLiteral("Close"));
+    std::unique_ptr<QMenu> after(dialog.CreateHeadsMenu());
+    EXPECT_EQ(checked(*after), (std::vector<uint32_t>{26664, 26220, 26208}));
+
+    dialog.list()->OnCommand(26774);
+    EXPECT_EQ(Head(dialog, 0), QStringLiteral("Close")) << "reset to the price only";
+    EXPECT_TRUE(GridListLines());
+    dialog.list()->OnCommand(26207);
+    EXPECT_EQ(Cell(dialog, 0, 0), QStringLiteral("Mon 04/03/24")) << "oldest first";
+    EXPECT_TRUE(PriceListSettings().oldestFirst);
 }
 
 TEST_F(PriceListDlg, SettingsInTheEditedModeKeepTheFixedBoxes)
