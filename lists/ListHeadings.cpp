@@ -81,4 +81,21 @@ SortTriangle SortTriangleFor(int right, int bottom, int direction, bool textColu
     return {{right - 15, right - 10, right - 5}, {base, apex, base}, up};
 }
 
+std::string ElideHeadingLine(std::string_view line, int room, const TextMetrics& metrics)
+{
+    if (metrics.TextWidth(line) <= room)
+        return std::string(line);
+    // The ellipsis of the program's single-byte character set.
+    constexpr std::string_view kEllipsis = "\x85";
+    for (size_t n = line.size(); n-- > 0;) {
+        std::string cut = std::string(line.substr(0, n));
+        while (!cut.empty() && cut.back() == ' ')
+            cut.pop_back();
+        cut += kEllipsis;
+        if (metrics.TextWidth(cut) <= room)
+            return cut;
+    }
+    return {};
+}
+
 } // namespace qv

@@ -55,5 +55,12 @@ struct SortTriangle {
     bool apexUp;
 };
 SortTriangle SortTriangleFor(int right, int bottom, int direction, bool textColumn);
+// A heading line beside the sort triangle ends this many pixels left of the heading's right edge:
+// the triangle's 15 and a gap of 2.
+constexpr int kSortMarkRoom = 17;
+
+// A heading line cut to `room` pixels: whole when it fits, else its longest start that fits followed
+// by an ellipsis, else nothing.
+std::string ElideHeadingLine(std::string_view line, int room, const TextMetrics& metrics);
 
 } // namespace qv

@@ -51,6 +51,20 @@ PaintOp TextOp(int x0, int y0, int x1, int y1, std::string text, uint32_t colour
     return op;
 }
 
+// A heading line level with the sort triangle: centred as ever when it ends left of the triangle,
+// else set against the triangle's left, cut with an ellipsis when the room left is too narrow.
+void KeepClearOfSortMark(PaintOp& op, int left, int right, const TextMetrics& bold)
+{
+    const int room = right - kSortMarkRoom - (left + 2);
+    const int width = bold.TextWidth(op.text);
+    const int centredEnd = (left + right + width + 1) / 2;
+    if (centredEnd <= right - kSortMarkRoom)
+        return;
+    op.text = ElideHeadingLine(op.text, std::max(room, 0), bold);
+    op.x1 = right - kSortMarkRoom;
+    op.align = 1;
+}
+
 PaintOp LineOp(int x0, int y0, int x1, int y1, uint32_t pen, int lineStyle)
 {
     PaintOp op = FillOp(x0, y0, x1, y1, 0);
@@ -179,18 +193,26 @@ void PlanHeadings(std::vector<PaintOp>& ops, const ListGrid& grid, const ListHea
                 emblem.step = PaintStep::Emblem;
                 ops.push_back(emblem);
             }
-            // Wrapped lines centred, the last on the bottom, none above the heading's top.
+            const bool marked = kindSorts && c == paint.sortColumn;
+            const bool textColumn = grid.column(c)[ColumnDefLayout::TextColumn] & 1;
+            const SortTriangle t = SortTriangleFor(right, bottom, paint.sortDirection, textColumn);
+            const int markTop = std::min({t.y[0], t.y[1], t.y[2]});
+            const int markBottom = std::max({t.y[0], t.y[1], t.y[2]});
+            // Wrapped lines centred, the last on the bottom, none above the heading's top; a line
+            // level with the sort triangle keeps clear of it.
             std::vector<std::string> lines = WrapHeading(text, right - left - 4, bold);
             int lineHeight = bold.LineHeight();
             int y = bottom - lineHeight * int(lines.size());
             for (std::string& line : lines) {
-                if (y >= paint.top)
-                    ops.push_back(TextOp(left + 2, y, right - 2, y + lineHeight, std::move(line), style.headingText, 1, 2));
+                if (y >= paint.top) {
+                    PaintOp op = TextOp(left + 2, y, right - 2, y + lineHeight, std::move(line), style.headingText, 1, 2);
+                    if (marked && y <= markBottom && y + lineHeight > markTop)
+                        KeepClearOfSortMark(op, left, right, bold);
+                    ops.push_back(std::move(op));
+                }
                 y += lineHeight;
             }
-            if (kindSorts && c == paint.sortColumn) {
-                bool textColumn = grid.column(c)[ColumnDefLayout::TextColumn] & 1;
-                SortTriangle t = SortTriangleFor(right, bottom, paint.sortDirection, textColumn);
+            if (marked) {
                 PaintOp tri = FillOp(0, 0, 0, 0, style.headingText);
                 tri.step = PaintStep::Triangle;
                 for (int i = 0; i < 3; ++i) {

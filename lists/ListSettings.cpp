@@ -293,8 +293,13 @@ SettingSelection SelectColumnSetting(ShareList* list, int kind, int n, bool defe
     out.setting = n;
     StoreCurrentSetting(list, kind, n);
     int sort = GetSettingSort(kind, n, market);
-    list->sortDirection = sort < 0 ? -1 : 1;
-    list->sortColumn = (sort < 0 ? -sort : sort) - 1;
+    const int32_t direction = sort < 0 ? -1 : 1;
+    const int32_t column = (sort < 0 ? -sort : sort) - 1;
+    // Rows sorted by another column or the other way no longer follow the list's sort.
+    if (direction != list->sortDirection || column != list->sortColumn)
+        list->sorted = 0;
+    list->sortDirection = direction;
+    list->sortColumn = column;
     list->deferredSort = deferredSort ? 1 : 0;
     return out;
 }

@@ -915,7 +915,9 @@ int SortRows(ShareList* list, int n, bool force)
     if (!list || !list->entries || !list->entries[0].record)
         return 1;
     if (SortBusy) {
+        // The rows are left as they are: the list's next paint sorts them.
         SortStop = 1;
+        list->sorted = 0;
         return 1;
     }
     SortBusy = 1;

@@ -66,6 +66,8 @@ void SetListRows(ShareList* list, const std::vector<RecordCursor>& rows)
     list->current = std::clamp(list->current, 0, last);
     list->firstVisible = std::clamp(list->firstVisible, 0, last);
     list->rowsEnd = int32_t(rows.size());
+    // New rows are in the order they were made, not yet in the order of the list's sort column.
+    list->sorted = 0;
 }
 
 std::optional<TransactionRowKey> KeyOfRow(const ShareList* list, int32_t index)

@@ -326,8 +326,13 @@ bool CViewListBase::DrawInit(const QSize& size, bool onScreen)
     if (kind != 4) {
         int stored = GetSettingSort(kind, SettingNumber(), list->tradeMarket);
         int current = (list->sortColumn + 1) * list->sortDirection;
-        if ((stored != current || !list->sorted) && stored != 0 && stored != -1)
+        if ((stored != current || !list->sorted) && stored != 0 && stored != -1) {
             SortKeepingCurrentRow(list, stored);
+            // A sort running elsewhere (this paint came from its progress text) refused or stopped
+            // this one: paint again once it is over, so that the rows shown follow the heading.
+            if (!list->sorted && ShareListCount(list) > 0)
+                QTimer::singleShot(0, this, [this] { update(); });
+        }
     }
     ListStyle style = CurrentStyle();
     fonts_ = MakeListFonts(style, fixedPixels_);

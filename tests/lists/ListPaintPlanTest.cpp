@@ -302,6 +302,84 @@ TEST(ListPaintPlan, HeadingsWithTheTriangleOnTheSortColumn)
     EXPECT_EQ(ops.back().x1, 300);
 }
 
+// Where a heading line's letters fall: its text's width placed in the op's rectangle as the painter
+// aligns it.
+std::pair<int, int> InkSpan(const PaintOp& op, const TextMetrics& m)
+{
+    const int width = m.TextWidth(op.text);
+    if (op.align == 1)
+        return {op.x1 - width, op.x1};
+    const int x = op.x0 + (op.x1 - op.x0 - width) / 2;
+    return {x, x + width};
+}
+
+// The line level with the sort triangle keeps its letters left of the triangle: centred while it
+// fits there, else moved against the triangle, else cut with an ellipsis. Lines above the triangle
+// and headings of other columns stay as they were.
+TEST(ListPaintPlan, HeadingTextStaysClearOfTheSortTriangle)
+{
+    struct Case {
+        int width;
+        const char* heading;
+        std::vector<std::string> lines;
+        int sortDirection;
+    };
+    const Case cases[] = {
+        {100, "Time", {"Time"}, 1},                      // centred, well clear
+        {80, "Deal Date", {"Deal Date"}, 1},             // 54 px: moved left, whole
+        {75, "Deal Date", {"Deal Date"}, -1},            // the same with the apex up
+        {60, "Deal Date", {"Deal\x85"}, -1},            // too wide for the room: cut at a word
+        {50, "Capital_(m)", {"Capi\x85"}, 1},           // cut within a word
+        {22, "Capital_(m)", {""}, 1},                    // no room even for the ellipsis
+        {60, "Price change pence", {"Price", "change", "pence"}, 1}, // only the bottom line moves
+    };
+    FixedMetrics m;
+    for (const Case& c : cases) {
+        std::vector<uint8_t> layout;
+        AppendColumnDef(layout, ColumnOf(kColumnField, 18).withWidth(uint16_t(c.width)));
+        AppendColumnDef(layout, ColumnOf(kColumnField, 19).withWidth(uint16_t(c.width)));
+        layout.push_back(0);
+        ListGrid grid;
+        grid.LayoutGridNormal(layout.data(), 0, 0, 0);
+        grid.FitGridToRect({0, 0, 400, 200}, 45, 16, true);
+        ListHeadings headings;
+        headings.texts = {c.heading, c.heading};
+        headings.height = 45;
+        std::vector<PaintOp> ops;
+        HeadingPaint paint;
+        paint.sortColumn = 0;
+        paint.sortDirection = c.sortDirection;
+        PlanHeadings(ops, grid, headings, DefaultStyle(), m, paint);
+
+        const auto triangle = std::find_if(ops.begin(), ops.end(), [](const PaintOp& op) { return op.step == PaintStep::Triangle; });
+        ASSERT_NE(triangle, ops.end()) << c.heading;
+        const int markLeft = std::min({triangle->points[0], triangle->points[2], triangle->points[4]});
+        const int markTop = std::min({triangle->points[1], triangle->points[3], triangle->points[5]});
+        std::vector<std::string> sorted, other;
+        for (const PaintOp& op : ops) {
+            if (op.step != PaintStep::Text)
+                continue;
+            if (op.x0 >= c.width) {
+                other.push_back(op.text);
+                continue;
+            }
+            sorted.push_back(op.text);
+            const auto [from, to] = InkSpan(op, m);
+            EXPECT_GE(from, 2) << c.heading << " " << c.width;
+            if (op.y1 > markTop)
+                EXPECT_LT(to, markLeft) << c.heading << " " << c.width;
+        }
+        EXPECT_EQ(sorted, c.lines) << c.heading << " " << c.width;
+        // The other column has no triangle and keeps its whole text.
+        std::string otherText;
+        for (const std::string& line : other)
+            otherText += (otherText.empty() ? "" : " ") + line;
+        std::string plain = c.heading;
+        std::replace(plain.begin(), plain.end(), '_', ' ');
+        EXPECT_EQ(otherText, plain) << c.heading << " " << c.width;
+    }
+}
+
 TEST(ListStyle, ValuesFromADamagedFileAreBroughtIntoRange)
 {
     struct Case {

@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPolygon>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -283,6 +284,104 @@ TEST_F(ViewListPaint, ANarrowColumnNeverCutsANumber)
         EXPECT_TRUE(narrow[i] == whole[i] || narrow[i].find_first_not_of('#') == std::string::npos)
             << whole[i] << " shown as " << narrow[i];
     EXPECT_NE(std::find_if(narrow.begin(), narrow.end(), [](const std::string& t) { return t[0] == '#'; }), narrow.end());
+}
+
+// The sort column's heading keeps its letters clear of the sort triangle at any width: measured on
+// the painted pixels, the text's ink and the triangle's rectangle never meet. A heading too wide for
+// the room left of the triangle is cut with an ellipsis.
+TEST_F(ViewListPaint, TheSortTriangleNeverCoversTheHeadingText)
+{
+    ShareList* list = Filled(0);
+    auto view = ViewOf(list);
+    const QSize size(1500, 200);
+    view->RenderImage(size);
+    const int column = list->sortColumn;
+    ASSERT_GE(column, 0);
+    const int wide = ColumnDefWidth(GetColumnDef(list->columnLayout, column));
+    for (const int width : {wide, 70, 56, 40, 32, 24}) {
+        SCOPED_TRACE(width);
+        SetListColumnWidth(list, kListKindShares, column, width);
+        const QImage image = view->RenderImage(size);
+        const auto& ops = view->lastOps();
+        const auto triangle = std::find_if(ops.begin(), ops.end(), [](const PaintOp& op) { return op.step == PaintStep::Triangle; });
+        ASSERT_NE(triangle, ops.end());
+        const QPolygon mark({QPoint(triangle->points[0], triangle->points[1]), QPoint(triangle->points[2], triangle->points[3]),
+                             QPoint(triangle->points[4], triangle->points[5])});
+        const QRect markRect = mark.boundingRect();
+        ColumnSpan span{-1, 0, 0};
+        for (const ColumnSpan& s : view->VisibleColumnSpans())
+            if (s.column == column)
+                span = s;
+        ASSERT_EQ(span.column, column);
+        // The triangle's own pixels: inside it or on its edge.
+        const auto onMark = [&mark](int x, int y) {
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (mark.containsPoint(QPoint(x + dx, y + dy), Qt::WindingFill))
+                        return true;
+            return false;
+        };
+        // Each heading line's ink: the pixels of its row band off the heading's background and off
+        // the triangle.
+        const QRgb background = image.pixel(span.left + 1, 0);
+        std::vector<std::string> lines;
+        bool inked = false;
+        for (const PaintOp& op : ops) {
+            if (op.step != PaintStep::Text || op.y1 > view->headings().height || op.x0 < span.left || op.x1 > span.right)
+                continue;
+            lines.push_back(op.text);
+            QRect ink;
+            for (int y = op.y0; y < op.y1; ++y)
+                for (int x = span.left + 1; x < span.right - 1; ++x)
+                    if (image.pixel(x, y) != background && !onMark(x, y))
+                        ink |= QRect(x, y, 1, 1);
+            inked = inked || !ink.isEmpty();
+            EXPECT_FALSE(ink.intersects(markRect)) << op.text << ": text " << ink.left() << ".." << ink.right()
+                                                   << ", triangle " << markRect.left() << ".." << markRect.right();
+        }
+        EXPECT_TRUE(inked) << "the heading shows some text";
+        if (width == 32)
+            EXPECT_EQ(lines.back().back(), '\x85') << lines.back();
+        SaveRender(image.copy(span.left - 20, 0, span.right - span.left + 40, view->headings().height + 20),
+                   QString("list-heading-sort-mark-%1").arg(width));
+    }
+    SetListColumnWidth(list, kListKindShares, column, wide);
+    view->list = nullptr;
+}
+
+// Another table of the same list with another stored sort: the rows follow the new table's sort at
+// the next paint, though they were sorted under the old one.
+TEST_F(ViewListPaint, ATableWithAnotherSortReordersTheRowsAtTheNextPaint)
+{
+    ShareList* list = Filled(0);
+    auto view = ViewOf(list);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < ShareListCount(list); ++i)
+            out.emplace_back(GetRecordTexts(list->entries[i].record).name);
+        return out;
+    };
+    const int savedFirst = GetSettingSort(kListKindShares, 0, 0);
+    const int savedSecond = GetSettingSort(kListKindShares, 1, 0);
+    int nameColumn = -1;
+    for (int c = 0; c < CountColumnDefs(SettingLayout(kListKindShares, 1)); ++c)
+        if (ColumnDefCode(GetColumnDef(SettingLayout(kListKindShares, 1), c)) == 15)
+            nameColumn = c;
+    ASSERT_GE(nameColumn, 0);
+    // By name, A to Z, in table 1; the other way in table 2.
+    SetSettingSort(kListKindShares, 0, 0, nameColumn + 1);
+    SetSettingSort(kListKindShares, 1, 0, -(nameColumn + 1));
+    SelectColumnSetting(list, kListKindShares, 0, false, false);
+    view->RenderImage(QSize(900, 300));
+    std::vector<std::string> order = names();
+    ASSERT_TRUE(std::is_sorted(order.begin(), order.end()));
+    SelectColumnSetting(list, kListKindShares, 1, false, false);
+    view->RenderImage(QSize(900, 300));
+    order = names();
+    EXPECT_TRUE(std::is_sorted(order.rbegin(), order.rend())) << order.front();
+    SetSettingSort(kListKindShares, 0, 0, savedFirst);
+    SetSettingSort(kListKindShares, 1, 0, savedSecond);
+    view->list = nullptr;
 }
 
 // "New Highs" fills the list again with the shares at their period high; choosing it again brings

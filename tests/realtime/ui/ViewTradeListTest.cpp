@@ -4,6 +4,10 @@
 
 #include "core/ShareList.h"
 
+#include <QApplication>
+#include <QTest>
+
+#include <algorithm>
 #include <memory>
 
 #include "platform/ByteOrder.h"
@@ -11,6 +15,7 @@
 #include "tests/realtime/store/RTStoreFixture.h"
 #include "tests/support/ui/Render.h"
 #include "lists/ListColumnCommands.h"
+#include "lists/RowSort.h"
 #include "views/CommandUpdate.h"
 #include "views/FrameState.h"
 
@@ -171,6 +176,58 @@ TEST_F(ViewTradeListTest, ANewTradeListShowsTheShareOfTheViewItWasAskedFrom)
     restored.list->currentId = kShare;
     restored.OnRefresh();
     EXPECT_EQ(restored.share(), kShare);
+}
+
+// The rows' times from the top, as the list holds them.
+std::vector<uint32_t> RowTimes(const ShareList* list)
+{
+    std::vector<uint32_t> times;
+    for (int i = 0; i < ShareListCount(list); ++i)
+        times.push_back(LoadU32(list->entries[i].record));
+    return times;
+}
+
+// The day's trades and quotes are read oldest first; the list shows them in the order of its heading's
+// mark (the table's stored sort: time, newest first) from the first paint, also when the rows were
+// rebuilt while another list's sort was running (a paint from that sort's progress text) and so
+// could not be sorted at once.
+TEST_F(ViewTradeListTest, RowsFollowTheSortMarkEvenWhenBuiltDuringAnotherSort)
+{
+    const std::vector<uint32_t> newestFirst = {28900, 28800};
+    CViewTradeList view(kMon7, false);
+    view.resize(600, 200);
+    view.ShowShare(kShare);
+    view.OnRefresh();
+    ASSERT_EQ(RowTimes(view.list), newestFirst);
+    ASSERT_EQ(view.list->sortColumn, 1) << "sorted by the time column";
+    ASSERT_EQ(view.list->sortDirection, 1) << "its natural order, the latest first";
+
+    for (int32_t mode : {kTradeListTrades, kTradeListQuotes, kTradeListBoth}) {
+        view.SetMode(mode);
+        SortBusy = 1;
+        view.BuildRows();
+        SortBusy = 0;
+        SortStop = 0;
+        view.RenderImage(view.size());
+        const std::vector<uint32_t> times = RowTimes(view.list);
+        EXPECT_TRUE(std::is_sorted(times.rbegin(), times.rend())) << mode;
+        EXPECT_EQ(times.front(), mode == kTradeListTrades ? 28900u : 29000u) << mode;
+    }
+
+    // A paint made while the other sort still runs shows the rows unsorted; it paints again as soon
+    // as that sort is over.
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    SortBusy = 1;
+    view.BuildRows();
+    view.RenderImage(view.size());
+
+    SortBusy = 0;
+    SortStop = 0;
+    EXPECT_EQ(RowTimes(view.list).back(), 29000u) << "not sorted while another sort runs";
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(RowTimes(view.list).front(), 29000u) << "sorted by the next paint";
 }
 
 // The frame takes a view off its list before deleting it, and another window may keep that list:
