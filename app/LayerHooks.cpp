@@ -12,6 +12,7 @@
 #include "chartmodel/StudyKey.h"
 #include "chartmodel/StudyKeyCollector.h"
 #include "chartmodel/PriceEdits.h"
+#include "core/ConfigFamilies.h"
 #include "core/ConfigState.h"
 #include "core/DMFilter.h"
 #include "core/ShareList.h"
@@ -64,6 +65,23 @@ bool ShownByDataMining(const ShareList* list)
     return false;
 }
 
+// The catalogue a family's tables take their columns from.
+std::optional<Catalogue> CatalogueOfFamily(ConfigFamily family)
+{
+    switch (family) {
+    case ConfigFamily::ListTables:
+    case ConfigFamily::DataMiningTables: return Catalogue::Shares;
+    case ConfigFamily::TranTables: return Catalogue::Transactions;
+    case ConfigFamily::DealTables: return Catalogue::Dealings;
+    case ConfigFamily::CashTables: return Catalogue::Cash;
+    case ConfigFamily::NewsTables: return Catalogue::News;
+    case ConfigFamily::TradeTables:
+    case ConfigFamily::QuoteTables:
+    case ConfigFamily::TradeQuoteTables: return Catalogue::Trades;
+    default: return std::nullopt;
+    }
+}
+
 void InstallCoreHooks()
 {
     UpperHooks& hooks = CoreUpperHooks();
@@ -88,6 +106,11 @@ void InstallCoreHooks()
     hooks.initSwingChartSettings = InitSwingChartSettings;
     hooks.initEventMarkerSettings = InitEventMarkerSettings;
     hooks.initDateRangeSettings = InitDateRangeSettings;
+    hooks.catalogueTextColumn = [](int family, uint8_t kind, uint8_t code) {
+        const std::optional<Catalogue> catalogue = CatalogueOfFamily(ConfigFamily(family));
+        const std::optional<bool> text = catalogue ? CatalogueTextColumn(*catalogue, kind, code) : std::nullopt;
+        return text ? int(*text) : -1;
+    };
     hooks.resetFontsForScreen = [](int pixelsPerInchY) {
         ChartFont chart;
         chart.height = FontHeightForPoints(chart.points, pixelsPerInchY);

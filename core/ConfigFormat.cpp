@@ -14,7 +14,6 @@ namespace {
 
 // Sub-versions at which the layout changed.
 constexpr uint8_t kSortNotCountedFrom = 23;
-constexpr uint8_t kWideColumnsFrom = 32;
 constexpr uint8_t kLastWithoutStyles = 21;
 constexpr uint8_t kLastGraphLengthOld = 21;
 constexpr uint8_t kSortShiftedBefore = 4;

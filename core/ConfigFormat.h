@@ -15,6 +15,8 @@ namespace qv {
 inline constexpr uint8_t kConfigVersion = 3;
 inline constexpr uint8_t kConfigSubVersion = 34;
 inline constexpr uint8_t kConfigOldestVersion = 1;
+// The first sub-version whose column records are of the wide form (the reader widens older ones).
+inline constexpr uint8_t kWideColumnsFrom = 32;
 
 struct ConfigReadResult {
     HeaderVerdict header = HeaderVerdict::Accepted;

@@ -149,15 +149,48 @@ void RefreshHistoryColumns(std::vector<uint8_t>& chain, const LatestTradingDates
         chain = std::move(refreshed);
 }
 
-void RefreshHistoryColumnsOfEveryTable(const LatestTradingDates& dates)
+// Every table's column chain with the family it belongs to; the trade-list tables run trades, quotes,
+// then trades and quotes, twelve of each.
+void ForEachTableChain(const std::function<void(ConfigFamily family, std::vector<uint8_t>& chain)>& apply)
 {
     ConfigState& config = Config();
     for (ConfigFamily family : kConfigFileOrder)
         if (TableFamily* tables = TableFamilyOf(config, family))
             for (TableSlot& slot : tables->designs)
-                RefreshHistoryColumns(slot.chain, dates);
-    for (TradeTableEntry& entry : config.tradeTables)
-        RefreshHistoryColumns(entry.chain, dates);
+                apply(family, slot.chain);
+    constexpr std::array<ConfigFamily, kTradeTableKinds> kTradeFamilies{
+        ConfigFamily::TradeTables, ConfigFamily::QuoteTables, ConfigFamily::TradeQuoteTables};
+    for (size_t i = 0; i < config.tradeTables.size(); ++i)
+        apply(kTradeFamilies[std::min(i / kSettingSlots, kTradeFamilies.size() - 1)], config.tradeTables[i].chain);
+}
+
+void RefreshHistoryColumnsOfEveryTable(const LatestTradingDates& dates)
+{
+    ForEachTableChain([&](ConfigFamily, std::vector<uint8_t>& chain) { RefreshHistoryColumns(chain, dates); });
+}
+
+// Column records before the wide form had no text-column mark, and the reader's widening leaves it
+// clear: a name or an EPIC would then be sorted as a number and shown as "####" when it does not fit.
+// Each column takes the mark its family's catalogue gives a column of that kind and code; a column the
+// catalogue does not know keeps its record as it is.
+void MarkTextColumns()
+{
+    const auto& textColumn = CoreUpperHooks().catalogueTextColumn;
+    if (!textColumn)
+        return;
+    using namespace ColumnDefLayout;
+    ForEachTableChain([&](ConfigFamily family, std::vector<uint8_t>& chain) {
+        if (ValidateColumnLayout(chain) == 0)
+            return;
+        for (size_t at = 0; chain[at] != 0; at += chain[at]) {
+            uint8_t* record = chain.data() + at;
+            if (record[Length] < kColumnDefBytes)
+                continue;
+            const int text = textColumn(int(family), record[Kind], record[FieldCode]);
+            if (text >= 0)
+                record[TextColumn] = uint8_t((record[TextColumn] & ~1) | text);
+        }
+    });
 }
 
 // Version 1 kept its own sub-versions. What a file lacks takes the latest trading dates where it
@@ -230,6 +263,8 @@ void UpgradeVersion3(uint8_t subVersion, Graphs& working, int pixelsPerInchY)
     if (subVersion < 31)
         if (const auto& remap = CoreUpperHooks().remapOldLevelWords)
             remap();
+    if (subVersion < kWideColumnsFrom)
+        MarkTextColumns();
     if (subVersion < 32) {
         if (const auto& reset = CoreUpperHooks().resetFontsForScreen)
             reset(pixelsPerInchY);

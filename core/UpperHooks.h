@@ -38,6 +38,9 @@ struct UpperHooks {
     std::function<void(GraphSetting& record)> initEventMarkerSettings;
     // A setting's default range, its start and end dates given.
     std::function<void(GraphSetting& record, uint16_t start, uint16_t end)> initDateRangeSettings;
+    // Whether the catalogue of a table family (a ConfigFamily) holds text in its column of this kind
+    // and code: 1 text, 0 a number, -1 no such column.
+    std::function<int(int family, uint8_t kind, uint8_t code)> catalogueTextColumn;
     // An older configuration's upgrade: the chart and ticker fonts reset to Arial for the screen's
     // pixels per inch, and the feed's two level words re-mapped from their older bit layout.
     std::function<void(int pixelsPerInchY)> resetFontsForScreen;

@@ -237,6 +237,26 @@ int CatalogueSize(Catalogue catalogue)
     return n;
 }
 
+std::optional<bool> CatalogueTextColumn(Catalogue catalogue, uint8_t kind, uint8_t code)
+{
+    using namespace ColumnDefLayout;
+    auto textOf = [&](std::span<const uint8_t> entry) -> std::optional<bool> {
+        if (entry.size() < kColumnDefBytes || entry[Kind] != kind || entry[FieldCode] != code)
+            return std::nullopt;
+        return (entry[TextColumn] & 1) != 0;
+    };
+    if (catalogue == Catalogue::Shares)
+        if (auto text = textOf(GetColumnSpec(code, 0)))
+            return text;
+    for (int n = 0;; ++n) {
+        std::span<const uint8_t> entry = CatalogueTemplate(catalogue, n);
+        if (entry.empty())
+            return std::nullopt;
+        if (auto text = textOf(entry))
+            return text;
+    }
+}
+
 void InstallColumnCatalogues()
 {
     ColumnCatalogue& tables = ColumnCatalogueTables();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace qv {
@@ -21,6 +22,9 @@ std::span<const uint8_t> CatalogueBytes(Catalogue catalogue);
 // Template n (from 0) of a catalogue, or an empty span when it has no such template.
 std::span<const uint8_t> CatalogueTemplate(Catalogue catalogue, int n);
 int CatalogueSize(Catalogue catalogue);
+// Whether the catalogue's column of this kind and code holds text; nothing when it has no such column.
+// The shares catalogue includes the company-data columns of ids 96 and up.
+std::optional<bool> CatalogueTextColumn(Catalogue catalogue, uint8_t kind, uint8_t code);
 
 // Makes GetColumnSpec walk the shares catalogue (ids below 96), the high/low catalogue (id 94 by
 // sub-kind) and field columns for the company-data codes 96 and up.

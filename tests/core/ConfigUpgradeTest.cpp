@@ -384,6 +384,57 @@ TEST_F(ConfigUpgradeTest, AnOlderFileLeavesTheLegendOnItsDefaultColourSets)
     }
 }
 
+// Column records before the wide form carry no text mark: after the upgrade each column holds the mark
+// its own family's catalogue gives it, so that the same field code is text in one family and a number
+// in another, and a column no catalogue knows keeps what it had.
+TEST_F(ConfigUpgradeTest, OlderColumnsTakeTheTextMarkOfTheirFamilysCatalogue)
+{
+    struct Case {
+        ConfigFamily family;
+        size_t slot;
+        uint8_t kind;
+        uint8_t code;
+        bool text;
+    };
+    const Case cases[] = {
+        {ConfigFamily::ListTables, 0, kColumnField, 15, true},   // the share's name
+        {ConfigFamily::ListTables, 0, kColumnField, 17, false},  // its price
+        {ConfigFamily::TranTables, 0, kColumnField, 17, true},   // a transaction's text field 17
+        {ConfigFamily::DealTables, 0, kColumnDealing, 1, true},
+        {ConfigFamily::DealTables, 0, kColumnDealing, 3, false},
+        {ConfigFamily::DataMiningTables, 2, kColumnField, 15, true},
+        {ConfigFamily::ListTables, 1, kColumnDealing, 1, false}, // not a shares column: left as read
+    };
+    for (uint8_t sub : {uint8_t(31), uint8_t(14)}) {
+        const uint8_t version = sub == 14 ? 1 : 3;
+        SCOPED_TRACE(testing::Message() << "version " << int(version) << "." << int(sub));
+        WriteOldFile(version, sub, [&](ConfigState& state) {
+            for (const Case& c : cases) {
+                std::vector<uint8_t>& chain = TableFamilyOf(state, c.family)->designs[c.slot].chain;
+                const auto column = OlderColumn(c.kind, c.code, 60);
+                chain.insert(chain.begin(), column.begin(), column.end());
+            }
+        });
+        Config() = ConfigState{};
+        ASSERT_EQ(LoadConfig(-1, false), 0);
+        UpgradeConfig();
+        ASSERT_EQ(Config().subVersion, 34);
+        for (const Case& c : cases) {
+            // Each case's column went in first, so the cases of one table stand in reverse order.
+            int place = 0;
+            for (const Case& other : cases)
+                if (&other > &c && other.family == c.family && other.slot == c.slot)
+                    ++place;
+            const uint8_t* column = GetColumnDef(TableFamilyOf(Config(), c.family)->designs[c.slot].chain.data(), place);
+            ASSERT_NE(column, nullptr);
+            ASSERT_EQ(column[cd::Kind], c.kind);
+            ASSERT_EQ(column[cd::FieldCode], c.code);
+            EXPECT_EQ(column[cd::TextColumn] & 1, c.text ? 1 : 0)
+                << "family " << int(c.family) << " code " << int(c.code);
+        }
+    }
+}
+
 namespace {
 
 // A chain of current column records in the older, 16-byte shorter form: bytes 8-23 dropped.
