@@ -330,9 +330,12 @@ bool CViewListBase::DrawInit(const QSize& size, bool onScreen)
             SortKeepingCurrentRow(list, stored);
             // A sort running elsewhere (this paint came from its progress text) refused or stopped
             // this one: paint again once it is over, so that the rows shown follow the heading.
-            if (!list->sorted && ShareListCount(list) > 0)
+            constexpr int kMostRefusedSortRepaints = 3;
+            if (!list->sorted && ShareListCount(list) > 0 && refusedSortRepaints_++ < kMostRefusedSortRepaints)
                 QTimer::singleShot(0, this, [this] { update(); });
         }
+        if (list->sorted)
+            refusedSortRepaints_ = 0;
     }
     ListStyle style = CurrentStyle();
     fonts_ = MakeListFonts(style, fixedPixels_);

@@ -168,6 +168,9 @@ private:
     // The shares whose live prices the view's intraday columns show.
     RTWatchList liveWatch_;
     bool watching_ = false;
+    // Paints asked for in a row because another list's sort turned this one's away; bounded, so that
+    // two lists whose paints keep stopping each other's sorts cannot keep the program busy.
+    int refusedSortRepaints_ = 0;
     bool LayoutForPrinter(QPainter& painter, const QRect& table, PrintLayout& out);
     struct ResizeDrag {
         int column = -1;
