@@ -1,9 +1,14 @@
 // "Quorva.cfg" images in any of the layouts the loader reads.
 #include "devtools/lib/ConfigFixture.h"
 
+#include "chartmodel/GraphSettingLayout.h"
+#include "core/ColumnDef.h"
+#include "core/ConfigFamilies.h"
 #include "core/ConfigItem.h"
+#include "core/PackedDate.h"
 #include "platform/ByteOrder.h"
 
+#include <memory>
 #include <span>
 
 namespace qv::dev {
@@ -131,6 +136,61 @@ private:
 std::vector<uint8_t> WriteConfigFixture(const ConfigState& state, const ConfigFixtureLayout& layout)
 {
     return FixtureWriter(state, layout).run();
+}
+
+std::vector<uint8_t> OlderColumnRecord(uint8_t kind, uint8_t code, uint8_t width, const std::vector<uint8_t>& parameters,
+                                       const std::string& title)
+{
+    namespace cd = ColumnDefLayout;
+    std::vector<uint8_t> record{0, 0, kind, 1, 0, 2, 0, 0, width, 0, code};
+    record.insert(record.end(), parameters.begin(), parameters.end());
+    if (!title.empty()) {
+        record[cd::TitleOffset] = uint8_t(record.size());
+        record.insert(record.end(), title.begin(), title.end());
+        record.push_back(0);
+    }
+    record[cd::Length] = uint8_t(record.size());
+    return record;
+}
+
+std::vector<uint8_t> OlderColumnChain(const std::vector<uint8_t>& chain)
+{
+    namespace cd = ColumnDefLayout;
+    std::vector<uint8_t> older;
+    for (size_t at = 0; at < chain.size() && chain[at] != 0; at += chain[at]) {
+        std::vector<uint8_t> record(chain.begin() + long(at), chain.begin() + long(at + chain[at]));
+        if (record.size() >= kColumnDefBytes) {
+            record.erase(record.begin() + 8, record.begin() + 24);
+            record[cd::Length] = uint8_t(record.size());
+            if (record[cd::TitleOffset] != 0)
+                record[cd::TitleOffset] = uint8_t(record[cd::TitleOffset] - 16);
+        }
+        older.insert(older.end(), record.begin(), record.end());
+    }
+    older.push_back(0);
+    return older;
+}
+
+std::vector<uint8_t> VersionOneSampleConfig()
+{
+    namespace gs = graphsetting;
+    auto state = std::make_unique<ConfigState>();
+    ResetAllConfigFamilies(*state);
+    for (ConfigFamily family : kConfigFileOrder)
+        if (TableFamily* tables = TableFamilyOf(*state, family))
+            for (TableSlot& slot : tables->designs)
+                slot.chain = OlderColumnChain(slot.chain);
+    std::vector<uint8_t>& first = state->listTables.designs[0].chain;
+    std::vector<uint8_t> older = OlderColumnRecord(kColumnPriceHistory, 30, 80);
+    const auto change = OlderColumnRecord(kColumnPriceHistory, 56, 110, {}, "Change since");
+    older.insert(older.end(), change.begin(), change.end());
+    const uint8_t* fourth = GetColumnDef(first.data(), 4);
+    first.insert(first.begin() + (fourth - first.data()), older.begin(), older.end());
+    GraphSetting& setting = state->dailyGraphs.records[0];
+    gs::SetU16(setting, gs::kDateRangeFlags, 0xC0);
+    gs::SetU16(setting, gs::kDateRangeStart, PackDate(3, 2, 1997));
+    gs::SetU16(setting, gs::kDateRangeEnd, PackDate(28, 11, 1997));
+    return WriteConfigFixture(*state, {1, 4, 76, 124});
 }
 
 } // namespace qv::dev

@@ -28,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 
 using namespace qv;
@@ -205,24 +204,7 @@ namespace {
 namespace gs = graphsetting;
 namespace cd = ColumnDefLayout;
 
-// Column records in the older form a version-1 file holds (16 bytes shorter than the current one):
-// the length, title offset, kind, alignment, two format bytes, option and look byte, then the width,
-// the field code and the kind's parameters.
-std::vector<uint8_t> OlderColumn(uint8_t kind, uint8_t code, uint8_t width, std::vector<uint8_t> parameters = {},
-                                 const std::string& title = {})
-{
-    std::vector<uint8_t> record{0, 0, kind, 1, 0, 2, 0, 0, width, 0, code};
-    for (uint8_t byte : parameters)
-        record.push_back(byte);
-    if (!title.empty()) {
-        record[cd::TitleOffset] = uint8_t(record.size());
-        for (char c : title)
-            record.push_back(uint8_t(c));
-        record.push_back(0);
-    }
-    record[cd::Length] = uint8_t(record.size());
-    return record;
-}
+using dev::OlderColumnRecord;
 
 std::vector<uint8_t> Chain(std::initializer_list<std::vector<uint8_t>> records)
 {
@@ -247,14 +229,14 @@ constexpr PackedDate kRangeEnd = PackDate(28, 11, 1997);
 // daily graph setting whose range bytes hold fixed dates.
 void PlantVersionOneSettings(ConfigState& state)
 {
-    const auto row = OlderColumn(kColumnField, 0, 40);
+    const auto row = OlderColumnRecord(kColumnField, 0, 40);
     const std::vector<uint8_t> ownDates{4, 0, 0x2C, 0x22, 0, 0x2D, 0x22};
     state.listTables.designs[0].chain =
-        Chain({row, OlderColumn(kColumnPriceHistory, 30, 90), OlderColumn(kColumnPriceHistory, 56, 75, {}, "My change"),
-               OlderColumn(kColumnPriceHistory, 57, 70, ownDates)});
-    state.listTables.designs[7].chain = Chain({OlderColumn(kColumnPriceHistory, 31, 66), row});
+        Chain({row, OlderColumnRecord(kColumnPriceHistory, 30, 90), OlderColumnRecord(kColumnPriceHistory, 56, 75, {}, "My change"),
+               OlderColumnRecord(kColumnPriceHistory, 57, 70, ownDates)});
+    state.listTables.designs[7].chain = Chain({OlderColumnRecord(kColumnPriceHistory, 31, 66), row});
     state.listTables.designs[4].chain =
-        Chain({row, OlderColumn(kColumnField, 31, 60), OlderColumn(kColumnPriceHistory, 88, 60)});
+        Chain({row, OlderColumnRecord(kColumnField, 31, 60), OlderColumnRecord(kColumnPriceHistory, 88, 60)});
     GraphSetting& setting = state.dailyGraphs.records[3];
     gs::SetU16(setting, gs::kDateRangeFlags, 0xC0 | 0x20 | 2);
     gs::SetU16(setting, gs::kDateRangeStart, kRangeStart);
@@ -411,7 +393,7 @@ TEST_F(ConfigUpgradeTest, OlderColumnsTakeTheTextMarkOfTheirFamilysCatalogue)
         WriteOldFile(version, sub, [&](ConfigState& state) {
             for (const Case& c : cases) {
                 std::vector<uint8_t>& chain = TableFamilyOf(state, c.family)->designs[c.slot].chain;
-                const auto column = OlderColumn(c.kind, c.code, 60);
+                const auto column = OlderColumnRecord(c.kind, c.code, 60);
                 chain.insert(chain.begin(), column.begin(), column.end());
             }
         });
@@ -435,52 +417,30 @@ TEST_F(ConfigUpgradeTest, OlderColumnsTakeTheTextMarkOfTheirFamilysCatalogue)
     }
 }
 
-namespace {
-
-// A chain of current column records in the older, 16-byte shorter form: bytes 8-23 dropped.
-std::vector<uint8_t> OlderChain(const std::vector<uint8_t>& chain)
+// The sample qvtool writes for trying the upgrade by hand: a fresh configuration of version 1.4 in the
+// older column form starts without a message and comes out with dated price-history columns and its
+// name column marked as text.
+TEST_F(ConfigUpgradeTest, TheVersionOneSampleUpgradesWhole)
 {
-    std::vector<uint8_t> older;
-    for (size_t at = 0; at < chain.size() && chain[at] != 0; at += chain[at]) {
-        std::vector<uint8_t> record(chain.begin() + long(at), chain.begin() + long(at + chain[at]));
-        if (record.size() >= kColumnDefBytes) {
-            record.erase(record.begin() + 8, record.begin() + 24);
-            record[cd::Length] = uint8_t(record.size());
-            if (record[cd::TitleOffset] != 0)
-                record[cd::TitleOffset] = uint8_t(record[cd::TitleOffset] - 16);
+    ASSERT_TRUE(WriteFileBytes(dir / "Quorva.cfg", dev::VersionOneSampleConfig()));
+    ASSERT_EQ(LoadConfig(-1, false), 0);
+    ASSERT_EQ(Config().version, 1);
+    UpgradeConfig();
+    EXPECT_EQ(boxes.shown().size(), 0u);
+    EXPECT_EQ(Header(), (std::vector<uint8_t>{'Z', 'Q', 'A', 'A', 3, 34}));
+    const std::vector<uint8_t>& first = Config().listTables.designs[0].chain;
+    bool sawName = false, sawPriceOnDate = false;
+    for (size_t at = 0; first[at] != 0; at += first[at]) {
+        const uint8_t* column = first.data() + at;
+        if (column[cd::Kind] == kColumnField && column[cd::FieldCode] == 15) {
+            sawName = true;
+            EXPECT_EQ(column[cd::TextColumn] & 1, 1);
         }
-        older.insert(older.end(), record.begin(), record.end());
+        if (column[cd::Kind] == kColumnPriceHistory && column[cd::FieldCode] == 30) {
+            sawPriceOnDate = true;
+            EXPECT_EQ(column[cd::Length], kPriceHistoryDefBytes);
+        }
     }
-    older.push_back(0);
-    return older;
-}
-
-} // namespace
-
-// Not a check: with QV_WRITE_VERSION1_CONFIG naming a file, writes there a version-1.4 "Quorva.cfg" of
-// a fresh configuration whose first list table also holds two price-history columns stored before
-// they had dates, and whose first graph setting holds a range fixed to 1997, for trying the upgrade
-// in the running program.
-TEST(ConfigUpgradeSample, WritesAVersionOneFileWhereAsked)
-{
-    const char* target = std::getenv("QV_WRITE_VERSION1_CONFIG");
-    if (!target)
-        GTEST_SKIP() << "QV_WRITE_VERSION1_CONFIG names no file";
-    auto state = std::make_unique<ConfigState>();
-    ResetAllConfigFamilies(*state);
-    for (ConfigFamily family : kConfigFileOrder)
-        if (TableFamily* tables = TableFamilyOf(*state, family))
-            for (TableSlot& slot : tables->designs)
-                slot.chain = OlderChain(slot.chain);
-    std::vector<uint8_t>& first = state->listTables.designs[0].chain;
-    std::vector<uint8_t> older{OlderColumn(kColumnPriceHistory, 30, 80)};
-    const auto change = OlderColumn(kColumnPriceHistory, 56, 110, {}, "Change since");
-    older.insert(older.end(), change.begin(), change.end());
-    const uint8_t* fourth = GetColumnDef(first.data(), 4);
-    first.insert(first.begin() + (fourth - first.data()), older.begin(), older.end());
-    GraphSetting& setting = state->dailyGraphs.records[0];
-    gs::SetU16(setting, gs::kDateRangeFlags, 0xC0);
-    gs::SetU16(setting, gs::kDateRangeStart, kRangeStart);
-    gs::SetU16(setting, gs::kDateRangeEnd, kRangeEnd);
-    WriteFileBytes(target, dev::WriteConfigFixture(*state, {1, 4, 76, 124}));
+    EXPECT_TRUE(sawName);
+    EXPECT_TRUE(sawPriceOnDate);
 }
