@@ -388,13 +388,8 @@ void EodChartView::BuildTimeBand()
         return;
     const int32_t code = style == 0 ? 1 : scale_.code;
     bars_ = FoldBars(days_.data(), int32_t(days_.size()), firstVisible_, shownEnd_, code);
-    TimeBand* band = NewTimeBand(1);
-    view_.timeBands = band;
-    band->shown = 1;
-    band->left = price->left;
-    band->right = price->right;
     // The band's scale counts the shown bars from 0: XToBar gives a bar index as BarToDate reads it.
-    band->firstBar = 0;
+    TimeBand* band = eodchart::NewBandAcross(view_.timeBands, price);
     const int32_t perBar = std::max(DaysPerBar(code), 1);
     const int32_t futureSlots = futureBars_ / (weekly_ ? 1 : perBar) + (trainingHidden_ + perBar - 1) / perBar;
     band->scale.firstIndex = 0;

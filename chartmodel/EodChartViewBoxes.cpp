@@ -82,12 +82,7 @@ void EodChartView::BuildBoxBand(GraphPane* price)
     scale_ = ComputeBarScale(in);
     if (scale_.lastBarIndex == 0)
         return;
-    TimeBand* band = NewTimeBand(1);
-    view_.timeBands = band;
-    band->shown = 1;
-    band->left = price->left;
-    band->right = price->right;
-    band->firstBar = 0;
+    TimeBand* band = eodchart::NewBandAcross(view_.timeBands, price);
     band->scale.firstIndex = 0;
     band->scale.lastIndex = scale_.lastBarIndex;
     band->scale.firstX = scale_.firstX;

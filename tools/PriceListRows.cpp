@@ -8,19 +8,20 @@
 #include "core/PriceSubRecords.h"
 #include "platform/ByteOrder.h"
 #include "platform/Registry.h"
+#include "shell/GridListFlags.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <set>
-#include <utility>
 
 namespace qv {
 namespace {
 
-constexpr uint8_t kOldestFirstBit = 1 << 1, kPercentChangeBit = 1 << 2, kAdjustmentBit = 1 << 3, kOhlcBit = 1 << 4,
-                  kVolumeBit = 1 << 5, kDaysWithoutDataBit = 1 << 6, kEditedOnlyBit = 1 << 7;
+// The grid list's price-list flags 1-5, and two bits of the same byte that only the price list uses.
+enum GridFlag : int { kOldestFirst = 1, kPercentChange, kAdjustment, kOhlc, kVolume };
+constexpr uint8_t kDaysWithoutDataBit = 1 << 6, kEditedOnlyBit = 1 << 7;
 constexpr const char* kRegistrySection = "Settings";
 constexpr const char* kRegistryName = "PriceListOptions";
 
@@ -87,32 +88,29 @@ bool DayCells(const DayRecord& day, float unitOne, const PriceListMode& mode, do
 
 PriceListOptions PriceListSettings()
 {
-    const uint8_t* a = Config().optionsA.data();
-    const uint8_t flags = a[OptionBlockA::kPriceListFlags];
+    const uint8_t flags = Config().optionsA.bytes[OptionBlockA::kPriceListFlags];
     PriceListOptions o;
-    o.oldestFirst = flags & kOldestFirstBit;
-    o.percentChange = flags & kPercentChangeBit;
-    o.adjustment = flags & kAdjustmentBit;
-    o.ohlc = flags & kOhlcBit;
-    o.volume = flags & kVolumeBit;
+    o.oldestFirst = PriceListFlag(kOldestFirst);
+    o.percentChange = PriceListFlag(kPercentChange);
+    o.adjustment = PriceListFlag(kAdjustment);
+    o.ohlc = PriceListFlag(kOhlc);
+    o.volume = PriceListFlag(kVolume);
     o.daysWithoutData = flags & kDaysWithoutDataBit;
     o.editedOnly = flags & kEditedOnlyBit;
-    o.separatorLines = a[OptionBlockA::kGridListLines] != 0;
+    o.separatorLines = GridListLines();
     return o;
 }
 
 void SetPriceListSettings(const PriceListOptions& o)
 {
-    uint8_t* a = Config().optionsA.data();
-    const std::pair<bool, uint8_t> bits[] = {{o.oldestFirst, kOldestFirstBit}, {o.percentChange, kPercentChangeBit},
-                                             {o.adjustment, kAdjustmentBit},   {o.ohlc, kOhlcBit},
-                                             {o.volume, kVolumeBit},           {o.daysWithoutData, kDaysWithoutDataBit},
-                                             {o.editedOnly, kEditedOnlyBit}};
-    uint8_t flags = 0;
-    for (const auto& [on, bit] : bits)
-        flags |= on ? bit : uint8_t(0);
-    a[OptionBlockA::kPriceListFlags] = flags;
-    a[OptionBlockA::kGridListLines] = o.separatorLines ? 1 : 0;
+    uint8_t& flags = Config().optionsA.bytes[OptionBlockA::kPriceListFlags];
+    flags = uint8_t((o.daysWithoutData ? kDaysWithoutDataBit : 0) | (o.editedOnly ? kEditedOnlyBit : 0));
+    SetPriceListFlag(kOldestFirst, o.oldestFirst);
+    SetPriceListFlag(kPercentChange, o.percentChange);
+    SetPriceListFlag(kAdjustment, o.adjustment);
+    SetPriceListFlag(kOhlc, o.ohlc);
+    SetPriceListFlag(kVolume, o.volume);
+    SetGridListLines(o.separatorLines);
 }
 
 PriceListOptions UnpackPriceListOptions(uint8_t b)

@@ -1,8 +1,6 @@
 // Grid lists: the row drawing and the display commands.
 #include "shell/ui/GridListBox.h"
 
-#include "core/ConfigState.h"
-
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -19,8 +17,6 @@ constexpr uint32_t kCommandPriceFlag5 = 26665;
 constexpr uint32_t kCommandPriceFlagsOff = 26774;
 constexpr int kWideWindow = 550;
 constexpr int kNarrowWindow = 300;
-
-uint8_t& Byte(size_t offset) { return Config().optionsA.bytes[offset]; }
 
 class GridDelegate : public QStyledItemDelegate {
 public:
@@ -69,22 +65,6 @@ private:
 
 } // namespace
 
-bool GridListLines() { return Byte(OptionBlockA::kGridListLines) != 0; }
-void SetGridListLines(bool on) { Byte(OptionBlockA::kGridListLines) = on ? 1 : 0; }
-
-bool PriceListFlag(int n)
-{
-    return n >= 1 && n <= 5 && (Byte(OptionBlockA::kPriceListFlags) >> n & 1);
-}
-
-void SetPriceListFlag(int n, bool on)
-{
-    if (n < 1 || n > 5)
-        return;
-    uint8_t& flags = Byte(OptionBlockA::kPriceListFlags);
-    flags = on ? uint8_t(flags | 1u << n) : uint8_t(flags & ~(1u << n));
-}
-
 GridColumns EvenGridColumns(int rowWidth, int count)
 {
     GridColumns columns;
@@ -117,6 +97,19 @@ GridColumns CGridListBox::Columns(int rowWidth) const
     if (count_ > 0)
         return EvenGridColumns(rowWidth, count_);
     return callback_ ? callback_(rowWidth) : GridColumns{};
+}
+
+std::optional<bool> GridListCommandChecked(uint32_t command)
+{
+    switch (command) {
+    case kCommandGridLines: return GridListLines();
+    case kCommandPriceFlag1: return PriceListFlag(1);
+    case kCommandPriceFlag2: return PriceListFlag(2);
+    case kCommandPriceFlag3: return PriceListFlag(3);
+    case kCommandPriceFlag4: return PriceListFlag(4);
+    case kCommandPriceFlag5: return PriceListFlag(5);
+    default: return std::nullopt;
+    }
 }
 
 bool CGridListBox::OnCommand(uint32_t command)

@@ -2,11 +2,14 @@
 // grid-list display flags and the price-list flags its commands toggle.
 #pragma once
 
+#include "shell/GridListFlags.h"
+
 #include <QListWidget>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace qv {
 
@@ -18,12 +21,9 @@ struct GridColumns {
     std::array<int, kGridPieces> formats{}; // Qt alignment flags per column
 };
 
-// The program-wide flags (kept in the option block): row lines, and the price-list flags 1-5.
-bool GridListLines();
-void SetGridListLines(bool on);
-bool PriceListFlag(int n);
-void SetPriceListFlag(int n, bool on);
-
+// Whether a display command's flag is on (its menu item checked); nothing for a command that toggles
+// no flag.
+std::optional<bool> GridListCommandChecked(uint32_t command);
 // The column stops of a row width for n columns: each w = width / n wide, the first at min(w / 6, 10).
 GridColumns EvenGridColumns(int rowWidth, int count);
 // The pieces of a row text: cut at tabs, at most sixteen.

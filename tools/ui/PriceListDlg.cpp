@@ -38,17 +38,6 @@ constexpr uint32_t kHeadsMenu = 377;
 constexpr int kCellPadding = 2;
 constexpr int kColumnGap = 12;
 
-// The menu's commands and the options they toggle.
-struct HeadsMenuItem {
-    uint32_t command;
-    bool PriceListOptions::*option;
-};
-constexpr HeadsMenuItem kHeadsMenuItems[] = {
-    {26207, &PriceListOptions::oldestFirst}, {26220, &PriceListOptions::percentChange},
-    {26709, &PriceListOptions::adjustment},  {26664, &PriceListOptions::ohlc},
-    {26665, &PriceListOptions::volume},      {26208, &PriceListOptions::separatorLines},
-};
-
 struct SettingBox {
     int id;
     const char* text;
@@ -288,13 +277,11 @@ bool CPriceListDlg::EditSettings()
 QMenu* CPriceListDlg::CreateHeadsMenu()
 {
     QMenu* menu = CreateOwnSoftQMenu(kHeadsMenu, this, [this](uint32_t command) { list_->OnCommand(command); });
-    const PriceListOptions options = PriceListSettings();
     for (QAction* action : menu->actions())
-        for (const HeadsMenuItem& item : kHeadsMenuItems)
-            if (ActionCommand(action) == item.command) {
-                action->setCheckable(true);
-                action->setChecked(options.*item.option);
-            }
+        if (const std::optional<bool> on = GridListCommandChecked(ActionCommand(action))) {
+            action->setCheckable(true);
+            action->setChecked(*on);
+        }
     return menu;
 }
 

@@ -109,6 +109,15 @@ protected:
         Grab();
         return chart.eod.BoxMode();
     }
+    // One add-on window (an indicator of type 2) below the price pane, drawn once.
+    void ShowOneAddOnWindow()
+    {
+        auto slot = gs::IndicatorSlot(Config().dailyGraphs.records[0], 0, 0);
+        slot[gs::kSlotType] = 2;
+        StoreU16(slot.data() + gs::kSlotHeightWeight, 150);
+        chart.NotifyGraphSettings(0);
+        Grab();
+    }
     void Send(QEvent::Type type, QPoint p, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -381,12 +390,7 @@ TEST_F(DailyChartDrawingTest, TheArrowKeysMoveThePriceScaleAndHomeAndEndReachThe
 // The red and green marks of an add-on window are for the mouse: a copied or exported picture has none.
 TEST_F(DailyChartDrawingTest, ACopiedChartLeavesOutTheWindowsEndMarks)
 {
-    GraphSetting& setting = Config().dailyGraphs.records[0];
-    auto slot = gs::IndicatorSlot(setting, 0, 0);
-    slot[gs::kSlotType] = 2;
-    StoreU16(slot.data() + gs::kSlotHeightWeight, 150);
-    chart.NotifyGraphSettings(0);
-    Grab();
+    ShowOneAddOnWindow();
     auto marks = [](const QImage& image) {
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -736,12 +740,8 @@ TEST_F(DailyChartDrawingTest, ALineWhoseMenuIsDismissedStaysWhereItWas)
 // a click at the plot's left end shows earlier days.
 TEST_F(DailyChartDrawingTest, EndMarksCtrlPressesAndPlotEndClicks)
 {
-    GraphSetting& setting = Config().dailyGraphs.records[0];
-    auto slot = gs::IndicatorSlot(setting, 0, 0);
-    slot[gs::kSlotType] = 2;
-    StoreU16(slot.data() + gs::kSlotHeightWeight, 150);
-    chart.NotifyGraphSettings(0);
-    Grab();
+    ShowOneAddOnWindow();
+    const GraphSetting& setting = Config().dailyGraphs.records[0];
     Grab();
     const GraphPane* window = chart.FindPane(kPaneFirstAddOn);
     ASSERT_NE(window, nullptr);
