@@ -51,6 +51,10 @@ HeaderVerdict TestHeaderCombined(const TaggedFileHeader& header, uint32_t tag, u
     bool inRange = header.version >= lowest && header.version <= highest;
     if (header.tag == tag && inRange)
         return HeaderVerdict::Accepted;
+    // A version byte beside a wrong tag tells nothing (a later program still writes the file's own
+    // tag), so a file of random bytes is damaged, not one for a newer or older program.
+    if (header.tag != tag)
+        return HeaderVerdict::BadlyFormatted;
     if (header.version < lowest)
         return HeaderVerdict::TooOld;
     if (header.version > highest)
@@ -60,6 +64,10 @@ HeaderVerdict TestHeaderCombined(const TaggedFileHeader& header, uint32_t tag, u
 
 HeaderVerdict TestHeaderVersionFirst(const TaggedFileHeader& header, uint32_t tag, uint8_t highest)
 {
+    // A version byte beside a wrong tag tells nothing (a later program still writes the file's own
+    // tag), so a file of random bytes is damaged, not one for a newer or older program.
+    if (header.tag != tag)
+        return HeaderVerdict::BadlyFormatted;
     if (header.version == 0)
         return HeaderVerdict::TooOld;
     if (header.version > highest)

@@ -56,11 +56,11 @@ struct TaggedFileHeader {
 // What a loader's header test decided.
 enum class HeaderVerdict { Accepted, TooOld, ProgramTooOld, BadlyFormatted };
 
-// Configuration and imports files: accepted when tag and version both fit; otherwise the version
-// alone chooses the message, even when the tag is what was wrong.
+// Configuration and imports files: accepted when tag and version both fit; a wrong tag is badly
+// formatted; otherwise the version chooses the message.
 HeaderVerdict TestHeaderCombined(const TaggedFileHeader& header, uint32_t tag, uint8_t lowest, uint8_t highest);
-// Portfolio and cash files: the version is judged first (0 too old, above `highest` too new), and
-// only a version in range lets a wrong tag count as badly formatted.
+// Portfolio and cash files: a wrong tag is badly formatted; then the version is judged (0 too old,
+// above `highest` too new).
 HeaderVerdict TestHeaderVersionFirst(const TaggedFileHeader& header, uint32_t tag, uint8_t highest = 3);
 
 // The files whose loaders tell the user why a file was rejected.

@@ -66,8 +66,8 @@ TEST(TaggedFile, CombinedTestLetsTheVersionChooseTheMessage)
         {file_tag::kConfiguration, 1, "<none>"},
         {file_tag::kConfiguration, 3, "<none>"},
         {wrong, 2, "Quorva.cfg is badly formatted"},
-        {wrong, 0, "Quorva.cfg is too old"},
-        {wrong, 7, "Quorvantis is too old to load Quorva.cfg"},
+        {wrong, 0, "Quorva.cfg is badly formatted"},
+        {wrong, 7, "Quorva.cfg is badly formatted"},
         {file_tag::kConfiguration, 0, "Quorva.cfg is too old"},
         {file_tag::kConfiguration, 4, "Quorvantis is too old to load Quorva.cfg"},
     };
@@ -80,13 +80,18 @@ TEST(TaggedFile, CombinedTestLetsTheVersionChooseTheMessage)
               HeaderVerdict::ProgramTooOld);
 }
 
-TEST(TaggedFile, VersionFirstTestJudgesTheVersionBeforeTheTag)
+TEST(TaggedFile, VersionFirstTestCallsAWrongTagDamagedWhateverItsVersion)
 {
     const uint32_t wrong = MakeFileTag("ZQAA");
     EXPECT_STREQ(Text(TaggedFileKind::CashAccounts, TestHeaderVersionFirst(Header(wrong, 5), file_tag::kCashAccounts)),
-                 "Quorvantis is too old to load Cash account file");
+                 "Cash account file is badly formatted");
     EXPECT_STREQ(Text(TaggedFileKind::CashAccounts, TestHeaderVersionFirst(Header(wrong, 0), file_tag::kCashAccounts)),
-                 "Cash account file is too old");
+                 "Cash account file is badly formatted");
+    EXPECT_STREQ(Text(TaggedFileKind::CashAccounts,
+                      TestHeaderVersionFirst(Header(file_tag::kCashAccounts, 5), file_tag::kCashAccounts)),
+                 "Quorvantis is too old to load Cash account file");
+    EXPECT_STREQ(Text(TaggedFileKind::Portfolio, TestHeaderVersionFirst(Header(file_tag::kPortfolio, 0), file_tag::kPortfolio)),
+                 "Portfolio is too old");
     EXPECT_STREQ(Text(TaggedFileKind::Portfolio, TestHeaderVersionFirst(Header(wrong, 2), file_tag::kPortfolio)),
                  "Portfolio is badly formatted");
     EXPECT_EQ(TestHeaderVersionFirst(Header(file_tag::kPortfolio, 3), file_tag::kPortfolio), HeaderVerdict::Accepted);

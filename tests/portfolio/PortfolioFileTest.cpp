@@ -17,6 +17,7 @@
 #include "support/DatabaseFixture.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -443,6 +444,29 @@ TEST_F(PortfolioFiles, ADamagedFileGivesItsMessageIsSetAsideAndTheOthersLoad)
                                                      "Quorvantis is too old to load portfolio"}));
     EXPECT_FALSE(ReadFileBytes(AppPath("Quorva001.por")));
     EXPECT_TRUE(ReadFileBytes(AppPath("Quorva001.bad")));
+}
+
+// An interim copy of random bytes is damaged, whatever its version byte happens to be: it is set aside
+// and the portfolio's own file is read instead.
+TEST_F(PortfolioFiles, AnInterimCopyOfRandomBytesIsCalledDamagedAndTheFinalFileLoads)
+{
+    const std::vector<uint8_t> good = FileImage(3, std::string("Fine\0\0", 6), {{0x4001, 0}}, {});
+    std::mt19937 random(7);
+    for (uint8_t version : {0, 2, 4, 0xC7}) {
+        std::vector<uint8_t> noise(good.size());
+        for (uint8_t& b : noise)
+            b = uint8_t(random());
+        noise[4] = version;
+        put("Quorva005.por", good);
+        put("Quorva005.new", noise);
+        LoadPortfolios();
+        ASSERT_TRUE(FindPortfolioByNumber(5)) << int(version);
+        EXPECT_EQ(FindPortfolioByNumber(5)->name, "Fine") << int(version);
+        EXPECT_EQ(get("Quorva005.bad"), noise) << int(version);
+        ForceDelete(AppPath("Quorva005.bad"));
+        FreePortfolioChain();
+    }
+    EXPECT_EQ(box.texts(), std::vector<std::string>(4, "Portfolio is badly formatted"));
 }
 
 TEST_F(PortfolioFiles, SavesThatCannotBeMadeAnswerFalseAndAllTheOthersAreStillSaved)
