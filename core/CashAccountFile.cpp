@@ -127,8 +127,41 @@ std::vector<uint8_t> WriteCashFile(const std::vector<StoredCashAccount>& account
     return out.take();
 }
 
+namespace {
+
+constexpr const char* kInterimCashFile = "Data\\Cash.new";
+
+// The interim copy, when one is there and reads whole; a damaged one is set aside and the user told,
+// and the accounts come from the file of the last save instead.
+std::optional<std::vector<StoredCashAccount>> LoadInterimCashFile()
+{
+    const std::filesystem::path file = AppPath(kInterimCashFile);
+    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file);
+    if (!bytes)
+        return std::nullopt;
+    CashFileContents contents = ReadCashFile(*bytes);
+    if (contents.verdict == HeaderVerdict::Accepted && !contents.truncated)
+        return std::move(contents.accounts);
+    ShowHeaderMessage(TaggedFileKind::CashAccounts,
+                      contents.verdict == HeaderVerdict::Accepted ? HeaderVerdict::BadlyFormatted : contents.verdict);
+    SetRejectedFileAside(file);
+    return std::nullopt;
+}
+
+std::vector<StoredCashAccount> StoredAccounts()
+{
+    std::vector<StoredCashAccount> accounts;
+    for (const CashAccount* a = CashAccounts().head; a; a = a->next)
+        accounts.push_back({a->number, a->kind, a->third, std::vector<uint8_t>(a->data, a->data + a->dataSize), a->name});
+    return accounts;
+}
+
+} // namespace
+
 std::optional<std::vector<StoredCashAccount>> LoadCashFile()
 {
+    if (std::optional<std::vector<StoredCashAccount>> interim = LoadInterimCashFile())
+        return interim;
     SavePlan plan = CashAccountsSavePlan();
     std::filesystem::path file = AppPath(plan.name);
     std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file);
@@ -156,7 +189,18 @@ std::optional<std::vector<StoredCashAccount>> LoadCashFile()
 
 bool SaveCashFile(const std::vector<StoredCashAccount>& accounts)
 {
-    return SaveFileImage(CashAccountsSavePlan(), WriteCashFile(accounts)) == SaveResult::Saved;
+    if (SaveFileImage(CashAccountsSavePlan(), WriteCashFile(accounts)) != SaveResult::Saved)
+        return false;
+    ForceDelete(AppPath(kInterimCashFile));
+    return true;
+}
+
+bool SaveCashFileInterim(const std::vector<StoredCashAccount>& accounts)
+{
+    SavePlan plan = CashAccountsSavePlan();
+    plan.name = kInterimCashFile;
+    plan.older.clear();
+    return SaveFileImage(plan, WriteCashFile(accounts)) == SaveResult::Saved;
 }
 
 void LoadCashAccounts()
@@ -182,12 +226,8 @@ void LoadCashAccounts()
     list.current = list.head;
 }
 
-bool SaveCashAccounts()
-{
-    std::vector<StoredCashAccount> accounts;
-    for (const CashAccount* a = CashAccounts().head; a; a = a->next)
-        accounts.push_back({a->number, a->kind, a->third, std::vector<uint8_t>(a->data, a->data + a->dataSize), a->name});
-    return SaveCashFile(accounts);
-}
+bool SaveCashAccounts() { return SaveCashFile(StoredAccounts()); }
+
+bool SaveCashAccountsInterim() { return SaveCashFileInterim(StoredAccounts()); }
 
 } // namespace qv

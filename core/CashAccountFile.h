@@ -46,18 +46,25 @@ std::vector<uint8_t> WidenVersion1CashBlock(std::span<const uint8_t> block);
 // 48 zero bytes behind the cut; a sound block is left as it is.
 void RepairCashBlock(std::vector<uint8_t>& block);
 
-// The accounts of "Data\Cash.dat", or of "Data\Cash.tem" when only that is there; the default
-// account when there is neither. A rejected header shows its message, sets the file aside and
+// The accounts of the interim copy "Data\Cash.new" when it reads whole, else of "Data\Cash.dat", or
+// of "Data\Cash.tem" when only that is there; the default account when there is none. A damaged
+// interim copy is set aside with its message and the saved file read instead. A rejected header shows its message, sets the file aside and
 // answers nothing; a file damaged part way is set aside too, with the accounts read before the
 // damage (the default account when none) and the user told.
 std::optional<std::vector<StoredCashAccount>> LoadCashFile();
-// Writes the accounts through the save protocol; false when the disk refused.
+// Writes the accounts through the save protocol and drops the interim copy; false when the disk
+// refused.
 bool SaveCashFile(const std::vector<StoredCashAccount>& accounts);
+// Writes the interim copy "Data\Cash.new", which outranks the saved file at the next load, so that
+// an entry made since the last save survives a crash; false when the disk refused.
+bool SaveCashFileInterim(const std::vector<StoredCashAccount>& accounts);
 
 // The program-wide account list from the file: the accounts read replace the whole list, and the
 // first becomes current. A rejected file leaves the list as it was.
 void LoadCashAccounts();
 // Writes the program-wide account list; false when the disk refused.
 bool SaveCashAccounts();
+// Writes the program-wide account list to the interim copy: called after each change to an account.
+bool SaveCashAccountsInterim();
 
 } // namespace qv

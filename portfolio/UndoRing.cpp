@@ -1,6 +1,7 @@
 // The undo ring: slots, positions and the appliers for portfolios and cash accounts.
 #include "portfolio/UndoRing.h"
 
+#include "core/CashAccountFile.h"
 #include "core/CashAccounts.h"
 #include "core/Memory.h"
 #include "core/ShareList.h"
@@ -211,7 +212,13 @@ void UndoRing::clear()
 
 bool UndoRing::apply(UndoSlot& slot, int32_t operation)
 {
-    return slot.target == kUndoPortfolio ? applyToPortfolio(slot, operation) : applyToAccount(slot, operation);
+    if (slot.target == kUndoPortfolio)
+        return applyToPortfolio(slot, operation);
+    if (!applyToAccount(slot, operation))
+        return false;
+    // An undone or redone cash change survives a crash as the change itself does.
+    SaveCashAccountsInterim();
+    return true;
 }
 
 bool UndoRing::applyToPortfolio(UndoSlot& slot, int32_t operation)

@@ -1,6 +1,7 @@
 // The cash-account dialogs.
 #include "portfolio/ui/CashDialogs.h"
 
+#include "core/CashAccountFile.h"
 #include "core/CashAccounts.h"
 #include "core/Portfolio.h"
 #include "platform/qt/QtText.h"
@@ -165,6 +166,7 @@ void CCashAccountSelect::accept()
         if (!made)
             return;
         PrepareAndPushUndoStep(kUndoNewCash, kUndoNew, nullptr, made);
+        SaveCashAccountsInterim();
         chosen_ = made;
         QDialog::accept();
         return;

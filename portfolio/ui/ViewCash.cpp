@@ -1,6 +1,7 @@
 // The cash account view.
 #include "portfolio/ui/ViewCash.h"
 
+#include "core/CashAccountFile.h"
 #include "core/CashAccounts.h"
 #include "core/Portfolio.h"
 #include "core/ShareList.h"
@@ -205,8 +206,11 @@ bool CViewCash::StoreEntry(const CashEntryAnswer& answer)
     return bytes && AddCashEntry(account_->data, account_->dataSize, *bytes);
 }
 
+// Every change to an account is written to the interim copy at once, as a portfolio's transactions
+// are, so that a crash before the next save loses nothing.
 void CViewCash::AfterEntryChange()
 {
+    SaveCashAccountsInterim();
     OnRefresh();
     PushUndoStep(kUndoStepCashEntry, nullptr);
     SendMessageToKind(kind, WM_COMMAND, ID_REFRESH);
@@ -268,9 +272,7 @@ void CViewCash::DeleteCurrentEntry()
     PrepareUndoStep(kUndoChange, nullptr, account_);
     if (!RemoveCashEntry(*account_, uint32_t(offset)))
         return;
-    PushUndoStep(kUndoStepCashEntry, nullptr);
-    SendMessageToKind(kind, WM_COMMAND, ID_REFRESH);
-    OnRefresh();
+    AfterEntryChange();
 }
 
 void CViewCash::Rename()
@@ -282,6 +284,7 @@ void CViewCash::Rename()
         return;
     PrepareUndoStep(kUndoChange, nullptr, account_);
     account_->name = dialog.name();
+    SaveCashAccountsInterim();
     PushUndoStep(kUndoStepAccount, nullptr);
     SendMessageToKind(kind, WM_COMMAND, ID_REFRESH);
 }
@@ -312,6 +315,7 @@ void CViewCash::ChangeAttachment()
         }
     }
     account_->kind = chosen;
+    SaveCashAccountsInterim();
     if (cleared > 0) {
         for (Portfolio* p = PortfolioChain(); p; p = p->next)
             p->changed = 1;

@@ -1,6 +1,7 @@
 // The frame's portfolio and cash-account commands.
 #include "shell/ui/PortfolioCommandHost.h"
 
+#include "core/CashAccountFile.h"
 #include "core/CashAccounts.h"
 #include "core/ShareList.h"
 #include "core/StringPrintf.h"
@@ -288,6 +289,7 @@ bool CPortfolioCommandHost::RunCommand(uint32_t command)
         if (!account)
             return true;
         PrepareAndPushUndoStep(kUndoNewCash, 0, nullptr, account);
+        SaveCashAccountsInterim();
         CashAccounts().current = account;
         ShowCashAccount(requests_.ShowViewKind(kViewCash, -1, 0, view), account);
         return true;
@@ -302,6 +304,7 @@ bool CPortfolioCommandHost::RunCommand(uint32_t command)
         RemoveCashAccount(account);
         if (!CashAccounts().current)
             CashAccounts().current = CashAccounts().head;
+        SaveCashAccountsInterim();
         RefreshAllViews();
         return true;
     }

@@ -193,3 +193,40 @@ TEST_F(CashFile, ADamagedFileIsSetAsideWholeBeforeAnySaveAndTheUserIsTold)
     EXPECT_TRUE(ReadFileBytes(AppPath("Data\\Cash1.bad")));
     FreeCashAccounts();
 }
+
+// An entry made since the last save lives in the interim copy until the next save: a program
+// killed before then finds it at the next start.
+TEST_F(CashFile, TheInterimCopyOutranksTheSavedFileUntilTheNextSave)
+{
+    StoredCashAccount saved{4, 2, 0, Block({Entry(48)}, 30), "Broker"};
+    StoredCashAccount later{4, 2, 0, Block({Entry(48), Entry(52)}, 30), "Broker"};
+    ASSERT_TRUE(SaveCashFile({saved}));
+    ASSERT_TRUE(SaveCashFileInterim({later}));
+    EXPECT_EQ(LoadCashFile(), std::vector<StoredCashAccount>{later});
+
+    ASSERT_TRUE(SaveCashFile({later}));
+    EXPECT_FALSE(ReadFileBytes(AppPath("Data\\Cash.new")));
+    EXPECT_EQ(LoadCashFile(), std::vector<StoredCashAccount>{later});
+    EXPECT_TRUE(box.texts().empty());
+}
+
+TEST_F(CashFile, ADamagedInterimCopyIsSetAsideAndTheSavedFileRead)
+{
+    StoredCashAccount saved{4, 2, 0, Block({Entry(48)}, 30), "Broker"};
+    std::vector<uint8_t> cut = WriteCashFile({saved, saved});
+    cut.resize(cut.size() - 20);
+    std::vector<uint8_t> noise(90);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = uint8_t(i * 37 + 11);
+    for (const std::vector<uint8_t>& damaged : {cut, noise, WithVersion(WriteCashFile({saved}), 9)}) {
+        ASSERT_TRUE(SaveCashFile({saved}));
+        WriteFileBytes(AppPath("Data\\Cash.new"), damaged);
+        EXPECT_EQ(LoadCashFile(), std::vector<StoredCashAccount>{saved});
+        EXPECT_FALSE(ReadFileBytes(AppPath("Data\\Cash.new")));
+        EXPECT_EQ(ReadFileBytes(AppPath("Data\\Cash.bad")), damaged);
+        ForceDelete(AppPath("Data\\Cash.bad"));
+    }
+    EXPECT_EQ(box.texts(), (std::vector<std::string>{"Cash account file is badly formatted",
+                                                     "Cash account file is badly formatted",
+                                                     "Quorvantis is too old to load Cash account file"}));
+}

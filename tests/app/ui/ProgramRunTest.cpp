@@ -2,6 +2,7 @@
 // reaches its main window over a demo folder, a second copy ends with code 3 (or goes on with
 // "/m:57"), the files its exit writes are read back by the next start, and settings it changes are
 // there at the next start.
+#include "core/CashAccountFile.h"
 #include "core/ConfigFormat.h"
 #include "core/ConfigState.h"
 #include "devtools/lib/ProgramFolder.h"
@@ -136,6 +137,29 @@ TEST_F(ProgramRun, TheFilesTheExitWritesAreReadBackByTheNextStartWithoutABox)
     EXPECT_FALSE(TipShown(first).isEmpty());
     EXPECT_FALSE(TipShown(second).isEmpty());
     EXPECT_NE(TipShown(first), TipShown(second));
+}
+
+// A run killed after a cash entry leaves the interim copy beside the saved file: the next start
+// reads the interim copy, and its exit saves it and removes it.
+TEST_F(ProgramRun, ACashInterimCopyLeftByAKilledRunIsReadAndSavedByTheNextStart)
+{
+    ASSERT_EQ(Run().exitCode, 0);
+    const std::filesystem::path data = folder / "demo" / "data";
+    const QByteArray saved = Contents(data / "Cash.dat");
+    qv::CashFileContents contents = qv::ReadCashFile(std::span(reinterpret_cast<const uint8_t*>(saved.data()),
+                                                               size_t(saved.size())));
+    ASSERT_FALSE(contents.accounts.empty());
+    contents.accounts.front().name = "Entered since the last save";
+    const std::vector<uint8_t> interim = qv::WriteCashFile(contents.accounts);
+    std::ofstream(data / "Cash.new", std::ios::binary)
+        .write(reinterpret_cast<const char*>(interim.data()), std::streamsize(interim.size()));
+
+    RunResult run = Run();
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(QStringLiteral("[message]"))) << run.errors.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(data / "Cash.new"));
+    const QByteArray after = Contents(data / "Cash.dat");
+    EXPECT_EQ(std::vector<uint8_t>(after.begin(), after.end()), interim);
 }
 
 TEST_F(ProgramRun, TheWindowPlacementOfOneRunIsThereAtTheNextStart)
