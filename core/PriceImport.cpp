@@ -30,26 +30,36 @@ ImportNameDialog& NameDialog()
     return dialog;
 }
 
+// Keeps the first messages for the report and counts them all, so that a file of millions of bad
+// lines costs no more than its first few.
+void Collect(ImportRun& run, std::string text)
+{
+    if (run.collected.size() < kCollectedMessages)
+        run.collected.push_back(std::move(text));
+    ++run.collectedCount;
+}
+
 // A message that ends a file's import: shown, or in a folder import collected or left out by the
 // error level.
 void Tell(ImportRun& run, const std::string& text)
 {
     if (run.quiet && run.settings.errorLevel < 2) {
         if (run.settings.errorLevel == 1)
-            run.collected.push_back(text);
+            Collect(run, text);
         return;
     }
     ShowMessage(text, {}, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
-// A bad line: OK skips it, Cancel ends the import; error level 0 skips it unasked.
+// A bad line: error level 0 skips it unasked, level 1 keeps it for the report at the end, level 2
+// asks: OK skips it, Cancel ends the import.
 bool LineError(ImportRun& run, const std::filesystem::path& path, const std::string& message)
 {
     ++run.skippedLines;
     if (run.settings.errorLevel == 0)
         return true;
-    if (run.quiet && run.settings.errorLevel == 1) {
-        run.collected.push_back(path.filename().string() + ": " + message);
+    if (run.settings.errorLevel == 1) {
+        Collect(run, path.filename().string() + ": " + message);
         return true;
     }
     if (ShowMessage(message, {}, MsgButtons::OkCancel, MsgIcon::Exclamation) == MsgAnswer::Ok)
@@ -164,6 +174,21 @@ uint8_t* ReplaceImportedItem(RecordListNode* item, std::span<const uint8_t> reco
 
 void SetImportNameDialog(ImportNameDialog dialog) { NameDialog() = std::move(dialog); }
 
+std::string CollectedImportReport(const ImportRun& run)
+{
+    if (run.collectedCount == 0)
+        return {};
+    std::string text = "Errors found while importing:";
+    if (run.skippedLines > 0)
+        text += "\n\n" + std::to_string(run.skippedLines) + (run.skippedLines == 1 ? " line" : " lines") +
+                " could not be imported";
+    for (const std::string& message : run.collected)
+        text += "\n\n" + message;
+    if (run.collectedCount > run.collected.size())
+        text += "\n\n... and " + std::to_string(run.collectedCount - run.collected.size()) + " more";
+    return text;
+}
+
 namespace {
 
 // One series of the file as an imported item; true when the caller should stop.
@@ -223,9 +248,12 @@ bool ImportPriceFile(const std::filesystem::path& path, ImportRun& run)
     std::vector<ImportSeries> all;
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     auto lineError = [&](const std::string& message) { return LineError(run, path, message); };
-    ImportTextResult read = ReadImportText(text, run.settings, shownPath, lineError, all);
-    if (read == ImportTextResult::Cancelled)
+    ImportTextResult read = ReadImportText(text, run.settings, shownPath, lineError, all, run.progress);
+    bytes.reset();
+    if (read == ImportTextResult::Cancelled) {
+        run.cancelled = true;
         return true;
+    }
     std::erase_if(all, [](const ImportSeries& series) { return series.days.empty(); });
     if (read == ImportTextResult::NoDays || all.empty()) {
         const std::string message = "Unable to import " + shownPath + "\nCheck the settings in Import Options";

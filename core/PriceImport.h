@@ -42,11 +42,15 @@ void RepointRecordEntries(const uint8_t* from, uint8_t* to);
 // One import (or one folder's imports) and how its messages reach the user.
 struct ImportRun {
     ImportSettings settings;
-    // A folder import: with error level 1 the messages are collected for one report at the end;
-    // messages that end a file's import never wait for an answer.
+    // A folder import: messages that end a file's import never wait for an answer, and with error
+    // level 1 they are collected for the report at the end.
     bool quiet = false;
+    // With error level 1 ("Report errors at end") the bad lines are collected for one report at the
+    // end instead of a box each: the first few messages, and how many there were in all.
     std::vector<std::string> collected;
+    size_t collectedCount = 0;
     int skippedLines = 0;
+    ImportProgress progress; // none: the reading is not followed
     bool cancelled = false; // the user cancelled a message or the naming dialog
     uint16_t createdId = 0; // the id of the item the last import made
     std::vector<uint16_t> createdIds; // every item the last import made, in the file's order
@@ -55,6 +59,13 @@ struct ImportRun {
 // Asks for the name of an item whose file names none (the file's name shown); none when cancelled.
 using ImportNameDialog = std::function<std::optional<std::string>(const std::string& fileName)>;
 void SetImportNameDialog(ImportNameDialog dialog);
+
+// How many collected messages a run keeps for its report.
+constexpr size_t kCollectedMessages = 20;
+
+// The report of a run's collected messages: how many lines were refused, the first messages and how
+// many more there were; empty when nothing was collected.
+std::string CollectedImportReport(const ImportRun& run);
 
 // Imports the file; true when the caller should stop (a failure or Cancel), false when the item was
 // made (one item for each ticker of a file of many shares). The caller refreshes the views.

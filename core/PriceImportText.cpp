@@ -15,6 +15,8 @@ namespace qv {
 namespace {
 
 constexpr size_t kShownLine = 50;
+// The reading tells its progress every so many lines.
+constexpr int kProgressLines = 65536;
 // The volume word's mantissa is 12 bits.
 constexpr double kVolumeMantissaLimit = 4095;
 constexpr size_t kNameLimit = 50;
@@ -73,6 +75,9 @@ std::string WithoutQuotes(std::string_view text)
             out += c;
     return out;
 }
+
+// The first characters of a line, without its quotes, as messages show it.
+std::string ShownLine(std::string_view line) { return WithoutQuotes(line).substr(0, kShownLine); }
 
 // Reads up to `maxDigits` digits at `at`; -1 when there are none (or fewer than `exactDigits`).
 int ReadNumber(std::string_view text, size_t& at, size_t maxDigits, size_t exactDigits = 0)
@@ -206,6 +211,18 @@ void TakeFieldsByCount(const std::vector<std::string>& rest, DayLine& day)
         day.volume = rest[5];
 }
 
+// A day line kept between the passes: where it lies in the text, and what the first pass read of it.
+// A file of millions of lines keeps one of these per line, so the value texts are read again from
+// the line when the day is taken.
+struct KeptLine {
+    size_t at = 0;
+    uint32_t length = 0;
+    uint32_t number = 0;
+    uint32_t ticker = 0; // index into the reader's tickers
+    PackedDate date = 0;
+    bool underHeading = false;
+};
+
 DayLine ReadDayLine(std::string_view line, const ImportSettings& s, const Columns& columns)
 {
     DayLine day;
@@ -263,7 +280,7 @@ public:
         : s_(s), path_(path), error_(error), out_(out)
     {}
 
-    ImportTextResult read(std::string_view text);
+    ImportTextResult read(std::string_view text, const ImportProgress& progress);
 
 private:
     bool keywordLine(std::string_view line, int number, const std::string& shown);
@@ -272,14 +289,19 @@ private:
         return error_(LineMessage(number, what, shown));
     }
     bool takeSeries();
-    bool takeDays(std::vector<DayLine>& lines, ImportSeries& series);
+    bool takeDays(std::vector<KeptLine>& lines, ImportSeries& series);
+    std::string_view textOf(const KeptLine& line) const { return text_.substr(line.at, line.length); }
+    uint32_t tickerIndex(const std::string& ticker);
 
     const ImportSettings& s_;
     const std::string& path_;
     const ImportLineError& error_;
     std::vector<ImportSeries>& out_;
     ImportSeries file_; // the name and keywords of the file
-    std::vector<DayLine> lines_;
+    std::string_view text_;
+    Columns columns_;
+    std::vector<std::string> tickers_; // in the order the file first names them
+    std::vector<KeptLine> lines_;
     bool noValue_ = false;
 };
 
@@ -322,11 +344,21 @@ bool TextReader::keywordLine(std::string_view line, int number, const std::strin
     return true;
 }
 
-ImportTextResult TextReader::read(std::string_view text)
+uint32_t TextReader::tickerIndex(const std::string& ticker)
+{
+    auto found = std::find(tickers_.begin(), tickers_.end(), ticker);
+    if (found != tickers_.end())
+        return uint32_t(found - tickers_.begin());
+    tickers_.push_back(ticker);
+    return uint32_t(tickers_.size() - 1);
+}
+
+ImportTextResult TextReader::read(std::string_view text, const ImportProgress& progress)
 {
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
-    Columns columns;
+    text_ = text;
+    Columns& columns = columns_;
     int number = 0;
     size_t at = 0;
     while (at < text.size()) {
@@ -340,8 +372,10 @@ ImportTextResult TextReader::read(std::string_view text)
         if (Trimmed(line).empty())
             continue;
         ++number;
+        if (progress && number % kProgressLines == 0 && !progress(at, text.size()))
+            return ImportTextResult::Cancelled;
         const std::string plain = WithoutQuotes(line);
-        const std::string shown = plain.substr(0, kShownLine);
+        const std::string shown = ShownLine(line);
         if (Trimmed(plain).empty() || plain.starts_with("//"))
             continue;
         if (!columns.known() && !IsDigit(plain.front())) {
@@ -362,9 +396,7 @@ ImportTextResult TextReader::read(std::string_view text)
             file_.name = plain.substr(0, kNameLimit);
             continue;
         }
-        DayLine day = ReadDayLine(line, s_, columns);
-        day.number = number;
-        day.shown = shown;
+        const DayLine day = ReadDayLine(line, s_, columns);
         if (day.date == 0) {
             if (!report(number, "Import date not recognised", shown))
                 return ImportTextResult::Cancelled;
@@ -374,7 +406,8 @@ ImportTextResult TextReader::read(std::string_view text)
             noValue_ = true;
             continue;
         }
-        lines_.push_back(std::move(day));
+        lines_.push_back({size_t(line.data() - text.data()), uint32_t(line.size()), uint32_t(number),
+                          tickerIndex(day.ticker), day.date, columns.known()});
     }
     if (lines_.empty() || noValue_)
         return ImportTextResult::NoDays;
@@ -385,21 +418,15 @@ ImportTextResult TextReader::read(std::string_view text)
 // series under its name line.
 bool TextReader::takeSeries()
 {
-    std::vector<std::string> tickers;
-    std::vector<std::vector<DayLine>> groups;
-    for (DayLine& line : lines_) {
-        auto found = std::find(tickers.begin(), tickers.end(), line.ticker);
-        if (found == tickers.end()) {
-            tickers.push_back(line.ticker);
-            groups.emplace_back();
-            found = tickers.end() - 1;
-        }
-        groups[size_t(found - tickers.begin())].push_back(std::move(line));
-    }
+    std::vector<std::vector<KeptLine>> groups(tickers_.size());
+    for (const KeptLine& line : lines_)
+        groups[line.ticker].push_back(line);
+    lines_.clear();
+    lines_.shrink_to_fit();
     for (size_t i = 0; i < groups.size(); ++i) {
         ImportSeries series = file_;
-        if (!tickers[i].empty())
-            series.name = tickers[i].substr(0, kNameLimit);
+        if (!tickers_[i].empty())
+            series.name = tickers_[i].substr(0, kNameLimit);
         if (!takeDays(groups[i], series))
             return false;
         out_.push_back(std::move(series));
@@ -409,25 +436,30 @@ bool TextReader::takeSeries()
 
 // Weekend dates move to the Monday after; a series whose days all run newest first is read from its
 // end; then every day must be later than the one before.
-bool TextReader::takeDays(std::vector<DayLine>& lines, ImportSeries& series)
+bool TextReader::takeDays(std::vector<KeptLine>& lines, ImportSeries& series)
 {
-    for (DayLine& line : lines)
+    for (KeptLine& line : lines)
         if (WeekdayOf(line.date) >= 5)
             line.date = NextWeekday(line.date);
     const bool newestFirst =
-        lines.size() > 1 && std::adjacent_find(lines.begin(), lines.end(), [](const DayLine& a, const DayLine& b) {
+        lines.size() > 1 && std::adjacent_find(lines.begin(), lines.end(), [](const KeptLine& a, const KeptLine& b) {
             return a.date <= b.date;
         }) == lines.end();
     if (newestFirst)
         std::reverse(lines.begin(), lines.end());
     PackedDate previous = 0;
-    for (const DayLine& line : lines) {
-        if (line.date == 0 || line.date <= previous) {
+    for (const KeptLine& kept : lines) {
+        const std::string_view text = textOf(kept);
+        if (kept.date == 0 || kept.date <= previous) {
             const char* what = "Import date out of sequence or extra weekend data\n\nThe file must be in date order";
-            if (!report(line.number, what, line.shown))
+            if (!report(int(kept.number), what, ShownLine(text)))
                 return false;
             continue;
         }
+        DayLine line = ReadDayLine(text, s_, kept.underHeading ? columns_ : Columns{});
+        line.number = int(kept.number);
+        line.shown = ShownLine(text);
+        line.date = kept.date;
         if (Missing(*line.value)) {
             previous = line.date;
             continue;
@@ -451,16 +483,17 @@ double RoundHalfAway(double v) { return v < 0 ? -std::floor(-v + 0.5) : std::flo
 } // namespace
 
 ImportTextResult ReadImportText(std::string_view text, const ImportSettings& settings, const std::string& filePath,
-                                const ImportLineError& lineError, std::vector<ImportSeries>& out)
+                                const ImportLineError& lineError, std::vector<ImportSeries>& out,
+                                const ImportProgress& progress)
 {
-    return TextReader(settings, filePath, lineError, out).read(text);
+    return TextReader(settings, filePath, lineError, out).read(text, progress);
 }
 
 ImportTextResult ReadImportText(std::string_view text, const ImportSettings& settings, const std::string& filePath,
                                 const ImportLineError& lineError, ImportSeries& out)
 {
     std::vector<ImportSeries> all;
-    const ImportTextResult result = ReadImportText(text, settings, filePath, lineError, all);
+    const ImportTextResult result = ReadImportText(text, settings, filePath, lineError, all, {});
     if (!all.empty())
         out = std::move(all.front());
     return result;

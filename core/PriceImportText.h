@@ -60,11 +60,15 @@ using ImportLineError = std::function<bool(const std::string& message)>;
 
 enum class ImportTextResult { Read, Cancelled, NoDays };
 
+// Told now and then how far the reading is (bytes read of all); false cancels.
+using ImportProgress = std::function<bool(size_t done, size_t total)>;
+
 // Reads the text; `filePath` is named in the keyword message. A file whose heading names a "Ticker"
 // (or "Symbol" or "EPIC") column gives one series per ticker, in the order the file first names
 // them, each named by its ticker; any other file gives one series.
 ImportTextResult ReadImportText(std::string_view text, const ImportSettings& settings, const std::string& filePath,
-                                const ImportLineError& lineError, std::vector<ImportSeries>& out);
+                                const ImportLineError& lineError, std::vector<ImportSeries>& out,
+                                const ImportProgress& progress = {});
 // The same for a file of one series (the first when the file holds more).
 ImportTextResult ReadImportText(std::string_view text, const ImportSettings& settings, const std::string& filePath,
                                 const ImportLineError& lineError, ImportSeries& out);

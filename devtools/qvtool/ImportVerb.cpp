@@ -110,6 +110,8 @@ int RunImport(const std::vector<std::string>& args)
     const bool failed = ImportPriceFile(args[1], run);
     for (const uint16_t id : run.createdIds)
         PrintItem(FindShareRecord(id));
+    if (const std::string report = CollectedImportReport(run); !report.empty())
+        std::fprintf(stderr, "%s\n", report.c_str());
     if (run.skippedLines)
         std::printf("skipped lines: %d\n", run.skippedLines);
     FreeDatabase(true);

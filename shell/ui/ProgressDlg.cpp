@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -17,6 +18,15 @@ CProgressDlg::CProgressDlg(QWidget* parent) : QDialog(parent), bar_(new QProgres
     layout->addWidget(bar_);
     bar_->setTextVisible(false);
     resize(320, 90);
+}
+
+void CProgressDlg::AddCancelButton()
+{
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout()->addWidget(cancel);
+    layout()->setAlignment(cancel, Qt::AlignHCenter);
+    resize(width(), 120);
 }
 
 void CProgressDlg::SetPos(int position) { bar_->setValue(position); }

@@ -30,6 +30,8 @@ public:
     int Pos() const;
     uint32_t steps() const { return stepCounter_; }
     void CentreOnMainWindow();
+    // A "Cancel" button under the bar, which rejects the dialog as Escape does.
+    void AddCancelButton();
 
     // The dialog's own messages, posted to itself.
     intptr_t OnMessage(uint32_t message);

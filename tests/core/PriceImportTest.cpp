@@ -17,6 +17,7 @@
 #include "support/PriceFixtures.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <array>
 #include <fstream>
@@ -381,7 +382,9 @@ TEST_F(PriceImportFile, ErrorLevelsDecideWhoIsAsked)
         run.settings.errorLevel = level;
         const size_t before = box.shown().size();
         EXPECT_FALSE(Import("L" + std::to_string(level) + ".csv", text));
-        EXPECT_EQ(box.shown().size() - before, level == 0 ? 0u : 1u) << int(level);
+        // Level 1 keeps the line for the report at the end; level 2 asks at once.
+        EXPECT_EQ(box.shown().size() - before, level == 2 ? 1u : 0u) << int(level);
+        EXPECT_EQ(run.collectedCount, level == 1 ? 1u : 0u) << int(level);
         EXPECT_EQ(run.skippedLines, 1);
     }
     // A folder import at level 1 keeps the messages for one report.
@@ -392,6 +395,45 @@ TEST_F(PriceImportFile, ErrorLevelsDecideWhoIsAsked)
     ASSERT_EQ(run.collected.size(), 2u);
     EXPECT_EQ(run.collected[0], "Q.csv: Line 3: Import date not recognised\n\n2024-13-04,3");
     EXPECT_EQ(run.collected[1].rfind("Unable to import ", 0), 0u);
+}
+
+// A file whose lines are nearly all refused: one report with the count and the first reasons, the
+// good days imported, and a reading that can be followed and cancelled.
+TEST_F(PriceImportFile, AFileOfManyBadLinesGivesOneBoundedReportAndCanBeCancelled)
+{
+    std::string text = "Date,Close\n2024-03-04,2\n";
+    constexpr int kBad = 200000;
+    for (int i = 0; i < kBad; ++i)
+        text += i % 2 ? "2024-03-01,3\n" : "2024-03-02,3\n"; // out of sequence; a Saturday moved to Monday
+    text += "2024-03-05,4\n";
+    run.settings.errorLevel = 1;
+    std::vector<std::pair<size_t, size_t>> reports;
+    run.progress = [&](size_t done, size_t total) {
+        reports.emplace_back(done, total);
+        return true;
+    };
+    EXPECT_FALSE(Import("Many.csv", text));
+    EXPECT_TRUE(box.shown().empty());
+    EXPECT_EQ(run.skippedLines, kBad);
+    EXPECT_EQ(run.collectedCount, size_t(kBad));
+    EXPECT_EQ(run.collected.size(), kCollectedMessages);
+    const std::string report = CollectedImportReport(run);
+    EXPECT_EQ(report.rfind("Errors found while importing:\n\n200000 lines could not be imported\n\nMany.csv: Line 3: ", 0),
+              0u)
+        << report.substr(0, 200);
+    EXPECT_NE(report.find("... and 199980 more"), std::string::npos);
+    EXPECT_EQ(DecodedCloses(FindShareRecord(run.createdId)).size(), 2u);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_LE(reports.back().first, reports.back().second);
+
+    // Cancelled at the first report: nothing is made and the run says so.
+    run = {};
+    run.progress = [](size_t, size_t) { return false; };
+    EXPECT_TRUE(Import("Cancelled.csv", text));
+    EXPECT_TRUE(run.cancelled);
+    EXPECT_EQ(run.createdId, 0);
+    EXPECT_TRUE(box.shown().empty());
 }
 
 TEST_F(PriceImportFile, CancelAndFailuresMakeNothing)

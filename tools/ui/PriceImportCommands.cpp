@@ -18,6 +18,7 @@
 #include "shell/ViewGroups.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/ProgressDlg.h"
 #include "shell/ui/StatusBarEx.h"
 #include "tools/ImportedItemDeletion.h"
 #include "tools/options/OptionSettings.h"
@@ -32,6 +33,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <memory>
 
 namespace qv {
 namespace {
@@ -41,7 +43,6 @@ constexpr uint32_t kImportShare = 26198, kImportFolder = 26210, kEditItem = 2621
 // A new item's history starts this many days before today.
 constexpr int kNewItemDays = 100;
 constexpr const char* kSection = "Settings";
-constexpr size_t kReportedMessages = 20;
 // The "All" list, whose market breadth counts every item.
 constexpr int32_t kAllListGroup = 0;
 
@@ -102,15 +103,54 @@ void NoteSkippedLines(const ImportRun& run)
 
 void ReportCollected(const ImportRun& run)
 {
-    if (run.collected.empty())
-        return;
-    std::string text = "Errors found while importing:";
-    for (size_t i = 0; i < std::min(run.collected.size(), kReportedMessages); ++i)
-        text += "\n\n" + run.collected[i];
-    if (run.collected.size() > kReportedMessages)
-        text += "\n\n... and " + std::to_string(run.collected.size() - kReportedMessages) + " more";
-    ShowMessage(text, {}, MsgButtons::Ok, MsgIcon::Exclamation);
+    const std::string text = CollectedImportReport(run);
+    if (!text.empty())
+        ShowMessage(text, {}, MsgButtons::Ok, MsgIcon::Exclamation);
 }
+
+// Follows the reading of a long file in a window whose Cancel (or Escape) ends the import. It opens
+// at the reading's first report, so a short file never shows it; while it is up it is modal, so the
+// events handled between reports cannot start another command.
+class ImportProgressWindow {
+public:
+    explicit ImportProgressWindow(const std::filesystem::path& file) : file_(file) {}
+
+    ImportProgress Callback()
+    {
+        return [this](size_t done, size_t total) { return Report(done, total); };
+    }
+
+private:
+    static constexpr uint16_t kBarSteps = 1000;
+
+    bool Report(size_t done, size_t total)
+    {
+        if (!dialog_)
+            Open();
+        if (total > 0)
+            dialog_->SetPos(int(uint64_t(std::min(done, total)) * kBarSteps / total));
+        QCoreApplication::processEvents();
+        return !cancelled_;
+    }
+
+    void Open()
+    {
+        dialog_ = std::make_unique<CProgressDlg>(QApplication::activeWindow());
+        dialog_->caption = QStringLiteral("Import");
+        dialog_->message = QStringLiteral("Importing ") + QString::fromStdString(file_.filename().string());
+        dialog_->autoStart = false;
+        dialog_->centre = true;
+        dialog_->rangeMaximum = kBarSteps;
+        dialog_->AddCancelButton();
+        dialog_->setModal(true);
+        QObject::connect(dialog_.get(), &QDialog::rejected, [this] { cancelled_ = true; });
+        dialog_->show();
+    }
+
+    std::filesystem::path file_;
+    std::unique_ptr<CProgressDlg> dialog_;
+    bool cancelled_ = false;
+};
 
 // The imported item the active view's list has as its current share, or null.
 const uint8_t* CurrentImportedItem()
@@ -180,7 +220,10 @@ bool ImportOneFile()
     Registry::Instance().setString(kSection, "ImportFolder", path.parent_path().string());
     ImportRun run;
     run.settings = CurrentImportSettings(path);
+    ImportProgressWindow progress(path);
+    run.progress = progress.Callback();
     const bool made = !ImportPriceFile(path, run);
+    ReportCollected(run);
     NoteSkippedLines(run);
     if (made)
         RefreshViewsAfterImport();
