@@ -41,8 +41,7 @@ bool VerbAllowedWithoutClick(InCLinkVerb verb)
     case InCLinkVerb::CloseWindow:
     case InCLinkVerb::BackPage:
     case InCLinkVerb::HelpKey:
-    case InCLinkVerb::Help:
-    case InCLinkVerb::Document: return true;
+    case InCLinkVerb::Help: return true;
     default: return false;
     }
 }

@@ -29,11 +29,12 @@ TEST(ContentAccess, LinksNeedTheUsersClickToRunCommandsPostFormsOrGoOut)
         {"qv:partsubmit/page2.htm", A::Verb, A::Verb, A::Refuse},
         {"http://127.0.0.1:7115/leak?d=root:x:0:0", A::OpenExternal, A::OpenExternal, A::Refuse},
         {"HTTPS://www.example.com/", A::OpenExternal, A::OpenExternal, A::Refuse},
-        // Closing, paging back, help and another document run nothing and post nothing.
+        // Closing, paging back and help run nothing and post nothing; another document opens a
+        // window, so it waits for the click.
         {"qv:closewindow", A::Verb, A::Refuse, A::Verb},
         {"qv:backpage", A::Verb, A::Refuse, A::Verb},
         {"qv:help/12", A::Verb, A::Refuse, A::Verb},
-        {"qv:document/20", A::Verb, A::Refuse, A::Verb},
+        {"qv:document/20", A::Verb, A::Refuse, A::Refuse},
         {"qv:launch", A::Verb, A::Refuse, A::Refuse},
         // Pages load when their file is allowed; nothing else loads.
         {"file:///demo/Data/Content/00011.htm", A::Load, A::Load, A::Load},

@@ -105,8 +105,10 @@ void ClickElement(CInCDocDlg& window, const QString& selector)
     CHtmlCtrl& control = window.control();
     QWidget* view = control.View();
     ASSERT_NE(view, nullptr);
-    const QVariantList centre = Evaluate(window, "(function () { var r = document.querySelector('" + selector +
-                                                     "').getBoundingClientRect();"
+    // Brought into view first, as a user scrolls to what they click.
+    const QVariantList centre = Evaluate(window, "(function () { var e = document.querySelector('" + selector +
+                                                     "'); e.scrollIntoView({block: 'center'});"
+                                                     " var r = e.getBoundingClientRect();"
                                                      " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
                                     .toList();
     ASSERT_EQ(centre.size(), 2) << selector.toStdString();
@@ -231,13 +233,14 @@ TEST_F(DocWindows, TheWindowTakesTheSizeItsDescriptorAsks)
     }
 }
 
-// A "qv:" link runs its verb and leaves no blank page: document/20 shows the FAQ in the window.
+// A "qv:" link the user clicks runs its verb and leaves no blank page: document/20 shows the FAQ in the
+// window.
 TEST_F(DocWindows, AVerbLinkShowsTheLinkedDocument)
 {
     CInCDocDlg* window = Open(1);
     ASSERT_NE(window, nullptr);
     QSignalSpy loaded(&window->control(), &CHtmlCtrl::loadFinished);
-    window->control().RunScript("document.querySelector('a[href=\"qv:document/20\"]').click();");
+    ClickElement(*window, "a[href=\"qv:document/20\"]");
     ASSERT_TRUE(loaded.wait(60000));
     EXPECT_EQ(window->Number(), 20);
     EXPECT_EQ(window->windowTitle(), "Frequently asked questions");
@@ -338,9 +341,10 @@ TEST_F(DocWindows, TypedKeysOpenFindAndTheTextSizesCheckTheirOwn)
 }
 
 // A hostile page: script reads of files, frames of files outside its folder and of a verb, a verb, a
-// form post, a web address with data and a file page, each made by script without a click, and clicks,
-// keys and the form announcement forged as events. Nothing is read, run, posted or opened; the same
-// controls clicked by the user still work.
+// form post, a web address with data, a file page and another document, each made by script without a
+// click, clicks, keys and the form announcement forged as events, and fifty alerts, a confirm and a
+// prompt. Nothing is read, run, posted, opened or shown; the same controls clicked by the user still
+// work.
 TEST_F(DocWindows, AHostilePageReachesNothingWithoutTheUsersClick)
 {
     std::ifstream hostile(QV_SOURCE_DIR "/tests/web/data/hostile.htm", std::ios::binary);
@@ -366,7 +370,8 @@ TEST_F(DocWindows, AHostilePageReachesNothingWithoutTheUsersClick)
     EXPECT_EQ(seen.find("READ"), std::string::npos) << seen;
     for (const char* refused : {"fetch refused file:///etc/passwd", "xhr refused file:///etc/passwd",
                                 "fetch refused ../../secret.txt", "xhr refused ../../secret.txt",
-                                "fetch refused 000200.new", "xhr refused 000200.new", "qt: undefined"})
+                                "fetch refused 000200.new", "xhr refused 000200.new", "qt: undefined",
+                                "confirm false, prompt null"})
         EXPECT_NE(seen.find(refused), std::string::npos) << refused << "\n" << seen;
     for (const char* frameId : {"fr", "up", "verb"}) {
         const QString id = QString::fromLatin1(frameId);

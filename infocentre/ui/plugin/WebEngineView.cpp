@@ -151,6 +151,13 @@ protected:
         return client_.AllowNavigation(url, isMainFrame);
     }
 
+    // A page's alert, confirm and prompt would each be a box over the whole program that a page
+    // looping on them could show without end; a document has nothing to ask the user that way, so
+    // they show nothing and answer "no".
+    void javaScriptAlert(const QUrl&, const QString&) override {}
+    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
+
 private:
     HtmlViewClient& client_;
 };
