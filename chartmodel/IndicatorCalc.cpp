@@ -1060,41 +1060,75 @@ float* CADMCalc::AddValue(const Bar& bar)
     return StepValue<Step>(state_, outputs_, bar);
 }
 
-// From bar 2n + 1 on (no fading in, no sums to build up) in blocks of passes. The running sums and the
-// average are chains from bar to bar, kept in registers; a bar's two divisions and its rounding depend
-// on nothing before it, so they run in passes of their own, two bars to a vector instruction where the
-// processor has them. The operations are Step's, so the values are, to the last bit.
-void CADMCalc::SteadyBlock(State& state, const Bar* bars, size_t n, float* out)
-{
-    // The state in locals: the stores into the blocks below could otherwise be taken for stores into it.
-    const double keep = state.keep, reciprocal = state.reciprocal;
-    double sumPlus = state.plus, sumMinus = state.minus, sumRange = state.range;
-    float previousHigh = state.previousHigh, previousLow = state.previousLow, previousClose = state.previousClose;
-    double plus[kBlock], minus[kBlock], range[kBlock];
-    for (size_t i = 0; i < n; ++i) {
-        const Bar& bar = bars[i];
+// From bar 2n + 1 on (no fading in, no sums to build up) in blocks of passes. The running sums are one
+// chain from bar to bar and the average another; a bar's two divisions and its rounding depend on
+// nothing before it, so they run in passes of their own, two bars to a vector instruction where the
+// processor has them. The average of one block runs in the same loop as the sums of the next, so that
+// the processor works on both chains at once. The operations are Step's, so the values are, to the
+// last bit.
+namespace {
+
+// The running sums, from one block to the next.
+struct AdmSums {
+    double keep, plus, minus, range;
+    float previousHigh, previousLow, previousClose;
+
+    void Add(const Bar& bar, double* plusOut, double* minusOut, double* rangeOut)
+    {
         const double h = bar.high, l = bar.low, pc = previousClose;
         const double trueRange = std::max(std::fabs(h - l), std::max(std::fabs(h - pc), std::fabs(l - pc)));
         const double up = std::fabs(h - double(previousHigh));
         const double down = std::fabs(l - double(previousLow));
         const int plusCounts = (int(up >= down) | int(bar.low > previousLow)) & int(bar.high >= previousHigh);
         const int minusCounts = int(up <= down) & int(bar.low <= previousLow);
-        sumPlus = sumPlus * keep + up * double(plusCounts);
-        sumMinus = sumMinus * keep + down * double(minusCounts);
-        sumRange = sumRange * keep + trueRange;
-        plus[i] = sumPlus;
-        minus[i] = sumMinus;
-        range[i] = sumRange;
+        plus = plus * keep + up * double(plusCounts);
+        minus = minus * keep + down * double(minusCounts);
+        range = range * keep + trueRange;
+        *plusOut = plus;
+        *minusOut = minus;
+        *rangeOut = range;
         previousHigh = bar.high;
         previousLow = bar.low;
         previousClose = bar.close;
     }
-    state.plus = sumPlus, state.minus = sumMinus, state.range = sumRange;
-    state.previousHigh = previousHigh, state.previousLow = previousLow, state.previousClose = previousClose;
-    double dx[kBlock];
+};
+
+// The average and its ring, from one block to the next.
+struct AdmAverage {
+    double keep, reciprocal, adx;
+    double* ring;
+    int32_t period, index;
+
+    // Bar i of a block: its four outputs into `values`.
+    void Add(double plusDI, double minusDI, double dx, double* values)
+    {
+        adx = keep * adx + reciprocal * dx;
+        ring[index] = adx;
+        if (++index == period)
+            index = 0;
+        values[0] = plusDI;
+        values[1] = minusDI;
+        values[2] = adx;
+        values[3] = (adx + ring[index]) * 0.5;
+    }
+};
+
+// A block's sums, then (in place) its directional indicators, and its movement index.
+struct AdmBlock {
+    double plus[kBlock], minus[kBlock], range[kBlock], dx[kBlock];
+    size_t n = 0;
+};
+
+// Turns the block's sums into +DI, -DI and DX.
+void AdmDirections(AdmBlock& b)
+{
+    double* const plus = b.plus;
+    double* const minus = b.minus;
+    const double* const range = b.range;
+    double* const dx = b.dx;
     size_t first = 0;
 #if defined(__SSE2__)
-    for (; first + 2 <= n; first += 2) {
+    for (; first + 2 <= b.n; first += 2) {
         const __m128d r = _mm_loadu_pd(range + first);
         const __m128d ranged = _mm_cmpgt_pd(r, _mm_set1_pd(0.001));
         const __m128d one = _mm_set1_pd(1.0), hundred = _mm_set1_pd(100);
@@ -1110,7 +1144,7 @@ void CADMCalc::SteadyBlock(State& state, const Bar* bars, size_t n, float* out)
         _mm_storeu_pd(minus + first, minusDI);
     }
 #endif
-    for (size_t i = first; i < n; ++i) {
+    for (size_t i = first; i < b.n; ++i) {
         const bool ranged = range[i] > 0.001;
         const double scale = 100 / (ranged ? range[i] : 1.0);
         const double plusDI = ranged ? plus[i] * scale : 0.0;
@@ -1121,24 +1155,33 @@ void CADMCalc::SteadyBlock(State& state, const Bar* bars, size_t n, float* out)
         plus[i] = plusDI;
         minus[i] = minusDI;
     }
-    double values[4 * kBlock];
-    double* const ring = state.ring;
-    const int32_t period = state.n;
-    int32_t index = state.index;
-    double adx = state.adx;
-    for (size_t i = 0; i < n; ++i) {
-        adx = keep * adx + reciprocal * dx[i];
-        ring[index] = adx;
-        if (++index == period)
-            index = 0;
-        values[4 * i] = plus[i];
-        values[4 * i + 1] = minus[i];
-        values[4 * i + 2] = adx;
-        values[4 * i + 3] = (adx + ring[index]) * 0.5;
-    }
-    state.adx = adx, state.index = index;
-    WholeNumbersOf(values, 4 * n, out);
 }
+
+// The sums of `next` (from its bars) beside the average of `current` (whose directions are done),
+// whose outputs go to `out`; either block may be empty.
+void AdmSumsBesideAverage(AdmSums& sums, const Bar* bars, AdmBlock& next, AdmAverage& average,
+                          const AdmBlock& current, float* out)
+{
+    // Locals, so that the stores into the blocks cannot be taken for stores into the chains.
+    AdmSums s = sums;
+    AdmAverage a = average;
+    double values[4 * kBlock];
+    const size_t both = std::min(next.n, current.n);
+    size_t i = 0;
+    for (; i < both; ++i) {
+        s.Add(bars[i], next.plus + i, next.minus + i, next.range + i);
+        a.Add(current.plus[i], current.minus[i], current.dx[i], values + 4 * i);
+    }
+    for (size_t j = i; j < next.n; ++j)
+        s.Add(bars[j], next.plus + j, next.minus + j, next.range + j);
+    for (size_t j = i; j < current.n; ++j)
+        a.Add(current.plus[j], current.minus[j], current.dx[j], values + 4 * j);
+    sums = s;
+    average = a;
+    WholeNumbersOf(values, 4 * current.n, out);
+}
+
+} // namespace
 
 void CADMCalc::AddSeries(const Bar* bars, size_t count, float* out)
 {
@@ -1148,8 +1191,27 @@ void CADMCalc::AddSeries(const Bar* bars, size_t count, float* out)
     size_t i = 0;
     for (; i < count && s.k <= 2 * s.n; ++i)
         Step(s, bars[i], out + 4 * i);
-    for (; i < count; i += kBlock)
-        SteadyBlock(s, bars + i, std::min(kBlock, count - i), out + 4 * i);
+    if (i < count) {
+        AdmSums sums{s.keep, s.plus, s.minus, s.range, s.previousHigh, s.previousLow, s.previousClose};
+        AdmAverage average{s.keep, s.reciprocal, s.adx, s.ring, s.n, s.index};
+        AdmBlock blocks[2];
+        AdmBlock* current = &blocks[0];
+        AdmBlock* next = &blocks[1];
+        // The first block's sums alone, then each block's average beside the next one's sums.
+        current->n = 0;
+        next->n = std::min(kBlock, count - i);
+        AdmSumsBesideAverage(sums, bars + i, *next, average, *current, out);
+        for (size_t at = i; at < count; at += kBlock) {
+            std::swap(current, next);
+            AdmDirections(*current);
+            const size_t following = at + kBlock < count ? std::min(kBlock, count - at - kBlock) : 0;
+            next->n = following;
+            AdmSumsBesideAverage(sums, bars + at + kBlock * (following > 0), *next, average, *current, out + 4 * at);
+        }
+        s.plus = sums.plus, s.minus = sums.minus, s.range = sums.range;
+        s.previousHigh = sums.previousHigh, s.previousLow = sums.previousLow, s.previousClose = sums.previousClose;
+        s.adx = average.adx, s.index = average.index;
+    }
     state_ = s;
     std::memcpy(outputs_, out + (count - 1) * 4, sizeof(float) * 4);
 }
