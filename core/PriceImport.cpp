@@ -240,6 +240,11 @@ bool ImportPriceFile(const std::filesystem::path& path, ImportRun& run)
     run.createdId = 0;
     run.createdIds.clear();
     const std::string shownPath = path.string();
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) > kImportTextLimit && !error) {
+        Tell(run, "Too much data...\n\n" + shownPath + " was not imported");
+        return true;
+    }
     std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
     if (!bytes) {
         Tell(run, "Unable to open Import file\n\n" + shownPath);

@@ -215,13 +215,13 @@ void TakeFieldsByCount(const std::vector<std::string>& rest, DayLine& day)
 // A file of millions of lines keeps one of these per line, so the value texts are read again from
 // the line when the day is taken.
 struct KeptLine {
-    size_t at = 0;
-    uint32_t length = 0;
+    uint32_t at = 0; // the text is at most kImportTextLimit bytes
     uint32_t number = 0;
     uint32_t ticker = 0; // index into the reader's tickers
     PackedDate date = 0;
     bool underHeading = false;
 };
+static_assert(sizeof(KeptLine) == 16);
 
 DayLine ReadDayLine(std::string_view line, const ImportSettings& s, const Columns& columns)
 {
@@ -289,8 +289,16 @@ private:
         return error_(LineMessage(number, what, shown));
     }
     bool takeSeries();
+    bool takeOne(std::vector<KeptLine>& lines, const std::string& ticker);
     bool takeDays(std::vector<KeptLine>& lines, ImportSeries& series);
-    std::string_view textOf(const KeptLine& line) const { return text_.substr(line.at, line.length); }
+    std::string_view textOf(const KeptLine& line) const
+    {
+        const std::string_view rest = text_.substr(line.at);
+        std::string_view text = rest.substr(0, rest.find('\n'));
+        if (!text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
+        return text;
+    }
     uint32_t tickerIndex(const std::string& ticker);
 
     const ImportSettings& s_;
@@ -358,6 +366,10 @@ ImportTextResult TextReader::read(std::string_view text, const ImportProgress& p
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
     text_ = text;
+    if (text.size() > kImportTextLimit)
+        return ImportTextResult::NoDays;
+    // One kept line for each line at most: reserved at once, so the list never grows by copying.
+    lines_.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
     Columns& columns = columns_;
     int number = 0;
     size_t at = 0;
@@ -406,8 +418,8 @@ ImportTextResult TextReader::read(std::string_view text, const ImportProgress& p
             noValue_ = true;
             continue;
         }
-        lines_.push_back({size_t(line.data() - text.data()), uint32_t(line.size()), uint32_t(number),
-                          tickerIndex(day.ticker), day.date, columns.known()});
+        lines_.push_back({uint32_t(line.data() - text.data()), uint32_t(number), tickerIndex(day.ticker), day.date,
+                          columns.known()});
     }
     if (lines_.empty() || noValue_)
         return ImportTextResult::NoDays;
@@ -418,19 +430,28 @@ ImportTextResult TextReader::read(std::string_view text, const ImportProgress& p
 // series under its name line.
 bool TextReader::takeSeries()
 {
+    // A file of one share (the usual file) keeps its lines where they are.
+    if (tickers_.size() == 1)
+        return takeOne(lines_, tickers_.front());
     std::vector<std::vector<KeptLine>> groups(tickers_.size());
     for (const KeptLine& line : lines_)
         groups[line.ticker].push_back(line);
     lines_.clear();
     lines_.shrink_to_fit();
-    for (size_t i = 0; i < groups.size(); ++i) {
-        ImportSeries series = file_;
-        if (!tickers_[i].empty())
-            series.name = tickers_[i].substr(0, kNameLimit);
-        if (!takeDays(groups[i], series))
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (!takeOne(groups[i], tickers_[i]))
             return false;
-        out_.push_back(std::move(series));
-    }
+    return true;
+}
+
+bool TextReader::takeOne(std::vector<KeptLine>& lines, const std::string& ticker)
+{
+    ImportSeries series = file_;
+    if (!ticker.empty())
+        series.name = ticker.substr(0, kNameLimit);
+    if (!takeDays(lines, series))
+        return false;
+    out_.push_back(std::move(series));
     return true;
 }
 

@@ -60,6 +60,9 @@ using ImportLineError = std::function<bool(const std::string& message)>;
 
 enum class ImportTextResult { Read, Cancelled, NoDays };
 
+// The longest text read (a longer one reads no days): its lines are addressed in 32 bits.
+constexpr size_t kImportTextLimit = 0xFFFFFFFFu;
+
 // Told now and then how far the reading is (bytes read of all); false cancels.
 using ImportProgress = std::function<bool(size_t done, size_t total)>;
 
