@@ -61,7 +61,7 @@ using ImportNameDialog = std::function<std::optional<std::string>(const std::str
 void SetImportNameDialog(ImportNameDialog dialog);
 
 // How many collected messages a run keeps for its report.
-constexpr size_t kCollectedMessages = 20;
+constexpr size_t kCollectedMessages = 5;
 
 // The report of a run's collected messages: how many lines were refused, the first messages and how
 // many more there were; empty when nothing was collected.

@@ -105,9 +105,10 @@ TEST(ConfigFormat, HeaderVerdictsFollowTheVersionByte)
         uint8_t version;
         HeaderVerdict verdict;
     };
+    // A wrong tag is damage whatever the version byte says.
     for (auto c : {Case{'A', 2, HeaderVerdict::Accepted}, Case{'B', 2, HeaderVerdict::BadlyFormatted},
-                   Case{'B', 0, HeaderVerdict::TooOld}, Case{'A', 0, HeaderVerdict::TooOld},
-                   Case{'B', 7, HeaderVerdict::ProgramTooOld},
+                   Case{'B', 0, HeaderVerdict::BadlyFormatted}, Case{'A', 0, HeaderVerdict::TooOld},
+                   Case{'B', 7, HeaderVerdict::BadlyFormatted},
                    Case{'A', 4, HeaderVerdict::ProgramTooOld}}) {
         auto copy = image;
         copy[3] = uint8_t(c.tagLetter);

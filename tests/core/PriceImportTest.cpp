@@ -421,7 +421,7 @@ TEST_F(PriceImportFile, AFileOfManyBadLinesGivesOneBoundedReportAndCanBeCancelle
     EXPECT_EQ(report.rfind("Errors found while importing:\n\n200000 lines could not be imported\n\nMany.csv: Line 3: ", 0),
               0u)
         << report.substr(0, 200);
-    EXPECT_NE(report.find("... and 199980 more"), std::string::npos);
+    EXPECT_NE(report.find("... and 199995 more"), std::string::npos);
     EXPECT_EQ(DecodedCloses(FindShareRecord(run.createdId)).size(), 2u);
     ASSERT_FALSE(reports.empty());
     EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
