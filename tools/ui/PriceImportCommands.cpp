@@ -100,6 +100,18 @@ void NoteSkippedLines(const ImportRun& run)
                    " could not be imported");
 }
 
+// A file's import ends without a box: the status bar names what it made, as a folder's says how many.
+void NoteImported(const ImportRun& run)
+{
+    if (run.createdIds.empty() || (run.settings.errorLevel == 0 && run.skippedLines > 0))
+        return;
+    std::string names;
+    for (uint16_t id : run.createdIds)
+        if (const uint8_t* record = FindRecordById(id, 0).record)
+            names += std::string(names.empty() ? "" : ", ") + "\"" + std::string(GetRecordTexts(record).name) + "\"";
+    ShowStatus("Imported " + names);
+}
+
 void ReportCollected(const ImportRun& run)
 {
     if (run.collected.empty())
@@ -185,6 +197,8 @@ bool ImportOneFile()
     if (made)
         RefreshViewsAfterImport();
     RecalculateAfterLoad();
+    if (made)
+        NoteImported(run);
     return made;
 }
 
