@@ -12,7 +12,7 @@
 #include "chartmodel/ui/ViewGraphEODWindow.h"
 #include "core/ConfigState.h"
 #include "core/Memory.h"
-#include "core/PriceStream.h"
+#include "core/PriceSubRecords.h"
 #include "core/RecordAccess.h"
 #include "core/RecordFlags.h"
 #include "devtools/lib/DemoDatabase.h"
