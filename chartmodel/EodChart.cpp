@@ -178,22 +178,6 @@ bool FutureFitsCalendar(const FutureSetting& future, const DisplayRange& display
     return AxisEndWithFuture(future, display, lastShown) != lastShown;
 }
 
-void UnadjustDays(std::vector<DayRecord>& days, float unitOne)
-{
-    if (unitOne == 0)
-        return;
-    for (DayRecord& day : days) {
-        const float factor = day.unit / unitOne;
-        if (factor == 0 || factor == 1)
-            continue;
-        day.open /= factor;
-        day.high /= factor;
-        day.low /= factor;
-        day.close /= factor;
-        day.volume *= factor;
-    }
-}
-
 int32_t DynamicBarCode(int32_t n, double pixelsPerRecord, int32_t smallestWidth)
 {
     if (smallestWidth <= 0)

@@ -106,11 +106,6 @@ struct FoldedBar {
     int32_t first = 0, last = 0;
     uint16_t date = 0;                 // the first day's
 };
-// The prices as they were traded, before the adjustment for splits and consolidations the stored
-// stream carries: each day's prices divided, and its volume multiplied, by its unit over the
-// stream's first unit (`unitOne`).
-void UnadjustDays(std::vector<DayRecord>& days, float unitOne);
-
 // Folds the days from `first` while their date is not 0 and not after shownEnd into bars of the code
 // (2-4 days, 5 and above (code - 4) weeks). The source days are not touched.
 std::vector<FoldedBar> FoldBars(const DayRecord* days, int32_t count, int32_t first, int32_t shownEnd, int32_t code);

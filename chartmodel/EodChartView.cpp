@@ -19,6 +19,7 @@
 #include "chartmodel/StudyKeyCollector.h"
 #include "chartmodel/ViewGraph.h"
 #include "charts/FortyFiveDegreeLines.h"
+#include "core/CapitalChanges.h"
 #include "core/DateText.h"
 #include "core/FormatValue.h"
 #include "core/RecordAccess.h"
@@ -127,6 +128,7 @@ void EodChartView::SetHistory(const DayRecord* days, int32_t count, uint32_t key
     for (int32_t i = 0; days && i < count && days[i].date != 0; ++i)
         days_.push_back(days[i]);
     hasStream_ = !days_.empty();
+    storedShown_ = true;
     loaded_ = true;
     key_ = key;
     settingIndex_ = view_.SettingIndex();
@@ -145,12 +147,9 @@ void EodChartView::LoadShare(const RecordCursor& cursor)
     // A portfolio's or a list's history is the program's own: only a share's prices take corrections.
     if (view_.graphSourceKind == 0)
         priceEdit_.Load(cursor);
-    adjustedShown_ = true;
-    if (!WantsAdjustedPrices() && !view_.priceEditMode) {
-        const uint8_t* sub = cursor.record ? GetSubRecord(cursor, cursor.count) : nullptr;
-        UnadjustDays(days_, sub ? StartingUnit(LoadI16(sub + kSubRecordScale)) : 1.0f);
-        adjustedShown_ = false;
-    }
+    // The stream holds the prices as traded; price editing works on them as stored.
+    adjustedShown_ = WantsAdjustedPrices() && !view_.priceEditMode;
+    storedShown_ = !adjustedShown_ || !AdjustForCapitalChanges(days_);
     name_ = FormatShareTitle(cursor);
     minor_ = cursor.record ? GetCurrencyUnitSymbols(cursor.record[RecordLayout::TypeByte] & 7).minor : 0;
     // A portfolio's value or profit is money in pounds; a list's composite is an index.

@@ -192,8 +192,11 @@ public:
     // The days and bars the price editing reads and changes, and the style the bars are drawn in.
     std::vector<DayRecord>& editableDays() { return days_; }
     // False while the days are shown as traded (the Graph option "Show prices adjusted for splits and
-    // consolidations" off): price editing works on adjusted days only.
+    // consolidations" off).
     bool pricesAdjusted() const { return adjustedShown_; }
+    // True while the days are the stored ones: as traded, or adjusted where no split or consolidation
+    // moved them. Price editing works on stored days only.
+    bool pricesAsStored() const { return storedShown_; }
     // A share's days are shown adjusted unless the Graph option says otherwise; a portfolio's or a
     // list's always are.
     bool WantsAdjustedPrices() const;
@@ -330,6 +333,7 @@ private:
     int32_t settingIndex_ = -1;
     bool loaded_ = false;
     bool adjustedShown_ = true;
+    bool storedShown_ = true;
     bool hasStream_ = false;
     DisplayRange display_;
     int32_t axisEnd_ = 0;

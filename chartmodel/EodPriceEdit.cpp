@@ -145,9 +145,9 @@ bool EodPriceEdit::EndDrag()
 
 bool EodPriceEdit::Offered() const
 {
-    // Corrections are kept in the stored (adjusted) prices: days shown as traded cannot take them.
+    // Corrections are kept in the stored prices: days adjusted for a split or consolidation cannot take them.
     return view_.kind == kViewDailyChart && view_.graphSourceKind == 0 && ShareListHasEntries(view_.GetActiveShareList()) &&
-           !view_.trainingMode && chart_.pricesAdjusted();
+           !view_.trainingMode && chart_.pricesAsStored();
 }
 
 void EodPriceEdit::Toggle()

@@ -185,6 +185,7 @@ size_t FormatCellNumber(char* out, size_t capacity, float value, const CellNumbe
             v = whole;
     }
     int decimals = f.formatB & Decimals;
+    int shown = f.exactDecimals;  // an exact value's decimals, two more when pence show as pounds
     if (f.money) {
         int defaults;
         const uint8_t unitBits = f.formatA & MoneyUnit;
@@ -198,8 +199,10 @@ size_t FormatCellNumber(char* out, size_t capacity, float value, const CellNumbe
             prefix[0] = 0;
             defaults = kPenceDecimals;
         } else {
-            if (f.unit != 2)
+            if (f.unit != 2) {
                 v /= 100;
+                shown += 2;
+            }
             suffix[0] = 0;
             defaults = kPoundsDecimals;
         }
@@ -227,6 +230,8 @@ size_t FormatCellNumber(char* out, size_t capacity, float value, const CellNumbe
         v = v > kClampLimit ? 1e10 : v < -kClampLimit ? -1e10 : v;
     if ((f.formatA & AutoDecimals) || (fractions && (f.unit == 2 || (f.exact && !exporting))))
         decimals = AutomaticDecimals(v);
+    if (fractions && f.exact && !exporting)
+        decimals = std::max(decimals, shown);
     if (cutSignificant)
         decimals = kSignificantPrintDecimals;
     const bool negative = v < 0 || (below && *fraction);

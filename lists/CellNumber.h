@@ -45,6 +45,7 @@ struct CellNumberFormat {
     int unit = 2;         // currency unit 0-7; plain numbers use 2 (none)
     bool clamp = true;    // false for packed dealing numbers
     bool exact = false;   // the value is not in quarters (an imported item): decimals in place of glyphs
+    int exactDecimals = 0; // an exact value's decimals at least (its price scale's), so its column reads evenly
 };
 
 constexpr float kCellNoValue = 3.4028235e38f;

@@ -10,6 +10,7 @@
 #include "core/ExtraRecords.h"
 #include "core/FormatNumber.h"
 #include "core/FormatValue.h"
+#include "core/PriceStream.h"
 #include "core/PriceStatistics.h"
 #include "core/RecordAccess.h"
 #include "core/ShareStatistics.h"
@@ -22,6 +23,7 @@
 #include "platform/Clock.h"
 #include "portfolio/Transaction.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -525,12 +527,16 @@ namespace {
 
 constexpr uint16_t kFirstImportedItemId = 0xF000;
 
-// An imported item's prices are whatever the file gave (165.98), not quarters of a penny.
-bool ImportedRow(const CellCall& c)
+// An imported item's prices are whatever the file gave (165.98), not quarters of a penny: the decimals
+// its price scale keeps (100 two, 10 one, 4 two for its quarters), -1 for any other row.
+int ImportedRowDecimals(const CellCall& c)
 {
-    if (c.family == kFamilyTrades || c.family == kFamilyTransactions || c.family == kFamilyCash || !c.record)
-        return false;
-    return RecordId(c.record) >= kFirstImportedItemId;
+    if (c.family == kFamilyTrades || c.family == kFamilyTransactions || c.family == kFamilyCash || !c.record ||
+        RecordId(c.record) < kFirstImportedItemId)
+        return -1;
+    const uint8_t* sub = GetSubRecord(RecordCursor{c.record, c.extra}, c.extra);
+    const int16_t scale = sub ? LoadI16(sub + kSubRecordScale) : 1;
+    return scale >= 100 ? 2 : scale == 10 ? 1 : scale == 4 ? 2 : 0;
 }
 
 } // namespace
@@ -551,7 +557,8 @@ void ShareTypeCell(CellCall& c, uint8_t kind)
 void MoneyNumberInUnit(CellCall& c, float pence, int unit)
 {
     c.value(pence);
-    CellNumberFormat f{c.formatA(), c.formatB(), c.code(), true, unit, true, ImportedRow(c)};
+    const int decimals = ImportedRowDecimals(c);
+    CellNumberFormat f{c.formatA(), c.formatB(), c.code(), true, unit, true, decimals >= 0, std::max(decimals, 0)};
     c.out.adopt(FormatCellNumber(c.out.tail(), c.out.room(), pence, f));
 }
 

@@ -603,6 +603,17 @@ bool PrepareFieldColumn(ShareList* list, const uint8_t* def, SortKeys& out)
     auto entry = FieldTableEntryOf(table, code);
     if (!entry)
         return false;
+    // A record's yield and P/E show on its first line only: a further line (a preference share) has
+    // none, so it sorts with the rows without one, not beside the line that has them.
+    if ((code == 12 || code == 13) && entry->offset < kSubRecordOffsetsFrom && list->family == kFamilyShares) {
+        const int32_t at = entry->offset;
+        FillSlots(list, [at](RecordCursor row) {
+            return row.count == 0 && row.record && RecordBytes(row.record) > size_t(at) + 1 ? float(LoadU16(row.record + at))
+                                                                                          : 0.0f;
+        });
+        out = {kSortSlotKey, FloatCommon};
+        return true;
+    }
     uint8_t type = entry->type;
     int32_t offset = entry->offset >= kSubRecordOffsetsFrom ? -(256 - entry->offset) : entry->offset;
     if (code == 14 || code == 49)

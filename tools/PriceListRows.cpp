@@ -1,6 +1,7 @@
 // The price list's title, heads and rows.
 #include "tools/PriceListRows.h"
 
+#include "core/CapitalChanges.h"
 #include "core/ConfigState.h"
 #include "core/DateText.h"
 #include "core/Memory.h"
@@ -48,7 +49,7 @@ std::string Printf(const char* format, double value)
 }
 
 // Appends the day's cells; false when the day is left out (a missing day not asked for).
-bool DayCells(const DayRecord& day, float unitOne, const PriceListMode& mode, double& previousClose, std::string& row)
+bool DayCells(const DayRecord& day, double factor, const PriceListMode& mode, double& previousClose, std::string& row)
 {
     if (day.modeMarks & kDayMarkC) {
         if (!mode.options.daysWithoutData && !mode.editedPrices)
@@ -64,12 +65,12 @@ bool DayCells(const DayRecord& day, float unitOne, const PriceListMode& mode, do
         row += "\tSuspended";
         return true;
     }
-    const double factor = unitOne != 0 ? double(day.unit) / unitOne : 1.0;
-    const double f = mode.options.adjustment ? 1.0 : factor;
-    const double close = day.close / f;
+    // The stored days are as traded; the adjustment moves the days before a split or consolidation.
+    const double f = mode.options.adjustment ? factor : 1.0;
+    const double close = day.close * f;
     if (mode.showOhlc())
         for (float price : {day.open, day.high, day.low, day.close})
-            row += Printf("\t%.2f", price / f);
+            row += Printf("\t%.2f", price * f);
     else
         row += Printf("\t%.2f", close);
     if (mode.options.percentChange && previousClose != 0) {
@@ -78,7 +79,7 @@ bool DayCells(const DayRecord& day, float unitOne, const PriceListMode& mode, do
     }
     previousClose = close;
     if (mode.showVolume())
-        row += "\t" + FormatPriceListVolume(f * day.volume);
+        row += "\t" + FormatPriceListVolume(day.volume / f);
     if (mode.options.adjustment && std::fabs(factor - 1) > 0.0001)
         row += Printf("\t(%.3f)", factor);
     return true;
@@ -208,8 +209,7 @@ std::vector<PriceListRow> BuildPriceListRows(const RecordCursor& share, const Pr
     DayRecord* days = nullptr;
     const int32_t count = share.record ? DecodePriceHistory(&cursor, &days, 0, false, true) : 0;
     const std::set<PackedDate> edited = EditedDays(share);
-    const uint8_t* sub = cursor.record ? GetSubRecord(cursor, cursor.count) : nullptr;
-    const float unitOne = sub ? StartingUnit(LoadI16(sub + kSubRecordScale)) : 1.0f;
+    const std::vector<double> factors = CapitalChangeFactors(days, count);
     double previousClose = 0;
     for (int32_t i = 0; i < count && days[i].date; ++i) {
         const DayRecord& day = days[i];
@@ -223,7 +223,7 @@ std::vector<PriceListRow> BuildPriceListRows(const RecordCursor& share, const Pr
                       int(DayAbbreviation(WeekdayOf(day.date)).size()), DayAbbreviation(WeekdayOf(day.date)).data(),
                       DayOfMonth(day.date), MonthOfYear(day.date), TwoDigitYear(day.date));
         row.text = date;
-        if (DayCells(day, unitOne, mode, previousClose, row.text))
+        if (DayCells(day, factors[size_t(i)], mode, previousClose, row.text))
             rows.push_back(std::move(row));
     }
     ProFree(days);

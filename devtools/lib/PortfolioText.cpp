@@ -8,6 +8,7 @@
 #include "core/ImportsFile.h"
 #include "core/RecordLists.h"
 #include "core/ShareList.h"
+#include "devtools/lib/FolderExchangeRates.h"
 #include "devtools/lib/ShareListChain.h"
 #include "devtools/lib/TempFolder.h"
 #include "platform/FileOps.h"
@@ -121,6 +122,8 @@ std::string WithLoadedFolder(const std::filesystem::path& folder, const std::fun
     }
     SetProgramFolder(copy.path());
     std::string out;
+    const ExchangeRates rates = GetExchangeRates();
+    UseFolderExchangeRates(folder);
     bool database = LoadDatabase(AppPath("data\\Quorva.dat"));
     if (!database)
         out += "no database: every share is listed as missing\n";
@@ -133,6 +136,7 @@ std::string WithLoadedFolder(const std::filesystem::path& folder, const std::fun
     FreeCashAccounts();
     FreeDatabase(true);
     FreeRecordList(&ImportedItemList, &ImportedItemCount);
+    GetExchangeRates() = rates;
     SetProgramFolder(folder);
     return out;
 }

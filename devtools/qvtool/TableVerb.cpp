@@ -6,6 +6,7 @@
 #include "core/Database.h"
 #include "core/Memory.h"
 #include "core/ShareList.h"
+#include "devtools/lib/FolderExchangeRates.h"
 #include "devtools/qvtool/Verbs.h"
 #include "lists/CellValue.h"
 #include "lists/ColumnHeading.h"
@@ -61,6 +62,7 @@ int RunTable(const std::vector<std::string>& args)
         return 2;
     }
     SetProgramFolder(plain[0]);
+    dev::UseFolderExchangeRates(plain[0]);
     if (!LoadDatabase(AppPath("data\\Quorva.dat"))) {
         std::fprintf(stderr, "qvtool: cannot open %s/data/Quorva.dat\n", plain[0].c_str());
         return 1;

@@ -5,6 +5,7 @@
 
 #include "core/Database.h"
 #include "core/PriceSubRecords.h"
+#include "devtools/lib/FolderExchangeRates.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 
@@ -47,6 +48,7 @@ RecordCursor FindByEpic(std::string_view epic)
 bool LoadFolderDatabase(const std::string& folder)
 {
     SetProgramFolder(folder);
+    dev::UseFolderExchangeRates(folder);
     if (LoadDatabase(AppPath("data\\Quorva.dat")))
         return true;
     std::fprintf(stderr, "qvtool: cannot open %s/data/Quorva.dat\n", folder.c_str());

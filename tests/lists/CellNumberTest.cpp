@@ -22,6 +22,7 @@ struct Case {
     uint8_t code = 17;
     int unit = 0;
     bool exact = false;
+    int exactDecimals = 0;
 };
 
 std::string Format(float value, const CellNumberFormat& f)
@@ -66,6 +67,10 @@ TEST_F(CellNumber, MoneyAndNumbersAsTheListShowsThem)
         {"an imported price is shown exactly", 165.98f, true, MoneyPence, Fractions, "165.98p", 17, 0, true},
         {"an imported change keeps its decimals", 0.59f, true, MoneyPence, Plus | Fractions, "+0.59p", 17, 0, true},
         {"an imported price in quarters", 100.25f, true, MoneyPence, Fractions, "100.25p", 17, 0, true},
+        // An imported item's scale gives its decimals, so a column reads "1.80" above "1.87".
+        {"an imported price keeps its scale's decimals", 1.8f, true, MoneyPence, Fractions, "1.80", 17, 7, true, 2},
+        {"an imported price finer than its scale", 1.875f, true, MoneyPence, Fractions, "1.875", 17, 7, true, 1},
+        {"an imported price shown in pounds", 10200, true, 0, Fractions, "102.00", 17, 7, true, 0},
         {"a negative keeps its fraction", -2.25f, true, MoneyPence, Fractions | 1, "-2\xBCp"},
         {"grouping", 1234567.25f, false, 0, 2, "1,234,567.25"},
         {"grouping with a plus", 1234, false, 0, Plus, "+1,234"},
@@ -91,7 +96,7 @@ TEST_F(CellNumber, MoneyAndNumbersAsTheListShowsThem)
         {"unit 2 with fractions chooses decimals", 0.1234f, true, MoneyPence, Fractions, "0.1234", 17, 2},
     };
     for (const Case& c : cases) {
-        CellNumberFormat f{c.formatA, c.formatB, c.code, c.money, c.money ? c.unit : 2, true, c.exact};
+        CellNumberFormat f{c.formatA, c.formatB, c.code, c.money, c.money ? c.unit : 2, true, c.exact, c.exactDecimals};
         EXPECT_EQ(Format(c.value, f), c.expected) << c.what;
     }
 }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 using namespace qv;
 using namespace qv::test;
@@ -224,6 +225,31 @@ TEST_F(RowSort, EmptyTextsSortLast)
     EXPECT_EQ(RowNames(list), (Names{"R", "S", "P", "Q"}));
     SortRows(list, -1, false);
     EXPECT_EQ(RowNames(list), (Names{"Q", "P", "S", "R"}));
+}
+
+// A record's P/E shows on its first line only: a preference line, like a share without earnings, has
+// none and sorts with the blanks at the end, not beside its ordinary line; the reverse puts the blanks
+// first.
+TEST_F(RowSort, LinesWithoutAPESortWithTheBlanks)
+{
+    LoadShares({Priced(0x4001, "Falconer", 959), {0x4002, "Falconer Pref", {11, 3}}, Priced(0x4003, "Beacon", 800),
+                Priced(0x4004, "Yarrow", 64)});
+    const uint16_t ratios[] = {1296, 1100, 1500, 0};
+    for (uint16_t i = 0; i < 4; ++i)
+        StoreU16(RecordIndex[0x4001 + i] + RecordLayout::Ratio, ratios[i]);
+    layout_ = Layout({13});
+    ShareList* list = AllRows();
+    SortRows(list, 1, true);
+    Names names = RowNames(list);
+    // The fixture's market calendar has no P/E either.
+    const std::set<std::string> blanks{"Falconer Pref/1", "Yarrow", "~Market"};
+    ASSERT_EQ(names.size(), 6u) << ::testing::PrintToString(names);
+    EXPECT_EQ(Names(names.begin(), names.begin() + 3), (Names{"Beacon", "Falconer", "Falconer Pref"}));
+    EXPECT_EQ(std::set<std::string>(names.begin() + 3, names.end()), blanks);
+    SortRows(list, -1, false);
+    names = RowNames(list);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.begin() + 3), blanks);
+    EXPECT_EQ(Names(names.begin() + 3, names.end()), (Names{"Falconer Pref", "Falconer", "Beacon"}));
 }
 
 class RandomRows : public RowSort {

@@ -3,7 +3,9 @@
 #include "tools/PriceListRows.h"
 
 #include "core/ConfigState.h"
+#include "core/PriceStream.h"
 #include "core/VarInt.h"
+#include "platform/ByteOrder.h"
 #include "platform/Registry.h"
 #include "support/DatabaseFixture.h"
 #include "support/PriceFixtures.h"
@@ -42,7 +44,51 @@ protected:
             texts.push_back(row.text);
         return texts;
     }
+
+    // From Monday 4 March 2024: each entry a new unit (0 for none) and a change of the running price.
+    std::vector<std::string> UnitTexts(const std::vector<std::pair<float, int32_t>>& entries, const PriceListMode& mode)
+    {
+        dev::DbRecord record = dev::ShareRecord(0x4001, "Abcdef Widgets", 0, "ABC");
+        dev::DbSubRecord& sub = record.subRecords[0];
+        sub.priceScale = 1;
+        sub.firstDate = Date(2024, 3, 4);
+        for (const auto& [unit, change] : entries) {
+            if (unit != 0) {
+                sub.body.push_back(kStreamUnit);
+                uint8_t f[4];
+                StoreF32(f, unit);
+                sub.body.insert(sub.body.end(), f, f + 4);
+            }
+            uint8_t buf[8];
+            sub.body.insert(sub.body.end(), buf, EncodeVarInt(change, buf));
+        }
+        sub.body.push_back(kStreamEnd);
+        Load(dev::WriteQuorvaDat(OneEntry({record})));
+        std::vector<std::string> texts;
+        for (const PriceListRow& row : BuildPriceListRows(FindRecordById(0x4001, 0), mode))
+            texts.push_back(row.text);
+        return texts;
+    }
 };
+
+// The stored unit is the price's step: a quarter-penny share lists at its traded price either way; only
+// the days before a consolidation (the unit grows tenfold, the running price carried on) are adjusted.
+TEST_F(PriceListRows, OnlyASplitOrConsolidationIsAnAdjustment)
+{
+    PriceListMode mode;
+    mode.options.oldestFirst = true;
+    const std::vector<std::pair<float, int32_t>> quarter = {{0.25f, 62}, {0, 1}};
+    const std::vector<std::string> quarterRows = {"Mon\t04/03/24\t15.50", "Tue\t05/03/24\t15.75"};
+    EXPECT_EQ(UnitTexts(quarter, mode), quarterRows);
+    const std::vector<std::pair<float, int32_t>> consolidation = {{0, 5}, {0, 0}, {10.0f, 1}};
+    EXPECT_EQ(UnitTexts(consolidation, mode),
+              (std::vector<std::string>{"Mon\t04/03/24\t5.00", "Tue\t05/03/24\t5.00", "Wed\t06/03/24\t60.00"}));
+    mode.options.adjustment = true;
+    EXPECT_EQ(UnitTexts(quarter, mode), quarterRows);
+    EXPECT_EQ(UnitTexts(consolidation, mode),
+              (std::vector<std::string>{"Mon\t04/03/24\t50.00\t(10.000)", "Tue\t05/03/24\t50.00\t(10.000)",
+                                        "Wed\t06/03/24\t60.00"}));
+}
 
 TEST_F(PriceListRows, RowsByTheOptions)
 {

@@ -10,6 +10,7 @@
 #include "chartmodel/ViewGraph.h"
 #include "core/DMFilter.h"
 #include "core/FormatNumber.h"
+#include "core/ExchangeRateDefaults.h"
 #include "core/ShareStatistics.h"
 #include "core/StatisticsPeriod.h"
 #include "core/VexaEdition.h"
@@ -389,7 +390,7 @@ void ApplyOldOptionDefaults()
 {
     ExchangeRates& rates = GetExchangeRates();
     if (rates.euro == 0.0f)
-        rates = {1.44f, 1.75f, 2.23f, 2.1f};
+        rates = kFirstStartExchangeRates;
     ApplyListScaleOption(kListScaleButtonFirst + ListScaleButton());
 }
 

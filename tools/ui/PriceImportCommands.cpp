@@ -101,6 +101,18 @@ void NoteSkippedLines(const ImportRun& run)
                    " could not be imported");
 }
 
+// A file's import ends without a box: the status bar names what it made, as a folder's says how many.
+void NoteImported(const ImportRun& run)
+{
+    if (run.createdIds.empty() || (run.settings.errorLevel == 0 && run.skippedLines > 0))
+        return;
+    std::string names;
+    for (uint16_t id : run.createdIds)
+        if (const uint8_t* record = FindRecordById(id, 0).record)
+            names += std::string(names.empty() ? "" : ", ") + "\"" + std::string(GetRecordTexts(record).name) + "\"";
+    ShowStatus("Imported " + names);
+}
+
 void ReportCollected(const ImportRun& run)
 {
     const std::string text = CollectedImportReport(run);
@@ -228,6 +240,8 @@ bool ImportOneFile()
     if (made)
         RefreshViewsAfterImport();
     RecalculateAfterLoad();
+    if (made)
+        NoteImported(run);
     return made;
 }
 

@@ -8,6 +8,7 @@
 #include "datamining/FilterValues.h"
 #include "datamining/ui/ViewDataMining.h"
 #include "devtools/lib/ShareListChain.h"
+#include "devtools/lib/FolderExchangeRates.h"
 #include "devtools/qvtool/Verbs.h"
 #include "devtools/qvtool/ui/PaintingApplication.h"
 #include "lists/ListSettings.h"
@@ -41,6 +42,7 @@ int RunRenderDataMining(const std::vector<std::string>& args)
         return 2;
     }
     SetProgramFolder(plain[0]);
+    dev::UseFolderExchangeRates(plain[0]);
     if (!LoadDatabase(AppPath("data\\Quorva.dat"))) {
         std::fprintf(stderr, "qvtool: cannot open %s/data/Quorva.dat\n", plain[0].c_str());
         return 1;

@@ -8,6 +8,7 @@
 #include "core/Database.h"
 #include "core/Memory.h"
 #include "core/ShareList.h"
+#include "devtools/lib/FolderExchangeRates.h"
 #include "devtools/qvtool/Verbs.h"
 #include "devtools/qvtool/ui/PaintingApplication.h"
 #include "lists/DirectorsDealings.h"
@@ -140,6 +141,7 @@ int RunRenderList(const std::vector<std::string>& args)
         return 2;
     }
     SetProgramFolder(plain[0]);
+    dev::UseFolderExchangeRates(plain[0]);
     if (!LoadDatabase(AppPath("data\\Quorva.dat"))) {
         std::fprintf(stderr, "qvtool: cannot open %s/data/Quorva.dat\n", plain[0].c_str());
         return 1;

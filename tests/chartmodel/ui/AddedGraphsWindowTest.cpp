@@ -11,6 +11,8 @@
 #include "chartmodel/LegendModel.h"
 #include "chartmodel/ui/ViewGraphEODWindow.h"
 #include "core/ConfigState.h"
+#include "core/Memory.h"
+#include "core/PriceSubRecords.h"
 #include "core/RecordAccess.h"
 #include "core/RecordFlags.h"
 #include "devtools/lib/DemoDatabase.h"
@@ -199,54 +201,98 @@ TEST_F(AddedGraphsWindow, TheGraphOptionsChangeTheNextDraw)
     ChartOptions() = saved;
 }
 
-// A share whose stored unit halves half-way (a split the stream adjusts for): the Graph option shows
-// its days adjusted, or as traded, at the next draw; price editing waits for adjusted days.
-TEST_F(AddedGraphsWindow, TheAdjustedPricesOptionShowsTheDaysAsTraded)
+// The stored unit is the price's step: a quarter-penny share and a share whose step changes part-way
+// chart at their stored prices whether or not the Graph option adjusts for splits and consolidations.
+// A consolidation (the unit grows tenfold with the running price carried on, so the traded price
+// jumps) is the only one whose earlier days the option moves. Price editing works on stored days.
+TEST_F(AddedGraphsWindow, OnlyARealCapitalChangeMovesTheDaysBeforeIt)
 {
-    const ChartViewOptions saved = ChartOptions();
-    std::mt19937 rng(20260102);
-    dev::WalkParameters walk;
-    walk.startPrice = 250;
-    dev::PriceHistory history = dev::RandomWalkHistory(rng, sys_days{2024y / 1 / 2}, sys_days{2025y / 12 / 31}, walk);
-    size_t split = history.days.size() / 2;
-    while (history.days[split].kind != dev::HistoryDay::Kind::Priced)
-        ++split;
-    history.days[split].newUnit = 0.5f;
-    dev::DbRecord share = dev::ShareRecord(0x4001, "Alpha Mining", 11, "Alp");
-    share.subRecords = {dev::PriceSubRecord(11, 100, history)};
-    Load(dev::WriteQuorvaDat(test::OneEntry({share, WalkRecord(rng, kMarketCalendarId, "FTSE 100", 1, 7000, 10)})));
-    list->entries[0] = {RecordIndex[0x4001], 0};
-
-    CViewGraphEODWnd window(kViewDailyChart);
-    window.list = list;
-    ChartOptions().adjustedPrices = true;
-    const QImage adjustedImage = window.RenderToImage(1200, 700);
-    ASSERT_TRUE(window.eod.pricesAdjusted());
-    const std::vector<DayRecord> adjusted = window.eod.days();
-    ASSERT_GT(adjusted.size(), 100u);
-    // Price editing (command 27260) is offered on adjusted days only.
-    auto editOffered = [&window] {
-        CommandUi ui{27260, false, std::nullopt, std::nullopt};
-        window.eod.priceEdit().UpdateCommand(ui);
-        return ui.enabled;
+    struct Case {
+        const char* what;
+        double startPrice;
+        float unit;
+        float newStep;       // a change of step the walk prices on, 0 for none
+        float consolidation; // a unit set mid-way with the running price carried on, 0 for none
     };
-    EXPECT_TRUE(editOffered());
+    const Case cases[] = {
+        {"quarter-penny share", 15.5, 0.25f, 0, 0},
+        {"half-penny step from mid-way", 30, 1.0f, 0.5f, 0},
+        {"ten-to-one consolidation", 5, 1.0f, 0, 10.0f},
+    };
+    const ChartViewOptions saved = ChartOptions();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mt19937 rng(20260102);
+        dev::WalkParameters walk;
+        walk.startPrice = c.startPrice;
+        walk.unit = c.unit;
+        walk.dailyVolatility = 0.01;
+        if (c.newStep != 0) {
+            walk.unitChangeOn = sys_days{2025y / 1 / 6};
+            walk.newUnit = c.newStep;
+        }
+        dev::PriceHistory history = dev::RandomWalkHistory(rng, sys_days{2024y / 1 / 2}, sys_days{2025y / 12 / 31}, walk);
+        size_t change = history.days.size() / 2;
+        while (history.days[change].kind != dev::HistoryDay::Kind::Priced || history.days[change].mode != 1)
+            ++change;
+        if (c.consolidation != 0)
+            history.days[change].newUnit = c.consolidation;
+        dev::DbRecord share = dev::ShareRecord(0x4001, "Alpha Mining", 11, "Alp");
+        share.subRecords = {dev::PriceSubRecord(11, 100, history)};
+        Load(dev::WriteQuorvaDat(test::OneEntry({share, WalkRecord(rng, kMarketCalendarId, "FTSE 100", 1, 7000, 10)})));
+        list->entries[0] = {RecordIndex[0x4001], 0};
+        RecordCursor cursor = list->entries[0];
+        DayRecord* decoded = nullptr;
+        const int32_t count = DecodePriceHistory(&cursor, &decoded, 0, false, false);
+        std::vector<DayRecord> stored(decoded, decoded + count);
+        ProFree(decoded);
+        while (!stored.empty() && stored.back().date == 0)
+            stored.pop_back();
 
-    ChartOptions().adjustedPrices = false;
-    const QImage traded = window.RenderToImage(1200, 700);
-    test::SaveRender(traded, "eod_prices_as_traded");
-    EXPECT_FALSE(window.eod.pricesAdjusted());
-    const std::vector<DayRecord>& shown = window.eod.days();
-    ASSERT_EQ(shown.size(), adjusted.size());
-    EXPECT_FLOAT_EQ(shown.front().close, adjusted.front().close) << "before the change of unit";
-    EXPECT_FLOAT_EQ(shown.back().close, adjusted.back().close * 2) << "after it, as traded";
-    EXPECT_NE(traded, adjustedImage);
-    EXPECT_FALSE(editOffered());
-
-    ChartOptions().adjustedPrices = true;
-    window.RenderToImage(1200, 700);
-    EXPECT_TRUE(window.eod.pricesAdjusted());
-    EXPECT_FLOAT_EQ(window.eod.days().back().close, adjusted.back().close);
+        CViewGraphEODWnd window(kViewDailyChart);
+        window.list = list;
+        auto editOffered = [&window] {
+            CommandUi ui{27260, false, std::nullopt, std::nullopt};
+            window.eod.priceEdit().UpdateCommand(ui);
+            return ui.enabled;
+        };
+        ChartOptions().adjustedPrices = false;
+        window.RenderToImage(1200, 700);
+        ASSERT_FALSE(window.eod.pricesAdjusted());
+        const std::vector<DayRecord> traded = window.eod.days();
+        ChartOptions().adjustedPrices = true;
+        window.RenderToImage(1200, 700);
+        ASSERT_TRUE(window.eod.pricesAdjusted());
+        const std::vector<DayRecord> adjusted = window.eod.days();
+        ASSERT_EQ(traded.size(), stored.size());
+        ASSERT_EQ(adjusted.size(), stored.size());
+        // The last day reads as the lists show it, with its volume, in both.
+        EXPECT_FLOAT_EQ(traded.back().close, stored.back().close);
+        EXPECT_FLOAT_EQ(adjusted.back().close, stored.back().close);
+        EXPECT_FLOAT_EQ(adjusted.back().volume, stored.back().volume);
+        size_t at = 1;
+        while (at < stored.size() && stored[at].unit == stored[at - 1].unit)
+            ++at;
+        ASSERT_EQ(at < stored.size(), c.unit == 1.0f) << "the day the unit changes";
+        for (size_t i = 0; i < stored.size(); ++i) {
+            EXPECT_EQ(traded[i].close, stored[i].close) << i;
+            EXPECT_EQ(traded[i].volume, stored[i].volume) << i;
+            const double factor = c.consolidation != 0 && i < at ? c.consolidation : 1.0;
+            EXPECT_FLOAT_EQ(adjusted[i].close, float(stored[i].close * factor)) << i;
+            EXPECT_FLOAT_EQ(adjusted[i].volume, float(stored[i].volume / factor)) << i;
+        }
+        if (c.consolidation != 0) {
+            // As traded the price jumps tenfold on the day; adjusted it runs on.
+            EXPECT_GT(traded[at].close / traded[at - 1].close, 5.0f);
+            EXPECT_LT(adjusted[at].close / adjusted[at - 1].close, 1.2f);
+        } else {
+            EXPECT_NEAR(traded.front().close, c.startPrice, c.startPrice * 0.05) << "not a multiple of it";
+        }
+        EXPECT_EQ(editOffered(), c.consolidation == 0);
+        ChartOptions().adjustedPrices = false;
+        window.RenderToImage(1200, 700);
+        EXPECT_TRUE(editOffered());
+    }
     ChartOptions() = saved;
 }
 
