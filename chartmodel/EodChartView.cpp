@@ -179,23 +179,9 @@ bool EodChartView::BuildSourceHistory(uint32_t sourceKind)
     return true;
 }
 
-ShareList* FillChartList(ShareList* list)
-{
-    // A list that has not been filled from its source yet (no list window refreshed it) is filled here.
-    if (list && list->source && !ShareListHasEntries(list))
-        SetShareListSource(list, list->source, list->currentId, list->currentSub, false, false);
-    // A fixed list shown only by charts (no list window fills it) is filled from the database here,
-    // in its setting's order, as a list window would.
-    if (list && !list->source && list->filledMark != list->word + 1) {
-        ApplyListSortSetting(list, 0);
-        RefillListSource(list, true);
-    }
-    return list;
-}
-
 void EodChartView::LoadAndLayout()
 {
-    ShareList* list = FillChartList(view_.GetActiveShareList());
+    ShareList* list = FillListForShareViews(view_.GetActiveShareList());
     const RecordCursor* cursor = CurrentEntry(list);
     const RecordCursor sourceCursor{source_, 0};
     if (view_.graphSourceKind != 0 && source_)

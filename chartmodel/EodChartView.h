@@ -39,10 +39,6 @@ struct GraphSetting;
 struct LegendSource;
 struct RecordCursor;
 
-// The list a chart shows, filled first when no list window has filled it yet: from its source, or a
-// fixed list from the database in its setting's order.
-ShareList* FillChartList(ShareList* list);
-
 class EodChartView {
 public:
     explicit EodChartView(CViewGraph& view) : view_(view) {}

@@ -25,6 +25,7 @@
 #include "core/ShareList.h"
 #include "core/StringPrintf.h"
 #include "core/TimeZones.h"
+#include "lists/ListRows.h"
 #include "platform/Beep.h"
 #include "platform/MessageBox.h"
 #include "charts/IntradayStudies.h"
@@ -383,7 +384,7 @@ std::pair<uint16_t, uint8_t> IntradayChartView::ShownShareKey() const
 {
     if (fixed_)
         return {fixed_->id, fixed_->exchange};
-    const RecordCursor* entry = CurrentEntry(FillChartList(view_.GetActiveShareList()));
+    const RecordCursor* entry = CurrentEntry(FillListForShareViews(view_.GetActiveShareList()));
     if (!entry || !entry->record)
         return {0, 0};
     return {LoadU16(entry->record + 2), uint8_t(entry->count)};

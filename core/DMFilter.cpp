@@ -176,7 +176,11 @@ DMFilter* InsertFilter(std::unique_ptr<DMFilter> filter)
     auto& filters = FilterList();
     auto at = std::find_if(filters.begin(), filters.end(), [](const auto& f) { return !f->readOnly(); });
     DMFilter* inserted = filter.get();
+    const bool wasEmpty = filters.empty();
     filters.insert(at, std::move(filter));
+    // The first filter of an empty list becomes current, however it was added.
+    if (wasEmpty)
+        SetCurrentFilter(inserted);
     return inserted;
 }
 

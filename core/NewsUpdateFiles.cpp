@@ -2,6 +2,7 @@
 // news database's merge, deleting a file only once it has been merged.
 #include "core/NewsUpdateFiles.h"
 
+#include "core/ReadersWriterLock.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBox.h"
@@ -48,6 +49,46 @@ void ReportSetAside(const std::vector<std::string>& names)
     ShowMessage(text, {}, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
+// The merge itself, under the news lock held exclusively: the merge writes the news database.
+NewsUpdateOutcome MergeUnderLock(NewsMergeHost& host, bool loadDatabase)
+{
+    ExclusiveNewsLock lock(host);
+    if (loadDatabase)
+        host.loadNewsDatabase();
+    NewsUpdateOutcome outcome;
+    std::vector<std::string> setAside;
+    for (const std::filesystem::path& file : FindNewsUpdateFiles()) {
+        ++outcome.found;
+        std::string name = file.filename().string();
+        NewsMergeResult result = host.mergeNewsUpdate(name, file.parent_path());
+        if (result == NewsMergeResult::SetAside) {
+            ++outcome.setAside;
+            OutputDebugText("News update " + name + " damaged; set aside");
+            setAside.push_back(name);
+            continue;
+        }
+        if (result != NewsMergeResult::Merged) {
+            ++outcome.kept;
+            OutputDebugText("News update " + name + " not merged; kept");
+            continue;
+        }
+        ++outcome.merged;
+        if (!ForceDelete(file))
+            OutputDebugText("News update " + name + " merged but could not be deleted");
+    }
+    ReportSetAside(setAside);
+    return outcome;
+}
+
+NewsUpdateOutcome RunPass(bool loadDatabase)
+{
+    NewsMergeHost& host = *CurrentHost();
+    host.showProgress("Creating List");
+    NewsUpdateOutcome outcome = MergeUnderLock(host, loadDatabase);
+    host.endProgress();
+    return outcome;
+}
+
 } // namespace
 
 NewsMergeHost* SetNewsMergeHost(NewsMergeHost* host)
@@ -79,35 +120,13 @@ std::vector<std::filesystem::path> FindNewsUpdateFiles()
     return files;
 }
 
-NewsUpdateOutcome ApplyNewsUpdateFiles()
+NewsUpdateOutcome ApplyNewsUpdateFiles() { return RunPass(true); }
+
+NewsUpdateOutcome MergeWaitingNewsUpdates()
 {
-    NewsMergeHost& host = *CurrentHost();
-    host.showProgress("Creating List");
-    ExclusiveNewsLock lock(host);
-    host.loadNewsDatabase();
-    NewsUpdateOutcome outcome;
-    std::vector<std::string> setAside;
-    for (const std::filesystem::path& file : FindNewsUpdateFiles()) {
-        ++outcome.found;
-        std::string name = file.filename().string();
-        NewsMergeResult result = host.mergeNewsUpdate(name, file.parent_path());
-        if (result == NewsMergeResult::SetAside) {
-            ++outcome.setAside;
-            OutputDebugText("News update " + name + " damaged; set aside");
-            setAside.push_back(name);
-            continue;
-        }
-        if (result != NewsMergeResult::Merged) {
-            ++outcome.kept;
-            OutputDebugText("News update " + name + " not merged; kept");
-            continue;
-        }
-        ++outcome.merged;
-        if (!ForceDelete(file))
-            OutputDebugText("News update " + name + " merged but could not be deleted");
-    }
-    ReportSetAside(setAside);
-    return outcome;
+    if (NewsLock().WriterHolds() || NewsLock().Readers() > 0 || FindNewsUpdateFiles().empty())
+        return {};
+    return RunPass(false);
 }
 
 } // namespace qv

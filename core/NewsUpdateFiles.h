@@ -20,8 +20,10 @@ enum class NewsMergeResult {
 class NewsMergeHost {
 public:
     virtual ~NewsMergeHost() = default;
-    // The status-bar progress text, shown when the main frame exists.
+    // The progress text, on the splash while it is up and on the frame's status bar once the frame
+    // exists; at the pass's end the status bar's prompt comes back.
     virtual void showProgress(std::string_view /*text*/) {}
+    virtual void endProgress() {}
     // The merge writes the news database, so the whole pass holds its lock exclusively.
     virtual void lockExclusive() {}
     virtual void unlock() {}
@@ -49,7 +51,13 @@ struct NewsUpdateOutcome {
     int setAside = 0; // damaged, renamed to ".bad"
 };
 
-// Merges every waiting update file into the news database and deletes each one that merged.
+// Loads the news database, merges every waiting update file into it and deletes each one that merged.
 NewsUpdateOutcome ApplyNewsUpdateFiles();
+
+// A news view's refresh: files dropped in the data folder while the program runs are merged into the
+// news database as it stands in memory (loading it again would drop its unsaved changes). The pass
+// runs only when an update file waits and no news work further up this thread holds the news lock,
+// which the pass could never take; the files then wait for the next refresh.
+NewsUpdateOutcome MergeWaitingNewsUpdates();
 
 } // namespace qv

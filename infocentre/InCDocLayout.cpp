@@ -71,9 +71,11 @@ DeferForm DeferDefaults(int nowMinutes, uint16_t remembered)
     if (!form.advanced && form.choice != DeferChoice::Finished)
         form.choice = DeferChoice::Tomorrow;
     form.todayMinutes = std::min(nowMinutes + 3 * 60, 23 * 60 + 59);
-    form.tomorrowMinutes = form.advanced ? 10 * 60 : 8 * 60;
+    form.tomorrowMinutes = DeferTomorrowMinutes(form.advanced);
     return form;
 }
+
+int DeferTomorrowMinutes(bool advanced) { return advanced ? 10 * 60 : 8 * 60; }
 
 uint16_t DeferSettingsWord(const DeferForm& form)
 {

@@ -71,6 +71,8 @@ struct DeferForm {
 // midnight), tomorrow at 10:00 (08:00 in the basic form), a day at 10:00; the basic form offers only
 // tomorrow and finished, so any other remembered choice opens on tomorrow.
 DeferForm DeferDefaults(int nowMinutes, uint16_t remembered);
+// Tomorrow's default time of the advanced or the basic form, in minutes after midnight.
+int DeferTomorrowMinutes(bool advanced);
 uint16_t DeferSettingsWord(const DeferForm& form);
 // When the document is due again (seconds, as `now` and `todayMidnight`); nothing for Finished.
 std::optional<int64_t> DeferDueTime(const DeferForm& form, int64_t now, int64_t todayMidnight);

@@ -437,6 +437,17 @@ void RefillListSource(ShareList* list, bool rebuild)
     list->filledMark = keepsRefill ? 0 : list->word + 1;
 }
 
+ShareList* FillListForShareViews(ShareList* list)
+{
+    if (list && list->source && !ShareListHasEntries(list))
+        SetShareListSource(list, list->source, list->currentId, list->currentSub, false, false);
+    if (list && !list->source && list->filledMark != list->word + 1) {
+        ApplyListSortSetting(list, 0);
+        RefillListSource(list, true);
+    }
+    return list;
+}
+
 std::vector<RecordCursor> MarketGroupRowsOf(int32_t listNumber)
 {
     RowFilter f;

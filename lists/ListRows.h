@@ -57,6 +57,10 @@ void SetFilterPortfolioFill(FilterPortfolioFill fill);
 // empty too the list is left empty (the view shows "No shares").
 void RefillListSource(ShareList* list, bool rebuild);
 
+// A list that only one-share views show (a chart, the details page), filled when no list window has
+// filled it yet: from its source, or a fixed list from the database in its setting's order.
+ShareList* FillListForShareViews(ShareList* list);
+
 // The rows of a fixed list with no filters (the market groups of the breadth series).
 std::vector<RecordCursor> MarketGroupRowsOf(int32_t listNumber);
 // A share's cell text in the lists' format for a field code ("59,570p" for the price): the indicator

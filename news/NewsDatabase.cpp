@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "resources/WebAddresses.h"
+#include "shell/ProgressText.h"
 #include "shell/SplashStatus.h"
 
 #include <algorithm>
@@ -707,7 +708,12 @@ namespace {
 
 class DatabaseMergeHost : public NewsMergeHost {
 public:
-    void showProgress(std::string_view text) override { SetSplashStatus(97, std::string(text)); }
+    void showProgress(std::string_view text) override
+    {
+        SetSplashStatus(97, std::string(text));
+        ShowFrameProgress(std::string(text).c_str(), int(text.size()), true);
+    }
+    void endProgress() override { ShowFrameProgress("", 0, true); }
     void lockExclusive() override { AcquireNewsWrite(); }
     void unlock() override { ReleaseNewsWrite(); }
     void loadNewsDatabase() override { TheNewsDatabase().load(); }

@@ -588,9 +588,14 @@ void LoadPortfolios()
     for (Portfolio* p = PortfolioChain(); p; p = p->next)
         if (p->type == kGroupPortfolio)
             RebuildGroupPortfolio(p);
+    // The filter-fed pre-set heads the chain. Left current with a filter named, it comes back with
+    // that filter's rows (the views that show it fill it); without a filter it has no rows, and the
+    // list shows the next pre-set instead.
     ShareList* current = CurrentShareList();
-    if (current && (!current->source || current->source == PortfolioChain()) && PortfolioChain())
-        SetShareListSource(current, PortfolioChain()->next, 0, 0, true, false);
+    Portfolio* first = PortfolioChain();
+    const bool firstNamesFilter = first && first->type == kFilterPreset && first->changed;
+    if (current && first && (!current->source || (current->source == first && !firstNamesFilter)))
+        SetShareListSource(current, first->next, 0, 0, true, false);
     PortfolioFileHooks& hooks = GetPortfolioFileHooks();
     if (hooks.resolvePortfolioShortcuts && PortfolioChain())
         hooks.resolvePortfolioShortcuts();

@@ -76,10 +76,11 @@ HtmlReport CgtHtmlReport(const std::vector<std::string>& lines)
     HtmlReport report;
     report.heading = lines.empty() ? std::string() : lines.front();
     report.hasClosing = true;
-    if (lines.size() < 4)
-        return report;
-    report.rows.assign(lines.begin() + 2, lines.end() - 1);
-    report.closing = lines.back();
+    // The last line closes the report however short it is; a heading alone has no last line of its own.
+    if (lines.size() > 1)
+        report.closing = lines.back();
+    if (lines.size() >= 4)
+        report.rows.assign(lines.begin() + 2, lines.end() - 1);
     return report;
 }
 

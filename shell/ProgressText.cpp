@@ -17,7 +17,21 @@ const char* const kTrainingPrompt = "Training mode - the chart hides the days ah
 const char* const kNewsSearchPrompt = "Showing the news found by the search";
 constexpr const char* kDotRun = "....................................";
 
+FrameProgress& InstalledFrameProgress()
+{
+    static FrameProgress progress = nullptr;
+    return progress;
+}
+
 } // namespace
+
+void SetFrameProgress(FrameProgress progress) { InstalledFrameProgress() = progress; }
+
+void ShowFrameProgress(const char* text, int step, bool force)
+{
+    if (FrameProgress progress = InstalledFrameProgress())
+        progress(text, step, force);
+}
 
 ProgressText& MainProgressText()
 {

@@ -30,6 +30,12 @@ private:
 };
 ProgressText& MainProgressText();
 
+// The frame's status-bar progress (its ShowProgress) for the layers below the window layer: the
+// program installs it with its frame; without one the text is dropped.
+using FrameProgress = void (*)(const char* text, int step, bool force);
+void SetFrameProgress(FrameProgress progress);
+void ShowFrameProgress(const char* text, int step, bool force);
+
 // The prompt pane 0 shows when nothing runs, for the active view.
 std::string IdlePrompt(const CViewBase* activeView);
 extern const char* const kIdlePromptReady;

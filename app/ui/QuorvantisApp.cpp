@@ -37,6 +37,7 @@
 #include "shell/FrameCommands.h"
 #include "shell/FrameDialogSeams.h"
 #include "shell/KeyRouting.h"
+#include "shell/ProgressText.h"
 #include "shell/StartupSteps.h"
 #include "shell/ui/AppServicesQt.h"
 #include "shell/ui/CommandSweep.h"
@@ -77,13 +78,13 @@ void SaveRender(QWidget& widget, const char* name)
     widget.grab().save(dir.filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
-// The frame that shows the sort's progress on its status bar.
-CMainFrame* sortProgressFrame = nullptr;
+// The frame that shows the progress of the sort and of the layers below on its status bar.
+CMainFrame* progressFrame = nullptr;
 
-void ShowSortProgressOnFrame(const char* text, int step, bool force)
+void ShowProgressOnFrame(const char* text, int step, bool force)
 {
-    if (sortProgressFrame)
-        sortProgressFrame->ShowProgress(QString::fromLatin1(text), step, force);
+    if (progressFrame)
+        progressFrame->ShowProgress(QString::fromLatin1(text), step, force);
 }
 
 } // namespace
@@ -152,7 +153,8 @@ int CQuorvantisApp::ExitInstance(int loopCode)
     requests_.reset();
     windows_.reset();
     SetSortProgress(nullptr);
-    sortProgressFrame = nullptr;
+    SetFrameProgress(nullptr);
+    progressFrame = nullptr;
     frame_.reset();
     return loopCode;
 }
@@ -269,8 +271,9 @@ void CQuorvantisApp::createFrameObject()
     SetFrameCommandTarget(frame_.get());
     InstallShellDialogs(*frame_);
     InstallFindShareDialog(frame_.get());
-    sortProgressFrame = frame_.get();
-    SetSortProgress(ShowSortProgressOnFrame);
+    progressFrame = frame_.get();
+    SetSortProgress(ShowProgressOnFrame);
+    SetFrameProgress(ShowProgressOnFrame);
 }
 
 bool CQuorvantisApp::createFrameWindow(CDoc&)

@@ -42,6 +42,56 @@ QString JsString(const QString& text)
     return "'" + out + "'";
 }
 
+// Finds a whole word in the page's shown text and selects the hit after `last` (before it when
+// `back`), counted from 1; answers [hits, the hit selected]. Past either end nothing is selected and
+// the answer names the hit the round would start again from, which ends the round. A word is bounded
+// by the text's ends or characters other than letters, digits and "_"; text in different blocks
+// never joins into one word.
+constexpr const char* kWholeWordScript = R"((function (word, matchCase, last, back) {
+  var selection = window.getSelection();
+  if (!document.body) return [0, 0];
+  var blocks = 'P,DIV,LI,UL,OL,TD,TH,TR,TABLE,H1,H2,H3,H4,H5,H6,PRE,BLOCKQUOTE,DT,DD,DL,SECTION,ARTICLE,BODY';
+  var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, {acceptNode: function (n) {
+    var p = n.parentElement;
+    if (!p || /^(SCRIPT|STYLE|NOSCRIPT|TEXTAREA)$/.test(p.tagName) || !p.getClientRects().length)
+      return NodeFilter.FILTER_REJECT;
+    return NodeFilter.FILTER_ACCEPT;
+  }});
+  var nodes = [], starts = [], text = '', block = null;
+  for (var n = walker.nextNode(); n; n = walker.nextNode()) {
+    var b = n.parentElement.closest(blocks);
+    if (nodes.length && b !== block) text += '\n';
+    block = b;
+    nodes.push(n);
+    starts.push(text.length);
+    text += n.data;
+  }
+  var pattern = new RegExp('(^|[^A-Za-z0-9_])(' + word + ')(?=$|[^A-Za-z0-9_])', matchCase ? 'g' : 'gi');
+  var hits = [], lengths = [], m;
+  while ((m = pattern.exec(text)) !== null) {
+    hits.push(m.index + m[1].length);
+    lengths.push(m[2].length);
+  }
+  var wanted = back ? (last > 0 ? last - 1 : hits.length) : last + 1;
+  if (!hits.length || wanted < 1 || wanted > hits.length) {
+    selection.removeAllRanges();
+    return [hits.length, back ? hits.length : 1];
+  }
+  var at = function (offset, end) {
+    for (var i = nodes.length - 1; i >= 0; --i)
+      if (end ? starts[i] < offset : starts[i] <= offset) return [nodes[i], offset - starts[i]];
+    return [nodes[0], 0];
+  };
+  var from = at(hits[wanted - 1], false), to = at(hits[wanted - 1] + lengths[wanted - 1], true);
+  var range = document.createRange();
+  range.setStart(from[0], from[1]);
+  range.setEnd(to[0], to[1]);
+  selection.removeAllRanges();
+  selection.addRange(range);
+  from[0].parentElement.scrollIntoView({block: 'center'});
+  return [hits.length, wanted];
+}))";
+
 // The key as the routing rule sees it.
 HtmlKey KeyOf(const QKeyEvent& key)
 {
@@ -209,8 +259,11 @@ void CHtmlCtrl::FindText(const QString& text, uint32_t flags)
     // Ending a search inside the selection leaves the last hit selected, as the engine keeps it.
     if (!view_ || (flags & kFindInSelection))
         return;
-    if (text != lastSearch_) {
+    // Hits are counted in the search's own way: a word or a way of matching it begins a new round.
+    const uint32_t matching = flags & (kFindWholeWord | kFindMatchCase);
+    if (text != lastSearch_ || matching != lastSearchFlags_) {
         lastSearch_ = text;
+        lastSearchFlags_ = matching;
         lastHit_ = 0;
         roundBegins_ = true;
     }
@@ -231,17 +284,19 @@ void CHtmlCtrl::FindText(const QString& text, uint32_t flags)
     };
     std::function<void()> find = search;
     if (flags & kFindWholeWord) {
-        // The engine's search has no whole-word mode: the page's text is checked by a script first.
-        const QString check = "(function () { var t = " + JsString(QRegularExpression::escape(text)) +
-                              "; return new RegExp('(^|[^A-Za-z0-9_])' + t + '($|[^A-Za-z0-9_])', '" +
-                              (matchCase ? "" : "i") +
-                              "').test(document.body ? document.body.innerText : ''); })();";
-        find = [view, check, search] {
-            view->RunScript(check, [search](const QVariant& hasWord) {
-                if (hasWord.toBool())
-                    search();
-                else
-                    ShowMessage("Finished searching document");
+        // The engine's search has no whole-word mode: the script finds and selects the words itself.
+        const QString call = QString::fromLatin1(kWholeWordScript) + "(" +
+                             JsString(QRegularExpression::escape(text)) + ", " + (matchCase ? "true" : "false") + ", ";
+        find = [self = QPointer<CHtmlCtrl>(this), view, call, backward, asked] {
+            if (!self)
+                return;
+            const QString script = call + QString::number(self->lastHit_) + ", " + (backward ? "true" : "false") + ");";
+            view->RunScript(script, [self, backward, asked](const QVariant& answer) {
+                if (!self || asked != self->findsAsked_)
+                    return;
+                const QVariantList hit = answer.toList();
+                ++self->findsAnswered_;
+                self->FoundHit(hit.value(0).toInt(), hit.value(1).toInt(), backward);
             });
         };
     }

@@ -134,6 +134,7 @@ private:
     int textSize_ = 2;
     bool injectStyle_ = false;
     QString lastSearch_;
+    uint32_t lastSearchFlags_ = 0; // the whole-word and case flags of the last search
     int lastHit_ = 0; // the hit Find last selected, from 1; 0 before the first
     int lastMatches_ = 0;
     bool roundBegins_ = true; // the next Find starts at the document's start

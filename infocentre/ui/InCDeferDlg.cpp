@@ -115,6 +115,11 @@ CInCDeferDlg::CInCDeferDlg(int64_t now, QWidget* parent) : QDialog(parent), now_
 void CInCDeferDlg::SetAdvanced(bool advanced)
 {
     advanced_ = advanced;
+    // Tomorrow's time follows the form's own default until the user sets another.
+    if (MinutesOf(tomorrow_) == DeferTomorrowMinutes(!advanced)) {
+        const int minutes = DeferTomorrowMinutes(advanced);
+        tomorrow_->setTime(QTime(minutes / 60, minutes % 60));
+    }
     for (QWidget* row : advancedRows_)
         row->setVisible(advanced);
     toggle_->setText(advanced ? "<< Basic" : "Advanced >>");

@@ -130,9 +130,20 @@ void ApplyListDesign(ShareList* list, int kind, const TableDesign& design)
         }
     }
     SetSettingSort(kind, setting, market, design.sort);
+    // The current share stays current and in view, where it was when the sort did not move it.
+    const RecordCursor* entry = CurrentEntry(list);
+    const bool hasCurrent = entry && entry->record;
+    const uint32_t id = hasCurrent ? EntryRecordId(*entry) : 0;
+    const uint32_t sub = hasCurrent ? entry->count : 0;
+    const int32_t firstVisible = list->firstVisible;
     SelectColumnSetting(list, kind, setting, false, false);
     if (design.sort != 0)
         SortListByColumn(false, list, design.sort, false);
+    if (hasCurrent) {
+        list->current = FindListEntryIndex(list->entries, list->capacity, id, sub);
+        list->firstVisible = firstVisible;
+        list->pendingScroll = 1;
+    }
     InvalidateMatchingViews(ShareListChain(), false, kind, setting, 0xFFFFFFFF, nullptr);
 }
 

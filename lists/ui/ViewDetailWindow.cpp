@@ -11,11 +11,15 @@
 #include "core/ui/PenSelect.h"
 #include "lists/DetailPage.h"
 #include "lists/ListInteraction.h"
+#include "lists/ListPortfolioAdd.h"
+#include "lists/ListRows.h"
 #include "lists/ListViewOptions.h"
 #include "lists/ResultsFigures.h"
+#include "lists/RowSort.h"
 #include "lists/ViewHold.h"
 #include "lists/ui/DetailDialogs.h"
 #include "lists/ui/ListPagePrinter.h"
+#include "platform/MessageDispatch.h"
 #include "platform/qt/QtText.h"
 #include "resources/MessageIds.h"
 #include "shell/PortfolioAdd.h"
@@ -155,6 +159,13 @@ void CViewDetailWnd::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CViewDetailWnd::OnRefresh()
 {
+    if (SortBusy) {
+        SortStop = 1;
+        PostProgramMessage(*this, WM_COMMAND, ID_REFRESH);
+        return;
+    }
+    // A page restored on its own at start-up has a list that no list window has filled yet.
+    FillListForShareViews(list);
     CViewBaseWnd::OnRefresh();
     ShowStatusTexts();
     scroll_ = 0;
@@ -175,7 +186,12 @@ bool CViewDetailWnd::UpdateCommand(CommandUi& ui)
         return false;
     const bool hasRows = CurrentRow() != nullptr;
     switch (ui.command) {
-    case kCommandAddToPortfolio: ui.enabled = hasRows && Hooks().current && Hooks().current(); return true;
+    case kCommandAddToPortfolio: {
+        Portfolio* current = Hooks().current ? Hooks().current() : nullptr;
+        ui.enabled = hasRows && current;
+        ui.text = AddCommandMenuText(ui.command, CurrentPortfolioView{current != nullptr, current});
+        return true;
+    }
     case kCommandAddToAnother: ui.enabled = hasRows; return true;
     case kCommandDisplayDesign: case kCommandSelectItems: ui.enabled = true; return true;
     default: break;
@@ -267,7 +283,8 @@ void CViewDetailWnd::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Home: ScrollTo(0); return;
-    case Qt::Key_End: ScrollTo(maximum_ - page_); return;
+    // The maximum already leaves the last page in view.
+    case Qt::Key_End: ScrollTo(maximum_); return;
     case Qt::Key_Up: ScrollTo(scroll_ - 1); return;
     case Qt::Key_Down: ScrollTo(scroll_ + 1); return;
     case Qt::Key_PageUp: ScrollTo(scroll_ - 10); return;

@@ -1,6 +1,7 @@
 // The news view's window.
 #include "news/ui/ViewNewsWindow.h"
 
+#include "core/NewsUpdateFiles.h"
 #include "core/Portfolio.h"
 #include "core/ReadersWriterLock.h"
 #include "core/ShareList.h"
@@ -350,6 +351,11 @@ void CViewNewsWnd::ShowSearchResult(const std::string& text, std::vector<uint32_
 
 void CViewNewsWnd::OnRefresh()
 {
+    // Update files dropped in the data folder since the last pass join the news before the list is
+    // built again; not while a view's build or share search is under way, which reads the news
+    // between its steps.
+    if (!g_newsBusy && !BusyFlag)
+        MergeWaitingNewsUpdates();
     if (!list)
         AttachListSource(kFamilyNews, nullptr, 0);
     if (list) {

@@ -25,6 +25,8 @@ constexpr uint32_t kCommandAnomalyLevel = 26221;
 constexpr uint32_t kPriceMenu = 378;
 constexpr int kFallbackThird = 110;
 constexpr int kFallbackFourth = 190;
+// Columns: day, date, price, change and, when asked for, the percentage.
+constexpr int kPriceColumn = 2;
 
 class PriceRowDelegate : public QStyledItemDelegate {
 public:
@@ -153,9 +155,13 @@ QString CPriceListBox::rowText(int row) const
     float price = prices_[element];
     float before = element > 0 ? prices_[element - 1] : 0;
     QString date = dayText_ ? dayText_(element) : QString();
-    QString text = date + '\t' + PriceText(price);
-    // The change from the day before, in percent, when the list shows changes.
-    if (PriceListDisplay().percent && price > 0 && before > 0)
+    // The change from the day before; a day without a price on either side has none, but keeps its
+    // field so that the percentage stays in its own column.
+    const bool changed = price > 0 && before > 0;
+    QString text = date + '\t' + PriceText(price) + '\t';
+    if (changed)
+        text += QString::asprintf("%+.2f", double(price) - double(before));
+    if (PriceListDisplay().percent && changed)
         text += '\t' + QString::asprintf("%+.1f%%", double(price) * 100 / double(before) - 100);
     return text;
 }
@@ -165,20 +171,34 @@ void CPriceListBox::refillRows()
     int row = currentRow();
     int top = indexAt(QPoint(1, 1)).row();
     clear();
-    for (int r = 0; r < count_; ++r)
-        addItem(rowText(r));
+    textsReach_ = 0;
+    for (int r = 0; r < count_; ++r) {
+        addItem(QString());
+        setRowText(r);
+    }
     if (row >= 0 && row < count_)
         setCurrentRow(row);
     if (top > 0)
         scrollToItem(item(top), QAbstractItemView::PositionAtTop);
-    // Showing or hiding the change column moves the last stop.
+    // Showing or hiding the percentage moves the last stop.
     updateGeometry();
+}
+
+void CPriceListBox::setRowText(int row)
+{
+    const QString text = rowText(row);
+    item(row)->setText(text);
+    const QList<int> stops = columnStops();
+    const QStringList pieces = text.split('\t');
+    for (int i = 0; i < pieces.size() && i < stops.size(); ++i)
+        textsReach_ = std::max(textsReach_, stops[i] + fontMetrics().horizontalAdvance(pieces[i]));
 }
 
 QSize CPriceListBox::minimumSizeHint() const
 {
     const QSize base = QListWidget::minimumSizeHint();
-    const int width = columnStops().last() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    const int reach = std::max(columnStops().last(), textsReach_);
+    const int width = reach + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
     return {std::max(base.width(), width), base.height()};
 }
 
@@ -209,8 +229,9 @@ void CPriceListBox::openEditor(const QString& firstCharacter)
     int element = elementOfRow(row);
     if (element < 0)
         return;
+    // The editor covers the price and what follows it; the day and date stay in view.
     QRect rect = visualItemRect(item(row));
-    rect.setLeft(rect.left() + columnStops().value(1));
+    rect.setLeft(rect.left() + columnStops().value(kPriceColumn));
     editor_ = new CPriceEdit(this, element, row);
     editor_->setGeometry(rect);
     editor_->setText(FromCp1252(PriceEditText(prices_[element])));
@@ -231,11 +252,11 @@ void CPriceListBox::finishEdit(bool cancel, bool keepLayout)
             ShowMessage(kBadPriceMessage, {}, MsgButtons::Ok, MsgIcon::Exclamation);
         } else if (commit.store) {
             prices_[edit->element()] = commit.value;
-            item(edit->row())->setText(rowText(edit->row()));
+            setRowText(edit->row());
             if (edit->row() + 1 < count())
-                item(edit->row() + 1)->setText(rowText(edit->row() + 1));
+                setRowText(edit->row() + 1);
             if (edit->row() > 0)
-                item(edit->row() - 1)->setText(rowText(edit->row() - 1));
+                setRowText(edit->row() - 1);
             emit priceChanged(edit->element());
             if (!keepLayout)
                 setCurrentRow(edit->row());
@@ -344,7 +365,10 @@ void CPriceListBox::markSelected(float mark)
     if (element < 0)
         return;
     prices_[element] = mark;
-    item(row)->setText(rowText(row));
+    // The day after it shows its change from this one.
+    for (int r : {row - 1, row, row + 1})
+        if (r >= 0 && r < count())
+            setRowText(r);
     emit priceChanged(element);
     setCurrentRow(row);
 }

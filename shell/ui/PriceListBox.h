@@ -47,7 +47,8 @@ public:
     QString rowText(int row) const;
     // The column stops: 2, 30, then where the dialog's controls 2837 and 1089 begin (and one more).
     QList<int> columnStops() const;
-    // Never narrower than its last column stop, so a change of "+95.5%" is not cut at the edge.
+    // Never narrower than its rows' texts at their column stops, so a percentage of "+95.5%" in the
+    // last column is not cut at the edge.
     QSize minimumSizeHint() const override;
 
     CPriceEdit* editor() const { return editor_; }
@@ -74,8 +75,11 @@ private:
     void showContextMenu(const QPoint& global);
     void markSelected(float mark);
     void beep();
+    // Sets a row's text and notes how far it reaches.
+    void setRowText(int row);
 
     float* prices_ = nullptr;
+    int textsReach_ = 0; // the right edge of the widest row text, from the row's left
     int count_ = 0;
     CPriceEdit* editor_ = nullptr;
     std::function<QString(int)> dayText_;

@@ -73,7 +73,8 @@ TEST_F(DMFilterTest, PredefinedFiltersKeepTableOrderAndTakeAxesOnlyWithoutFlags)
 
 TEST_F(DMFilterTest, UserFiltersGoBehindTheReadOnlyOnes)
 {
-    UserFilter("first");
+    DMFilter* first = UserFilter("first");
+    EXPECT_EQ(CurrentFilter(), first) << "the first filter of an empty list becomes current";
     SetEditionOptionByte(2);
     LoadEditionFilters();
     UserFilter("second");
@@ -81,6 +82,7 @@ TEST_F(DMFilterTest, UserFiltersGoBehindTheReadOnlyOnes)
                                                  "Ludrin Ossery filter 3", "second", "first"}));
     EXPECT_EQ(FindFilterPosition("second"), 4);
     EXPECT_EQ(FindFilterPosition("Second"), -1);
+    EXPECT_EQ(CurrentFilter(), first) << "a later filter leaves the current one";
 }
 
 TEST_F(DMFilterTest, EditionFiltersFollowTheOption)

@@ -1,6 +1,7 @@
 // Tests of news update files waiting in the data folder.
 #include "core/NewsUpdateFiles.h"
 
+#include "core/ReadersWriterLock.h"
 #include "devtools/lib/TempFolder.h"
 #include "platform/Paths.h"
 #include "tests/support/DebugCapture.h"
@@ -22,6 +23,7 @@ public:
     std::vector<std::string> calls;
 
     void showProgress(std::string_view text) override { calls.push_back("progress " + std::string(text)); }
+    void endProgress() override { calls.push_back("end progress"); }
     void lockExclusive() override { calls.push_back("lock"); }
     void unlock() override { calls.push_back("unlock"); }
     void loadNewsDatabase() override { calls.push_back("load"); }
@@ -87,7 +89,7 @@ TEST_F(NewsUpdateFilesTest, OnlyMergedFilesAreDeletedAndTheLockIsExclusive)
     EXPECT_EQ(outcome.kept, 1);
     const std::vector<std::string> expected = {
         "progress Creating List", "lock", "load", "merge N000001.UPD in Data", "merge n000002.upd in Data",
-        "unlock"};
+        "unlock", "end progress"};
     EXPECT_EQ(host.calls, expected);
     EXPECT_FALSE(exists("N000001.UPD"));
     for (const char* name : {"n000002.upd", "N0003.UPD", "N000000004.UPD", "X000005.UPD", "N000006.TXT"})
@@ -126,4 +128,35 @@ TEST_F(NewsUpdateFilesTest, MissingDataFolderFindsNothing)
     fs::remove_all(dir_.path() / "Data");
     EXPECT_TRUE(FindNewsUpdateFiles().empty());
     EXPECT_EQ(ApplyNewsUpdateFiles().found, 0);
+}
+
+// A news view's refresh merges files dropped while the program runs into the news database as it
+// stands (no load, which would drop its unsaved changes); with no file waiting it does nothing at all,
+// and while news work up the thread holds the lock the files wait for the next refresh.
+TEST_F(NewsUpdateFilesTest, ARefreshMergesWaitingFilesIntoTheDatabaseAsItStands)
+{
+    RecordingHost host;
+    host.mergeable = {"N000001.UPD"};
+    SetNewsMergeHost(&host);
+    EXPECT_EQ(MergeWaitingNewsUpdates().found, 0);
+    EXPECT_TRUE(host.calls.empty()) << "nothing waits: no lock, no progress text";
+
+    touch("N000001.UPD");
+    NewsLock().Create();
+    NewsLock().LockExclusive();
+    EXPECT_EQ(MergeWaitingNewsUpdates().found, 0);
+    NewsLock().UnlockExclusive();
+    NewsLock().LockShared();
+    EXPECT_EQ(MergeWaitingNewsUpdates().found, 0);
+    NewsLock().UnlockShared();
+    NewsLock().Destroy();
+    EXPECT_TRUE(host.calls.empty()) << "the lock is held up the thread: the file waits";
+    EXPECT_TRUE(exists("N000001.UPD"));
+
+    const NewsUpdateOutcome outcome = MergeWaitingNewsUpdates();
+    EXPECT_EQ(outcome.merged, 1);
+    const std::vector<std::string> expected = {"progress Creating List", "lock", "merge N000001.UPD in Data", "unlock",
+                                               "end progress"};
+    EXPECT_EQ(host.calls, expected);
+    EXPECT_FALSE(exists("N000001.UPD"));
 }

@@ -222,6 +222,36 @@ TEST_F(PortfolioFiles, PresetPortfoliosComeFirstInTheirOrderAndTheCurrentListTak
     ClearFilterList();
 }
 
+// A list left on the filter-fed portfolio comes back on it when it names a filter (its views fill it
+// with that filter's rows); one that names none has no rows, and the list shows "Alarms - Global".
+TEST_F(PortfolioFiles, AListLeftOnTheFilterFedPortfolioComesBackOnItWhenItNamesAFilter)
+{
+    auto filter = std::make_unique<DMFilter>();
+    filter->name = "Large Companies";
+    InsertFilter(std::move(filter));
+    const struct {
+        int32_t storedCurrent;
+        uint16_t filterPosition;
+        uint16_t shown;
+    } cases[] = {
+        {kFilterPortfolioNumber, 1, kFilterPortfolioNumber},
+        {kFilterPortfolioNumber, 0, 0xFF04},
+        {kNoPortfolioNumber, 1, 0xFF04},
+        {kNewHighsNumber, 1, kNewHighsNumber},
+    };
+    for (const auto& c : cases) {
+        StoreCurrentPortfolioNumber(c.storedCurrent);
+        StoreU16(Config().optionsA.data() + OptionBlockA::kFilterPosition, c.filterPosition);
+        SetCurrentFilter(nullptr);
+        LoadPortfolios();
+        ASSERT_TRUE(CurrentShareList());
+        ASSERT_TRUE(CurrentShareList()->source) << c.storedCurrent;
+        EXPECT_EQ(CurrentShareList()->source->number, c.shown) << c.storedCurrent << " " << c.filterPosition;
+    }
+    StoreCurrentPortfolioNumber(kNoPortfolioNumber);
+    ClearFilterList();
+}
+
 // On a first start no filter position is stored: the filter-fed portfolio takes the current filter's
 // name, so that it shows shares at once; without any filter it keeps the default name.
 TEST_F(PortfolioFiles, AFirstStartNamesTheFilterFedPortfolioAfterTheCurrentFilter)

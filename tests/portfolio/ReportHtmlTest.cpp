@@ -65,8 +65,10 @@ TEST(ReportHtml, TheThreeReports)
               Page("Capital Gains Report for A&amp;B", "<TR>" + kLeft + "1/1/99</FONT></TD>" + kLeft + "Bought</TD>" +
                                                            kFill + kFill + "</TR>\r\n",
                    "<TR><TD COLSPAN=\"4\">\tChargeable gain\t\t\xA3" "5"));
-    // Fewer than four lines: the heading and an empty closing cell only.
-    EXPECT_EQ(WriteHtmlReport(CgtHtmlReport({"T", "H", "x"}), "Arial", false), Page("T", "", "<TR><TD COLSPAN=\"4\">"));
+    // Fewer than four lines: no rows, but the last line still closes the report; a heading alone has
+    // an empty closing cell.
+    EXPECT_EQ(WriteHtmlReport(CgtHtmlReport({"T", "H", "x"}), "Arial", false), Page("T", "", "<TR><TD COLSPAN=\"4\">x"));
+    EXPECT_EQ(WriteHtmlReport(CgtHtmlReport({"T"}), "Arial", false), Page("T", "", "<TR><TD COLSPAN=\"4\">"));
 
     const std::string dividends = WriteHtmlReport(DividendHtmlReport({"a", "b"}, "Income", 2004), "Arial", false);
     EXPECT_EQ(dividends, kHead + "<H2>Dividend report for portfolio Income, tax year 2004/2005</H2>" + kTables + "<TR>" +

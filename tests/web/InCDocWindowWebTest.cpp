@@ -26,12 +26,14 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <numeric>
@@ -294,6 +296,55 @@ TEST_F(DocWindows, FindSaysWhenTheDocumentIsDone)
         std::iota(every.begin(), every.end(), 1);
         EXPECT_EQ(hits, every) << "round " << round << ": each hit once, from the first";
     }
+}
+
+// "Match whole word only" selects the word itself, never a longer word that holds it ("the" of "they"
+// or "other"), and walks each such hit once, down and then up, before the document is done.
+TEST_F(DocWindows, WholeWordFindSelectsOnlyTheWord)
+{
+    CInCDocDlg* window = Open(1);
+    ASSERT_NE(window, nullptr);
+    CHtmlCtrl& control = window->control();
+    const auto find = [&](uint32_t flags) {
+        const int answered = control.FindsAnswered();
+        control.FindText(QStringLiteral("the"), flags);
+        return WaitFor([&] { return control.FindsAnswered() > answered; });
+    };
+    // The selection with the character on either side of it.
+    const QString selected = QStringLiteral(
+        "(function () { var s = window.getSelection(); if (!s.rangeCount) return [];"
+        " var r = s.getRangeAt(0), a = r.startContainer, b = r.endContainer;"
+        " return [a.nodeType === 3 ? a.data.charAt(r.startOffset - 1) : '', s.toString(),"
+        " b.nodeType === 3 ? b.data.charAt(r.endOffset) : '']; })()");
+    const QRegularExpression wordCharacter(QStringLiteral("[A-Za-z0-9_]"));
+    int words = 0;
+    for (const uint32_t direction : {0u, kFindUp}) {
+        const size_t shown = messages.texts().size();
+        std::vector<int> hits;
+        for (int guard = 0; guard < 100 && messages.texts().size() == shown; ++guard) {
+            ASSERT_TRUE(find(kFindWholeWord | direction));
+            if (messages.texts().size() != shown)
+                break;
+            hits.push_back(control.LastHit());
+            const QStringList around = Evaluate(*window, selected).toStringList();
+            ASSERT_EQ(around.size(), 3);
+            EXPECT_EQ(around[1].toLower(), QStringLiteral("the")) << "hit " << hits.back();
+            EXPECT_FALSE(around[0].contains(wordCharacter)) << around.join('|').toStdString();
+            EXPECT_FALSE(around[2].contains(wordCharacter)) << around.join('|').toStdString();
+        }
+        ASSERT_EQ(messages.texts().size(), shown + 1);
+        EXPECT_EQ(messages.texts().back(), "Finished searching document");
+        words = control.LastMatches();
+        ASSERT_GE(words, 2);
+        std::vector<int> every(static_cast<size_t>(words));
+        std::iota(every.begin(), every.end(), 1);
+        if (direction == kFindUp)
+            std::reverse(every.begin(), every.end());
+        EXPECT_EQ(hits, every) << "each hit once, from the first going down and from the last going up";
+    }
+    // The page holds "the" inside longer words too, which the plain search counts.
+    ASSERT_TRUE(find(0));
+    EXPECT_GT(control.LastMatches(), words);
 }
 
 // Keys reach the control before the page: a typed letter opens the find dialog with it, Ctrl+F opens

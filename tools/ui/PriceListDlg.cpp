@@ -26,7 +26,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qv {
 namespace {
@@ -37,6 +40,8 @@ constexpr int kVisibleHeight = 30;
 constexpr uint32_t kHeadsMenu = 377;
 constexpr int kCellPadding = 2;
 constexpr int kColumnGap = 12;
+// The room the grid list leaves after a row's last cell.
+constexpr int kRowEnd = 3;
 
 struct SettingBox {
     int id;
@@ -212,8 +217,25 @@ void CPriceListDlg::Fill()
     }
     if (list_->count() > 0)
         list_->setCurrentRow(0);
+    WidenToColumns();
     LayOutHeads();
     list_->viewport()->update();
+}
+
+// Columns that would not fit at the window's width widen it (as far as its screen allows): the
+// values are never cut. A window the user made wider keeps its width.
+void CPriceListDlg::WidenToColumns()
+{
+    int row = dateWidth_ + kRowEnd;
+    for (int i = 0; i < valueColumns_; ++i)
+        row += valueWidths_[i];
+    const QMargins margins = layout()->contentsMargins();
+    int wanted = row + margins.left() + margins.right() + 2 * list_->frameWidth() +
+                 list_->verticalScrollBar()->sizeHint().width();
+    if (const QScreen* shown = screen())
+        wanted = std::min(wanted, shown->availableGeometry().width());
+    if (wanted > width())
+        resize(wanted, height());
 }
 
 // "Date" as wide as its widest text; the value columns, right-aligned, share the rest of the row in

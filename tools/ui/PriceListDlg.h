@@ -47,6 +47,7 @@ private:
     void RememberRect();
     GridColumns Columns(int rowWidth) const;
     void LayOutHeads();
+    void WidenToColumns();
 
     RecordCursor share_;
     bool editedPrices_;

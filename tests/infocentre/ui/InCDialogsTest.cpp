@@ -237,8 +237,9 @@ TEST(InCFindDlg, SearchesWithTheChosenFlagsAndEndsInTheSelection)
     EXPECT_EQ(searches[2].second, kFindInSelection);
 }
 
-// The basic form remembered "today" opens on "tomorrow" at 08:00; the advanced one's "in 2 hours" at
-// 14:00 is due at 16:00, and its form and choice are remembered.
+// The basic form remembered "today" opens on "tomorrow" at 08:00, and turned advanced shows tomorrow
+// at 10:00; the advanced one's "in 2 hours" at 14:00 is due at 16:00, and its form and choice are
+// remembered.
 TEST(InCDeferDlg, BasicAndAdvancedFormsAndTheRememberedWord)
 {
     test::PrivateRegistry registry;
@@ -252,6 +253,7 @@ TEST(InCDeferDlg, BasicAndAdvancedFormsAndTheRememberedWord)
 
     Control<QPushButton>(basic, 3995)->click();
     EXPECT_TRUE(basic.Form().advanced);
+    EXPECT_EQ(basic.Form().tomorrowMinutes, 10 * 60) << "the advanced form's tomorrow is at 10:00";
     Control<QRadioButton>(basic, 3987)->setChecked(true);
     Control<QSpinBox>(basic, 3992)->setValue(2);
     EXPECT_EQ(basic.DueTime(), At(16));

@@ -6,6 +6,7 @@
 #include "core/ConfigState.h"
 #include "lists/ListDesign.h"
 #include "lists/ListFixture.h"
+#include "lists/ListRows.h"
 #include "lists/ListSettings.h"
 
 #include <gtest/gtest.h>
@@ -63,4 +64,46 @@ TEST_F(ListDesignCommand, ADesignReplacesStyleLayoutAndSortOfTheSetting)
     ASSERT_NE(a->columnLayout, before);
     EXPECT_EQ(b->columnLayout, a->columnLayout);
     EXPECT_EQ(std::vector<uint8_t>(a->columnLayout, a->columnLayout + design.layout.size()), design.layout);
+}
+
+// After a design is applied (Preview or OK) the current share stays current and in view: where the
+// sort did not move it the list keeps its place; where it did, the next paint brings it into view.
+TEST_F(ListDesignCommand, TheCurrentShareStaysCurrentAndInView)
+{
+    std::vector<FixtureShare> shares = {
+        {0x4001, "A", {11}}, {0x4002, "B", {11}}, {0x4003, "C", {11}}, {0x4004, "D", {11}}};
+    shares[0].start = 500;
+    shares[2].start = 2000;
+    shares[3].start = 1500;
+    LoadShares(shares);
+    ShareList* list = NewList(0, 8);
+    ShareListChain() = list;
+    SelectColumnSetting(list, kListKindShares, 2, false, false);
+    ASSERT_TRUE(RefreshListRows(list, true, false));
+    TableDesign design;
+    std::memcpy(design.style.data(), SettingStyle(kListKindShares, 2)->data(), design.style.size());
+    AppendColumnDef(design.layout, ColumnOf(kColumnField, 15));
+    AppendColumnDef(design.layout, ColumnOf(kColumnField, 17));
+    design.layout.push_back(0);
+    design.sort = 2; // by price
+    ApplyListDesign(list, kListKindShares, design);
+    const std::vector<std::string> byPrice = RowNames(list);
+    ASSERT_GE(byPrice.size(), 4u);
+    ASSERT_TRUE((byPrice.front() == "A" && byPrice.back() == "C") || (byPrice.front() == "C" && byPrice.back() == "A"));
+
+    const int32_t last = int32_t(byPrice.size()) - 1;
+    const uint16_t lastId = EntryRecordId(list->entries[last]);
+    list->current = last;
+    list->firstVisible = 2;
+    list->pendingScroll = 0;
+    ApplyListDesign(list, kListKindShares, design);
+    EXPECT_EQ(list->current, last) << "the same order: the same row";
+    EXPECT_EQ(list->firstVisible, 2) << "and the same place";
+
+    design.sort = -2; // the other way: the last share moves to the top
+    ApplyListDesign(list, kListKindShares, design);
+    ASSERT_EQ(RowNames(list).front(), byPrice.back());
+    EXPECT_EQ(list->current, 0);
+    EXPECT_EQ(EntryRecordId(list->entries[list->current]), lastId) << "the share stays current";
+    EXPECT_EQ(list->pendingScroll, 1) << "and is scrolled into view at the next paint";
 }

@@ -3,6 +3,7 @@
 #include "lists/ui/ViewDetailWindow.h"
 
 #include "core/ConfigState.h"
+#include "core/Portfolio.h"
 #include "core/RecordAccess.h"
 #include "core/ShareNotes.h"
 #include "core/RecordLookup.h"
@@ -146,6 +147,81 @@ TEST_F(ViewDetailWindow, PrintsOnePageFromItsTop)
             inkAtTop = page.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_TRUE(inkAtTop);
     SaveRender(page, QStringLiteral("details-view-printed"));
+}
+
+// End shows the page's last line: the window's picture after End is the bottom of the page as a
+// window tall enough for all of it draws it, down to its last inked row.
+TEST_F(ViewDetailWindow, EndShowsThePagesLastLine)
+{
+    Show(withResults);
+    const int inkWidth = 700; // left of the scroll bar
+    auto rowKey = [inkWidth](const QImage& image, int y) {
+        return QByteArray(reinterpret_cast<const char*>(image.constScanLine(y)), inkWidth * 4);
+    };
+    view->resize(760, 3000);
+    const QImage whole = RenderWidget(*view).convertToFormat(QImage::Format_ARGB32);
+    const QByteArray blank = rowKey(whole, whole.height() - 1);
+    int lastInk = whole.height() - 1;
+    while (lastInk > 0 && rowKey(whole, lastInk) == blank)
+        --lastInk;
+    ASSERT_LT(lastInk, whole.height() - 40) << "the whole page fits the tall window";
+
+    view->resize(760, 300);
+    RenderWidget(*view);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &end);
+    const QImage shown = RenderWidget(*view).convertToFormat(QImage::Format_ARGB32);
+    SaveRender(shown, QStringLiteral("details-view-end"));
+    // Where the shown picture sits on the whole page.
+    int offset = -1;
+    for (int d = 0; d + shown.height() <= whole.height() && offset < 0; ++d) {
+        int y = 0;
+        while (y < shown.height() && rowKey(shown, y) == rowKey(whole, d + y))
+            ++y;
+        if (y == shown.height())
+            offset = d;
+    }
+    ASSERT_GT(offset, 0) << "End scrolled the page";
+    EXPECT_GT(offset + shown.height(), lastInk) << "the last line is in view";
+}
+
+// A page restored on its own at start-up has a list that no list window has filled: its refresh
+// fills it and shows the share the layout kept, not "Not enough data".
+TEST_F(ViewDetailWindow, ARefreshFillsAListNoListWindowFilled)
+{
+    ShareList* list = view->list;
+    list->entries[0] = {nullptr, 0};
+    list->filledMark = 0;
+    list->currentId = EntryRecordId({withResults, 0});
+    list->currentSub = 0;
+    ASSERT_FALSE(CurrentEntry(list) && CurrentEntry(list)->record);
+    view->OnRefresh();
+    const RecordCursor* row = CurrentEntry(list);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->record, withResults);
+    EXPECT_GT(ShareListCount(list), 1);
+}
+
+// "Add selected share to portfolio" names the current portfolio, as the share list's command does,
+// and is greyed without one.
+TEST_F(ViewDetailWindow, TheAddCommandNamesTheCurrentPortfolio)
+{
+    Show(withResults);
+    Portfolio income;
+    income.name = "Income";
+    Portfolio* current = &income;
+    SetDetailPortfolioHooks({[&] { return current; }, {}});
+    struct Restore {
+        ~Restore() { SetDetailPortfolioHooks({}); }
+    } restore;
+    CommandUi ui{20803, false, std::nullopt, std::nullopt};
+    EXPECT_TRUE(view->UpdateCommand(ui));
+    EXPECT_TRUE(ui.enabled);
+    EXPECT_EQ(ui.text, std::optional<std::string>("Add selected share to &portfolio 'Income'"));
+    current = nullptr;
+    ui = CommandUi{20803, false, std::nullopt, std::nullopt};
+    EXPECT_TRUE(view->UpdateCommand(ui));
+    EXPECT_FALSE(ui.enabled);
 }
 
 TEST_F(ViewDetailWindow, WithoutRowsNotEnoughData)

@@ -46,7 +46,7 @@ struct PriceListFixture : ::testing::Test {
         fourth->setObjectName("1089");
         fourth->move(200, 4);
         list->setGeometry(10, 24, 290, 200);
-        list->setDayText([](int element) { return QString("%1 Mar").arg(element + 2, 2, 10, QChar('0')); });
+        list->setDayText([](int element) { return QString("Mon\t%1 Mar").arg(element + 2, 2, 10, QChar('0')); });
         list->setPrices(prices, 6);
         QObject::connect(list, &CPriceListBox::priceChanged, [this](int element) { changed.push_back(element); });
         previousBeep = SetBeepHandler([this] { ++beeps; });
@@ -65,8 +65,8 @@ struct PriceListFixture : ::testing::Test {
 
 TEST_F(PriceListFixture, RowsShowNewestFirstAndMarksNeedASelectedRow)
 {
-    EXPECT_EQ(list->item(0)->text(), "07 Mar\t103.00") << "row 0 shows the last element";
-    EXPECT_EQ(list->item(3)->text(), "04 Mar\tClosed");
+    EXPECT_EQ(list->item(0)->text(), "Mon\t07 Mar\t103.00\t+1.00") << "row 0 shows the last element";
+    EXPECT_EQ(list->item(3)->text(), "Mon\t04 Mar\tClosed\t");
     int unit = list->fontMetrics().averageCharWidth();
     EXPECT_EQ(list->columnStops().mid(0, 2), (QList<int>{2 * unit / 4, 30 * unit / 4}));
 
@@ -90,7 +90,7 @@ TEST_F(PriceListFixture, RowsShowNewestFirstAndMarksNeedASelectedRow)
     EXPECT_EQ(list->currentRow(), 1);
 
     list->onCommand(26206);
-    EXPECT_TRUE(list->item(0)->text().startsWith("02 Mar\t100.00")) << "oldest first";
+    EXPECT_TRUE(list->item(0)->text().startsWith("Mon\t02 Mar\t100.00")) << "oldest first";
     EXPECT_EQ(changed.back(), -1);
 }
 
@@ -128,6 +128,11 @@ TEST_F(PriceListFixture, TheEditorCommitsMovesCancelsAndBeepsAtTheEnd)
     QTest::keyClick(list, Qt::Key_Return);
     ASSERT_NE(list->editor(), nullptr);
     EXPECT_EQ(list->editor()->text(), "103.00");
+    // The editor opens over the price: the row's date stays readable beside it.
+    const QRect row = list->visualItemRect(list->item(0));
+    const int dateEnd = row.left() + list->columnStops()[1] + list->fontMetrics().horizontalAdvance("07 Mar");
+    EXPECT_GE(list->editor()->geometry().left(), dateEnd);
+    EXPECT_LE(list->editor()->geometry().left(), row.left() + list->columnStops()[2]);
     list->editor()->clear();
     QTest::keyClicks(list->editor(), "12x.5");
     EXPECT_EQ(list->editor()->text(), "12.5") << "only digits, \".\" and the marks are typed";
@@ -171,12 +176,46 @@ TEST_F(PriceListFixture, ContextMenuChecksTheFlags)
     EXPECT_TRUE(checks[26208]);
     EXPECT_FALSE(checks[26206]);
     EXPECT_FALSE(checks[26220]);
-    list->onCommand(26220);
-    EXPECT_TRUE(PriceListDisplay().percent);
-    EXPECT_EQ(list->columnStops().size(), 5) << "a fifth column with the percent change";
-    EXPECT_EQ(list->item(0)->text(), "07 Mar\t103.00\t+1.0%");
-    EXPECT_EQ(list->item(3)->text(), "04 Mar\tClosed") << "a closed day has no change";
-    EXPECT_EQ(list->item(2)->text(), "05 Mar\t99.25") << "nor the day after it";
+}
+
+// Each day shows its change from the day before, and the percentage, when asked for, in a fifth
+// column of its own; a day without a price on either side has no change but keeps the column.
+TEST_F(PriceListFixture, TheChangeAndThePercentageHaveTheirOwnColumns)
+{
+    struct Row {
+        int row;
+        const char* price;
+        const char* change;
+        const char* percent; // null: no percentage field
+    };
+    const Row rows[] = {
+        {0, "103.00", "+1.00", "+1.0%"},
+        {1, "102.00", "+2.75", "+2.8%"},
+        {2, "99.25", "", nullptr}, // after a closed day
+        {3, "Closed", "", nullptr},
+        {4, "101.50", "+1.50", "+1.5%"},
+        {5, "100.00", "", nullptr}, // the first day
+    };
+    for (bool percent : {false, true}) {
+        if (percent)
+            list->onCommand(26220);
+        ASSERT_EQ(PriceListDisplay().percent, percent);
+        const QList<int> stops = list->columnStops();
+        ASSERT_EQ(stops.size(), percent ? 5 : 4);
+        for (const Row& r : rows) {
+            const QStringList pieces = list->item(r.row)->text().split('\t');
+            ASSERT_GE(pieces.size(), 4) << r.row;
+            EXPECT_EQ(pieces[2], r.price) << r.row;
+            EXPECT_EQ(pieces[3], r.change) << r.row << " percent " << percent;
+            EXPECT_EQ(pieces.size(), percent && r.percent ? 5 : 4) << r.row << " percent " << percent;
+            if (percent && r.percent) {
+                EXPECT_EQ(pieces[4], r.percent) << r.row;
+            }
+            EXPECT_LE(pieces.size(), stops.size()) << "every field has a column";
+        }
+    }
+    if (test::FontsAvailable())
+        test::SaveRender(test::RenderWidget(dialog), "price_list_changes");
 }
 
 namespace {

@@ -191,6 +191,54 @@ TEST_F(PriceListDlg, TheHeadsMenuAndTheSettingsChangeTheSameOptions)
     EXPECT_TRUE(PriceListSettings().oldestFirst);
 }
 
+// Columns chosen in the settings widen the window from its narrow width until every value and head
+// can be read whole; a window already wide enough keeps its width.
+TEST_F(PriceListDlg, TheWindowWidensWithItsColumns)
+{
+    SetPriceListSettings({});
+    CPriceListDlg dialog(share_, false);
+    dialog.setGeometry(100, 100, 300, 400);
+    dialog.show();
+    QApplication::processEvents();
+    SetModalDialogRunner([](QDialog& shown) {
+        auto* settings = qobject_cast<CPriceListSettingsDlg*>(&shown);
+        if (!settings)
+            return int(QDialog::Rejected);
+        for (int id : {3376, 3380, 3381, 3377})
+            settings->box(id)->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(dialog.EditSettings());
+    QApplication::processEvents();
+    EXPECT_GT(dialog.width(), 300);
+    const QFontMetrics metrics(dialog.list()->font());
+    const int rowWidth = dialog.list()->viewport()->width();
+    const GridColumns columns = dialog.list()->Columns(rowWidth);
+    for (int row = 0; row < dialog.list()->count(); ++row) {
+        const QStringList cells = dialog.list()->item(row)->text().split(QLatin1Char('\t'));
+        ASSERT_GE(cells.size(), 7) << "date, open, high, low, close, change, volume and more";
+        for (int i = 0; i < cells.size(); ++i) {
+            // As the grid list draws a cell: two pixels in from its stop, up to the next.
+            const int left = columns.stops[size_t(i)] + 2;
+            const int right = i + 1 == cells.size() ? rowWidth - 3 : columns.stops[size_t(i + 1)] - 2;
+            EXPECT_GE(right - left, metrics.horizontalAdvance(cells[i])) << "row " << row << " cell " << i;
+        }
+    }
+    for (int n = 0; n < CPriceListDlg::kHeadCount; ++n) {
+        auto* head = dialog.findChild<QLabel*>(QString::number(CPriceListDlg::kFirstHead + n));
+        if (!head->text().isEmpty()) {
+            EXPECT_GE(head->width(), head->fontMetrics().horizontalAdvance(head->text())) << head->text().toStdString();
+        }
+    }
+    test::SaveRender(test::RenderWidget(dialog), QStringLiteral("PriceListDlgWidened"));
+
+    const int widened = dialog.width();
+    dialog.resize(widened + 100, dialog.height());
+    QApplication::processEvents();
+    dialog.Fill();
+    EXPECT_EQ(dialog.width(), widened + 100) << "never narrowed";
+}
+
 TEST_F(PriceListDlg, SettingsInTheEditedModeKeepTheFixedBoxes)
 {
     PriceListOptions options;
