@@ -409,8 +409,6 @@ QAction* FindCommand(QMenu* menu, uint32_t command)
     return nullptr;
 }
 
-} // namespace
-
 // A target behind the frame's own that takes every command: every menu item is enabled, and what no
 // other target runs is dropped.
 struct TakeEveryCommand : CommandTarget {
@@ -423,6 +421,8 @@ struct TakeEveryCommand : CommandTarget {
     }
     bool RunCommand(uint32_t) override { return true; }
 };
+
+} // namespace
 
 // Every key shown beside a menu item, pressed in a window of each kind with the menus that window
 // brings, runs that item's command; in one window and in several, so that the keys of both View
@@ -469,8 +469,8 @@ TEST_F(Frame, EveryKeyAMenuShowsRunsItsItemInAWindowOfEachKind)
                 for (const QString& key : keys.split(QStringLiteral(" or "))) {
                     const std::optional<test::MenuKeyPress> press = test::PressForMenuKeyText(key.toStdString());
                     // Tab moves the focus in a window of the frame's own; a chart takes it itself.
-                    // Ctrl+F4 closes the plain sub-window these views sit in here; the program's
-                    // child windows leave it to the menus.
+                    // Ctrl+F4 is the close key of the plain sub-window these views sit in here; in
+                    // the program's child windows it reaches the menus.
                     if (!press || press->key == Qt::Key_Tab || press->key == Qt::Key_Backtab ||
                         key == QStringLiteral("Ctrl+F4"))
                         continue;
