@@ -76,20 +76,30 @@ std::string KeyText(const AcceleratorKey& key)
 std::optional<ShortcutKey> ParseShortcutText(std::string_view text)
 {
     ShortcutKey result;
-    for (;;) {
-        if (StartsWith(text, "Shift+")) {
-            result.modifiers |= kAccelShift;
-            text.remove_prefix(6);
-        } else if (StartsWith(text, "Ctrl+")) {
-            result.modifiers |= kAccelCtrl;
-            text.remove_prefix(5);
-        } else {
-            break;
+    static constexpr std::pair<std::string_view, uint8_t> kModifiers[] = {
+        {"Shift+", kAccelShift}, {"Ctrl+", kAccelCtrl}, {"Alt+", kMenuKeyAlt}};
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& [prefix, bit] : kModifiers) {
+            if (StartsWith(text, prefix)) {
+                result.modifiers |= bit;
+                text.remove_prefix(prefix.size());
+                more = true;
+            }
         }
     }
     // A key may be followed by its name in brackets, as in ", (comma)".
     if (const size_t named = text.find(" ("); named != std::string_view::npos && named > 0 && text.back() == ')')
         text = text.substr(0, named);
+    static constexpr std::pair<std::string_view, uint32_t> kNamedKeys[] = {
+        {"Del", kKeyDelete},        {"Enter", kKeyEnter},         {"ESC", kKeyEscape}, {"Tab", kKeyTab},
+        {"Left Arrow", kKeyLeft},   {"Right Arrow", kKeyRight},   {"Up Arrow", kKeyUp}, {"Down Arrow", kKeyDown}};
+    for (const auto& [name, key] : kNamedKeys) {
+        if (text == name) {
+            result.key = key;
+            return result;
+        }
+    }
     if (text.size() >= 2 && text[0] == 'F' && std::all_of(text.begin() + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         int n = 0;
         for (char c : text.substr(1))
@@ -103,7 +113,7 @@ std::optional<ShortcutKey> ParseShortcutText(std::string_view text)
         return std::nullopt;
     char c = text[0];
     // Keys typed with Shift on the keys the table stores by their plain character.
-    static constexpr std::pair<char, char> kShifted[] = {{'+', '='}, {'|', '\\'}, {'>', '.'}, {'<', ','}};
+    static constexpr std::pair<char, char> kShifted[] = {{'+', '='}, {'|', '\\'}, {'>', '.'}, {'<', ','}, {'?', '/'}};
     for (const auto& [shifted, plain] : kShifted) {
         if (c == shifted) {
             result.modifiers |= kAccelShift;
@@ -115,6 +125,13 @@ std::optional<ShortcutKey> ParseShortcutText(std::string_view text)
         c = '_';
     result.key = c == '`' ? kGrave : uint32_t(uint8_t(c >= 'a' && c <= 'z' ? c - 32 : c));
     return result;
+}
+
+ShortcutKey TypedShortcutKey(uint32_t virtualKey, const KeyState& keys)
+{
+    const uint8_t alt = virtualKey & kKeyAlt ? kMenuKeyAlt : 0;
+    const uint32_t key = virtualKey & ~kKeyAlt;
+    return ShortcutKey{key >= 128 ? OemKeyToChar(key) : key, uint8_t(ModifierState(keys) | alt)};
 }
 
 } // namespace qv

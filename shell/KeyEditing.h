@@ -4,6 +4,8 @@
 #pragma once
 
 #include "core/DefaultAccelerators.h"
+#include "views/KeyState.h"
+#include "views/NamedKeys.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,13 +34,18 @@ bool KeyFieldRefuses(uint32_t virtualKey, bool shift, bool ctrl);
 // A key text as the editor lists it: "Ctrl + " / "Shift + " and the key (223 as "`").
 std::string KeyText(const AcceleratorKey& key);
 
-// A menu item's shortcut text ("F5", "Shift+F11", "Shift+Ctrl+F5", "Ctrl+P", "]") as a virtual
-// key (letters and digits upper case, punctuation as its character) and modifiers.
+// A menu item's shortcut text ("F5", "Shift+F11", "Shift+Ctrl+F5", "Ctrl+P", "]", "Alt+Del",
+// "Ctrl+Left Arrow") as a virtual key (letters and digits upper case, punctuation as its character,
+// the keys that type nothing as NamedKeys.h codes) and modifiers, Alt among them.
+inline constexpr uint8_t kMenuKeyAlt = 4; // menu key texts only: the key table has no Alt
 struct ShortcutKey {
     uint32_t key = 0;
     uint8_t modifiers = 0;
     bool operator==(const ShortcutKey&) const = default;
 };
 std::optional<ShortcutKey> ParseShortcutText(std::string_view text);
+// A key typed (a virtual-key code, kKeyAlt added with Alt) and the modifiers held, as the menus'
+// key texts read.
+ShortcutKey TypedShortcutKey(uint32_t virtualKey, const KeyState& keys);
 
 } // namespace qv

@@ -648,7 +648,10 @@ void CViewListBase::keyPressEvent(QKeyEvent* event)
         if (event->key() != key)
             continue;
         const int command = ListKeyCommand(listKey, event->modifiers() & Qt::ShiftModifier, event->modifiers() & Qt::ControlModifier);
-        if (command && list && !RunListCommand(uint32_t(command)))
+        // A key the list gives no work (Ctrl with an arrow) is the frame's: a menu may show it.
+        if (!command)
+            CViewBaseWnd::keyPressEvent(event);
+        else if (list && !RunListCommand(uint32_t(command)))
             RouteCommand(uint32_t(command));
         event->accept();
         return;

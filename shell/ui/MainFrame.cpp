@@ -454,8 +454,10 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window)
     RebuildMenuBar();
 }
 
-bool CMainFrame::HandleViewKey(uint32_t key)
+bool CMainFrame::HandleViewKey(uint32_t typed)
 {
+    // Alt is for the menus' own key texts: the key table, F1 and the search read the key alone.
+    const uint32_t key = typed & ~kKeyAlt;
     if (key == kVirtualKeyF1) {
         WinHelp(kHelpFrameRequest);
         return true;
@@ -469,7 +471,8 @@ bool CMainFrame::HandleViewKey(uint32_t key)
     const bool plainCharacter = ModifierState(keys_) == 0 && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'));
     if (plainCharacter)
         return false;
-    uint32_t command = MenuKeyCommand(key >= 128 ? OemKeyToChar(key) : key, ModifierState(keys_));
+    const ShortcutKey shown = TypedShortcutKey(typed, keys_);
+    uint32_t command = MenuKeyCommand(shown.key, shown.modifiers);
     if (command == 0)
         return false;
     PostProgramMessage(*this, WM_COMMAND, command);
@@ -555,6 +558,16 @@ void CMainFrame::keyPressEvent(QKeyEvent* event)
     // With a view active the view routes its own keys.
     if (!MainFrameState().activeView && RouteKeyEvent(event))
         return;
+    // A menu left with Escape leaves the menu bar holding the keyboard, the view still active: the
+    // keys the bar passes on are still the ones the menus show (Ctrl+Z), though no search in the view.
+    if (MainFrameState().activeView && QApplication::focusWidget() == menuBar()) {
+        keys_ = KeyStateOf(*event);
+        const uint32_t key = WindowsKeyCode(*event);
+        const bool used = key != 0 && HandleViewKey(key);
+        keys_ = KeyState{};
+        if (used)
+            return;
+    }
     QMainWindow::keyPressEvent(event);
 }
 

@@ -30,6 +30,11 @@ bool CShortcutKeyCtrl::TakeKey(uint32_t virtualKey, bool shift, bool ctrl)
 {
     if (virtualKey == 0x10 || virtualKey == 0x11)
         return true; // a modifier alone waits for its key
+    // The table holds character and function keys alone or with Shift or Ctrl: Alt is not read, and
+    // Delete or an arrow gives the field no key.
+    virtualKey &= ~kKeyAlt;
+    if (virtualKey >= kNamedKeyBase)
+        virtualKey = 0;
     if (KeyFieldRefuses(virtualKey, shift, ctrl)) {
         SystemBeep();
         return false;

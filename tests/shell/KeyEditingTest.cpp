@@ -62,7 +62,9 @@ TEST(KeyEditing, ShortcutTexts)
     EXPECT_EQ(ParseShortcutText(", (comma)"), (ShortcutKey{',', 0})) << "a key named in brackets";
     EXPECT_FALSE(ParseShortcutText("(comma)"));
     EXPECT_FALSE(ParseShortcutText("F0"));
-    EXPECT_FALSE(ParseShortcutText("Alt+X"));
+    EXPECT_EQ(ParseShortcutText("Alt+X"), (ShortcutKey{'X', kMenuKeyAlt}));
+    EXPECT_NE(ParseShortcutText("Del"), ParseShortcutText(".")) << "Delete is not the full stop";
+    EXPECT_FALSE(ParseShortcutText("Dbl click"));
     EXPECT_FALSE(ParseShortcutText(""));
     EXPECT_EQ(KeyText(Key('[', kAccelCtrl | kAccelShift, 1)), "Ctrl + Shift + [");
 }

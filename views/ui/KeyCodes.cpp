@@ -8,15 +8,19 @@
 namespace qv {
 namespace {
 
-constexpr std::array<std::pair<int, uint32_t>, 25> kKeys{{
+constexpr std::array<std::pair<int, uint32_t>, 32> kKeys{{
     {Qt::Key_Minus, 0xBD},     {Qt::Key_Underscore, 0xBD}, {Qt::Key_Equal, 0xBB},     {Qt::Key_Plus, 0xBB},
     {Qt::Key_BracketLeft, 0xDB}, {Qt::Key_BracketRight, 0xDD}, {Qt::Key_Semicolon, 0xBA}, {Qt::Key_Apostrophe, 0xC0},
     {Qt::Key_NumberSign, 0xDE}, {Qt::Key_Backslash, 0xDC}, {Qt::Key_Comma, 0xBC},     {Qt::Key_Period, 0xBE},
     {Qt::Key_Slash, 0xBF},     {Qt::Key_QuoteLeft, 0xDF},  {Qt::Key_Control, 0x11},   {Qt::Key_Shift, 0x10},
     {Qt::Key_Return, 0x0D},    {Qt::Key_Enter, 0x0D},      {Qt::Key_Escape, 0x1B},    {Qt::Key_Space, 0x20},
     {Qt::Key_Tab, 0x09},       {Qt::Key_Backspace, 0x08},
+    // Shift+Tab arrives as a key of its own.
+    {Qt::Key_Backtab, 0x09},
+    {Qt::Key_Left, kKeyLeft},  {Qt::Key_Right, kKeyRight}, {Qt::Key_Up, kKeyUp},       {Qt::Key_Down, kKeyDown},
+    {Qt::Key_Delete, kKeyDelete},
     // Shifted punctuation arrives as its own key: the key it is typed on.
-    {Qt::Key_Greater, 0xBE},   {Qt::Key_Less, 0xBC},       {Qt::Key_Bar, 0xDC},
+    {Qt::Key_Greater, 0xBE},   {Qt::Key_Less, 0xBC},       {Qt::Key_Bar, 0xDC},       {Qt::Key_Question, 0xBF},
 }};
 
 // A digit typed with Shift arrives as the character it types: the digit key it is on, on a British
@@ -27,9 +31,7 @@ constexpr std::array<std::pair<int, char>, 12> kShiftedDigits{{
     {Qt::Key_Ampersand, '7'},  {Qt::Key_Asterisk, '8'}, {Qt::Key_ParenLeft, '9'}, {Qt::Key_NumberSign, '3'},
 }};
 
-} // namespace
-
-uint32_t WindowsKeyCode(const QKeyEvent& event)
+uint32_t KeyCodeOf(const QKeyEvent& event)
 {
     int key = event.key();
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
@@ -45,6 +47,14 @@ uint32_t WindowsKeyCode(const QKeyEvent& event)
         if (qtKey == key)
             return code;
     return 0;
+}
+
+} // namespace
+
+uint32_t WindowsKeyCode(const QKeyEvent& event)
+{
+    const uint32_t code = KeyCodeOf(event);
+    return code != 0 && (event.modifiers() & Qt::AltModifier) ? code | kKeyAlt : code;
 }
 
 KeyState KeyStateOf(const QKeyEvent& event)

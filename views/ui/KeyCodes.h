@@ -3,6 +3,7 @@
 #pragma once
 
 #include "views/KeyState.h"
+#include "views/NamedKeys.h"
 
 #include <cstdint>
 
@@ -10,7 +11,8 @@ class QKeyEvent;
 
 namespace qv {
 
-// 0 for keys the rules do not know.
+// Delete and the arrows as the NamedKeys.h codes above the characters, with kKeyAlt added for a key
+// typed with Alt; 0 for keys the rules do not know.
 uint32_t WindowsKeyCode(const QKeyEvent& event);
 KeyState KeyStateOf(const QKeyEvent& event);
 // A letter or digit typed, else 0.

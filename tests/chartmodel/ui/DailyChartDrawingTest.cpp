@@ -22,6 +22,7 @@
 #include "resources/MessageIds.h"
 #include "shell/ui/ModalDialog.h"
 #include "support/FakeMessageBox.h"
+#include "support/RecordingFrameHooks.h"
 #include "support/ui/Render.h"
 #include "views/CommandUpdate.h"
 #include "views/FrameState.h"
@@ -385,6 +386,25 @@ TEST_F(DailyChartDrawingTest, TheArrowKeysMoveThePriceScaleAndHomeAndEndReachThe
     key(Qt::Key_Home);
     EXPECT_EQ(chart.eod.firstVisible(), first - 1) << "already at the left end: a day earlier";
     EXPECT_EQ(chart.lastMouseX, chart.eod.PlotEndX(false));
+}
+
+// The drawing keys the chart's menus show that the chart does not take itself reach the frame's keys
+// with their modifiers: Alt+Enter ("Add Text"), also from the number pad, and "?".
+TEST_F(DailyChartDrawingTest, KeysTheChartDoesNotTakeGoOnToTheFrame)
+{
+    test::RecordingFrameHooks hooks;
+    auto key = [this](Qt::Key k, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+        QKeyEvent press(QEvent::KeyPress, k, modifiers, text);
+        QApplication::sendEvent(&chart, &press);
+    };
+    key(Qt::Key_Return, Qt::AltModifier);
+    key(Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
+    key(Qt::Key_Question, Qt::ShiftModifier, QStringLiteral("?"));
+    ASSERT_EQ(hooks.keys.size(), 3u);
+    EXPECT_EQ(hooks.keys[0].key, kKeyEnter | kKeyAlt);
+    EXPECT_EQ(hooks.keys[1].key, kKeyEnter | kKeyAlt);
+    EXPECT_EQ(hooks.keys[2].key, 0xBFu) << "the key \"?\" is typed on";
+    EXPECT_TRUE(hooks.keys[2].state.shift);
 }
 
 // The red and green marks of an add-on window are for the mouse: a copied or exported picture has none.

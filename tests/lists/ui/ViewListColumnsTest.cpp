@@ -30,6 +30,7 @@
 #include "shell/ui/ModalDialog.h"
 #include "shell/ui/PopupListTip.h"
 #include "shell/ui/SoftMenuQt.h"
+#include "support/RecordingFrameHooks.h"
 #include "support/RecordingTarget.h"
 #include "support/ui/Render.h"
 #include "views/CommandUpdate.h"
@@ -37,6 +38,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -534,6 +537,34 @@ TEST_F(ViewListColumns, DoubleClickOpensTheRowAndKeysLoopAndStep)
     EXPECT_TRUE(sent().empty());
     options = saved;
     MainFrameTarget() = nullptr;
+}
+
+// Keys the list gives no work of its own go on to the frame's keys, where a menu may show them: the
+// trade list's Ctrl+Left / Ctrl+Right, the portfolio's Delete family. The list's own keys stay its own.
+TEST_F(ViewListColumns, KeysTheListDoesNotUseGoOnToTheFrame)
+{
+    test::RecordingFrameHooks hooks;
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        uint32_t frameKey; // 0: the list's own
+    };
+    const Case cases[] = {{Qt::Key_Left, Qt::ControlModifier, kKeyLeft},  {Qt::Key_Right, Qt::ControlModifier, kKeyRight},
+                          {Qt::Key_Delete, Qt::NoModifier, kKeyDelete},    {Qt::Key_Delete, Qt::AltModifier, kKeyDelete | kKeyAlt},
+                          {Qt::Key_Down, Qt::NoModifier, 0},               {Qt::Key_PageDown, Qt::ControlModifier, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        hooks.keys.clear();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(view_.get(), &press);
+        if (!c.frameKey) {
+            EXPECT_TRUE(hooks.keys.empty());
+            continue;
+        }
+        ASSERT_EQ(hooks.keys.size(), 1u);
+        EXPECT_EQ(hooks.keys[0].key, c.frameKey);
+        EXPECT_EQ(hooks.keys[0].state.ctrl, bool(c.modifiers & Qt::ControlModifier));
+    }
 }
 
 TEST_F(ViewListColumns, MovingOverACellArmsTheTipAndAPressHidesIt)

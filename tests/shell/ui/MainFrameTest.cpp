@@ -13,6 +13,7 @@
 #include "resources/MessageIds.h"
 #include "shell/KeyRouting.h"
 #include "shell/KeyTable.h"
+#include "shell/SoftMenu.h"
 #include "shell/StatusPaneTexts.h"
 #include "shell/TimerCallbacks.h"
 #include "shell/ViewGroups.h"
@@ -21,6 +22,7 @@
 #include "shell/ui/MenuWalk.h"
 #include "shell/ui/ModalDialog.h"
 #include "shell/ui/StatusBarEx.h"
+#include "support/ui/MenuKeyEvents.h"
 #include "support/ui/Render.h"
 #include "views/CommandUpdate.h"
 #include "views/FrameState.h"
@@ -37,6 +39,9 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
+#include <functional>
+#include <set>
+#include <string>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -236,6 +241,29 @@ TEST_F(Frame, TypedKeysPostAcceleratorsOrFindAShare)
     EXPECT_TRUE(frame->helpShown()) << "help the user asks for shows the stand-in";
 }
 
+// Escape from a menu leaves the menu bar holding the keyboard, the view still active: Ctrl+Z and
+// Ctrl+Y typed then still undo and redo, and a letter there does not search the view.
+TEST_F(Frame, KeysTheMenuBarPassesOnAreStillTheMenusKeys)
+{
+    CViewBaseWnd* list = Open(kViewList, a);
+    Activate(list);
+    list->setFocus();
+    frame->menuBar()->setFocus(Qt::MenuBarFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), frame->menuBar());
+    ASSERT_EQ(MainFrameState().activeView, static_cast<CViewBase*>(list));
+    bool searched = false;
+    SetFindShareDialog([&](const std::string&, uint32_t, bool, ShareList*) -> std::optional<int32_t> {
+        searched = true;
+        return std::nullopt;
+    });
+    QTest::keyClick(frame->menuBar(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(frame->menuBar(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(frame->menuBar(), Qt::Key_Q);
+    DeliverPostedMessages();
+    EXPECT_EQ(frame->commands(), (QList<uint32_t>{26538, 26539}));
+    EXPECT_FALSE(searched);
+}
+
 TEST_F(Frame, ALetterWithNoWindowOpenDoesNothing)
 {
     bool asked = false;
@@ -381,7 +409,95 @@ QAction* FindCommand(QMenu* menu, uint32_t command)
     return nullptr;
 }
 
+// A target behind the frame's own that takes every command: every menu item is enabled, and what no
+// other target runs is dropped.
+struct TakeEveryCommand : CommandTarget {
+    TakeEveryCommand() { AddCommandTarget(this); }
+    ~TakeEveryCommand() override { RemoveCommandTarget(this); }
+    bool UpdateCommand(CommandUi& ui) override
+    {
+        ui.enabled = true;
+        return true;
+    }
+    bool RunCommand(uint32_t) override { return true; }
+};
+
 } // namespace
+
+// Every key shown beside a menu item, pressed in a window of each kind with the menus that window
+// brings, runs that item's command; in one window and in several, so that the keys of both View
+// menus are pressed. Delete and its Shift/Ctrl/Alt forms, Ctrl with the arrows, Alt+Enter and "?"
+// once did nothing at all.
+TEST_F(Frame, EveryKeyAMenuShowsRunsItsItemInAWindowOfEachKind)
+{
+    Config().optionsA.bytes[OptionBlockA::kRealTimeOption] = 1;
+    TakeEveryCommand everything;
+    std::vector<uint32_t> ran;
+    frame->SetBeforeCommandHook([&](uint32_t command) { ran.push_back(command); });
+    std::set<std::string> pressed;
+    for (uint8_t multiple : {0, 1}) {
+        Config().optionsA.bytes[OptionBlockA::kMultipleWindows] = multiple;
+        frame->ReloadMainMenu();
+        for (int32_t kind = 0; kind < kViewKindCount; ++kind) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + (multiple ? ", several windows" : ", one window"));
+            CViewBaseWnd* view = Open(kind, a);
+            Activate(view);
+            std::vector<std::pair<QString, uint32_t>> shown;
+            std::set<QString> seen;
+            std::function<void(QMenu&)> walk = [&](QMenu& menu) {
+                for (QAction* action : menu.actions()) {
+                    if (action->menu()) {
+                        walk(*action->menu());
+                        continue;
+                    }
+                    const qsizetype tab = action->text().indexOf(QLatin1Char('\t'));
+                    // A key two menus show belongs to the first: the window's own menus come first.
+                    if (tab >= 0 && action->data().toUInt() != 0 && seen.insert(action->text().mid(tab + 1)).second)
+                        shown.emplace_back(action->text().mid(tab + 1), action->data().toUInt());
+                }
+            };
+            for (int slot : {5, 6, 7})
+                if (QMenu* menu = frame->SlotMenu(slot))
+                    walk(*menu);
+            for (QAction* action : frame->menuBar()->actions())
+                if (action->menu())
+                    walk(*action->menu());
+            for (const auto& [keys, command] : shown) {
+                // A greyed item's key does nothing, as the item does nothing (a setting not stored).
+                if (!QueryCommandUi(SoftMenuAcceleratorAlias(command)).enabled)
+                    continue;
+                for (const QString& key : keys.split(QStringLiteral(" or "))) {
+                    const std::optional<test::MenuKeyPress> press = test::PressForMenuKeyText(key.toStdString());
+                    // Tab moves the focus in a window of the frame's own; a chart takes it itself.
+                    // Ctrl+F4 is the close key of the plain sub-window these views sit in here; in
+                    // the program's child windows it reaches the menus.
+                    if (!press || press->key == Qt::Key_Tab || press->key == Qt::Key_Backtab ||
+                        key == QStringLiteral("Ctrl+F4"))
+                        continue;
+                    SCOPED_TRACE(key.toStdString());
+                    ran.clear();
+                    QTest::keyClick(view, press->key, press->modifiers);
+                    DeliverPostedMessages();
+                    // The key table gives the key to the command whose key the item shows.
+                    EXPECT_EQ(ran, std::vector<uint32_t>{SoftMenuAcceleratorAlias(command)});
+                    pressed.insert(key.toStdString());
+                }
+            }
+            view->parentWidget()->close();
+            QApplication::processEvents();
+        }
+    }
+    for (const char* key : {"Del", "Shift+Del", "Ctrl+Del", "Alt+Del", "Ctrl+Left Arrow", "Ctrl+Right Arrow",
+                            "Alt+Enter", "?", "Ctrl+Z", "Ctrl+Y"})
+        EXPECT_TRUE(pressed.count(key)) << key << " was never shown";
+    for (const std::string& key : test::MenuTableKeyTexts())
+        if (key != "Tab" && key != "Shift+Tab" && test::PressForMenuKeyText(key))
+            EXPECT_TRUE(pressed.count(key)) << key << " is in a table but no window's menus show it";
+    frame->SetBeforeCommandHook({});
+    Config().optionsA.bytes[OptionBlockA::kRealTimeOption] = 0;
+    Config().optionsA.bytes[OptionBlockA::kMultipleWindows] = 0;
+    frame->ReloadMainMenu();
+}
 
 TEST_F(Frame, MenusComeFromTheTablesWithUnhandledCommandsGreyed)
 {

@@ -12,6 +12,7 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/ModalDialog.h"
 #include "shell/ui/ToolbarImages.h"
+#include "support/ui/MenuKeyEvents.h"
 #include "support/ui/Render.h"
 #include "tests/support/FakeMessageBox.h"
 #include "views/CommandUpdate.h"
@@ -20,6 +21,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -305,9 +308,10 @@ TEST_F(ToolbarFrame, RendersOfEachSizeOnThreeSidesAndFloating)
     }
 }
 
-// Every key a menu item of the frame's bar shows runs that item's command, in the bar of every view
-// kind, with the default keys, with none (a file without keys: the tables' own key texts then), and
-// with a user's key given to "All", whose F5 keeps working beside it.
+// Every key a menu item of the frame's bar shows, pressed as the keyboard delivers it, runs that
+// item's command, in the bar of every view kind, with the default keys, with none (a file without
+// keys: the tables' own key texts then), and with a user's key given to "All", whose F5 keeps
+// working beside it.
 TEST_F(ToolbarFrame, EveryKeyShownBesideAMenuItemWorks)
 {
     enum Keys { kDefaultKeys, kNoKeys, kUserKeyOnAll };
@@ -351,21 +355,14 @@ TEST_F(ToolbarFrame, EveryKeyShownBesideAMenuItemWorks)
         int pressed = 0;
         for (const Shown& s : shown) {
             for (const QString& part : s.text.split(QStringLiteral(" or "))) {
-                std::optional<ShortcutKey> key = ParseShortcutText(part.toStdString());
-                if (!key)
+                const std::optional<test::MenuKeyPress> press = test::PressForMenuKeyText(part.toStdString());
+                if (!press)
                     continue; // "Any char": the find-a-share keys
                 SCOPED_TRACE(s.text.toStdString());
-                uint8_t modifiers = key->modifiers;
-                frame->NoteKeyState(KeyState{bool(modifiers & kAccelCtrl), bool(modifiers & kAccelShift), false});
                 commands.ran.clear();
-                // Keys are handed over as the window layer reads them: punctuation as its virtual key.
-                uint32_t virtualKey = key->key;
-                for (uint32_t vk : {0xBDu, 0xBBu, 0xDBu, 0xDDu, 0xBAu, 0xC0u, 0xDEu, 0xDCu, 0xBCu, 0xBEu, 0xBFu})
-                    if (OemKeyToChar(vk) == key->key)
-                        virtualKey = vk;
-                if (key->key == 223)
-                    virtualKey = 0xDF;
-                EXPECT_TRUE(frame->HandleViewKey(virtualKey));
+                // Pressed as a user does, in the frame's client area.
+                QKeyEvent event(QEvent::KeyPress, press->key, press->modifiers, press->text);
+                QApplication::sendEvent(frame->mdiArea()->viewport(), &event);
                 DeliverPostedMessages();
                 uint32_t expected = SoftMenuAcceleratorAlias(s.command);
                 if (const AcceleratorKey* user = KeyOfCommand(KeyTable(), uint16_t(expected)))

@@ -4,6 +4,7 @@
 
 #include "shell/KeyEditing.h"
 #include "shell/KeyTable.h"
+#include "support/ui/MenuKeyEvents.h"
 
 #include <QKeyEvent>
 
@@ -53,6 +54,34 @@ TEST(KeyCodes, ShiftedDigitsReachTheirDefaultKeys)
     const QKeyEvent hash(QEvent::KeyPress, Qt::Key_NumberSign, Qt::NoModifier, QStringLiteral("#"));
     EXPECT_EQ(WindowsKeyCode(hash), 0xDEu);
     KeyTable() = saved;
+}
+
+// Each key text of the menu tables is read as the key a user presses for it: the menus can only find
+// the item of a key they read. Delete, the arrows, Enter with Alt and "?" once read as no key at all,
+// and Delete's own code is that of "." (which opens the directors' dealings).
+TEST(KeyCodes, EveryKeyTextOfTheMenuTablesIsTheKeyPressedForIt)
+{
+    int keys = 0;
+    for (const std::string& shown : test::MenuTableKeyTexts()) {
+        SCOPED_TRACE(shown);
+        const std::optional<test::MenuKeyPress> press = test::PressForMenuKeyText(shown);
+        if (!press)
+            continue;
+        ASSERT_NE(press->key, Qt::Key_unknown) << "a key text the key tests do not know";
+        const QKeyEvent event(QEvent::KeyPress, press->key, press->modifiers, press->text);
+        const std::optional<ShortcutKey> parsed = ParseShortcutText(shown);
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(TypedShortcutKey(WindowsKeyCode(event), KeyStateOf(event)), *parsed);
+        ++keys;
+    }
+    EXPECT_GT(keys, 40);
+    // Keys that type nothing never meet a character's code.
+    const QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    const QKeyEvent fullStop(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
+    EXPECT_NE(TypedShortcutKey(WindowsKeyCode(del), {}), TypedShortcutKey(WindowsKeyCode(fullStop), {}));
+    // Enter on the number pad is Enter too.
+    const QKeyEvent padEnter(QEvent::KeyPress, Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
+    EXPECT_EQ(ParseShortcutText("Alt+Enter"), TypedShortcutKey(WindowsKeyCode(padEnter), KeyStateOf(padEnter)));
 }
 
 } // namespace

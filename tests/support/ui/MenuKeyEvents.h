@@ -1,0 +1,27 @@
+// The key presses a keyboard delivers for the key texts the menu tables show beside their items, read
+// from the tables themselves, so that a key text added to a table is pressed by the key tests too.
+#pragma once
+
+#include <Qt>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv::test {
+
+struct MenuKeyPress {
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers;
+    QString text; // the character the key types, if any
+};
+
+// Every key text after a tab in the registered menus, split at " or ", each once, in table order.
+std::vector<std::string> MenuTableKeyTexts();
+
+// The press a user makes for a key text; nothing for the texts that name no key ("Dbl click",
+// "Any char", the mouse gestures). A key text this table does not know gives Qt::Key_unknown.
+std::optional<MenuKeyPress> PressForMenuKeyText(const std::string& shown);
+
+} // namespace qv::test
