@@ -103,14 +103,28 @@ TickerDesign ReadTickerDesign(const TickerSetting& record)
 
 void TickerTape::SetSettings(const TickerDesign& design, TickerCell cell, int visibleStart, int visibleEnd)
 {
+    // A place along the other axis means nothing on this one: the head starts the tape again, so that
+    // it is full at once.
+    const bool turned = design.vertical() != design_.vertical();
     design_ = design;
     cell_ = cell;
     SetVisibleRange(visibleStart, visibleEnd);
     firstLine_ = TickerFieldsOnFirstLine(design.layout, design.fields);
     std::erase_if(items_, [this](const TickerItem& item) { return !item.placed() && !Passes(item.trade.share, item.category); });
-    for (TickerItem& item : items_)
-        if (!item.placed())
-            item.length = LengthOf(item);
+    if (turned && !items_.empty() && items_.front().placed())
+        items_.front().position = start_;
+    Relayout();
+}
+
+void TickerTape::Relayout()
+{
+    for (auto it = items_.begin(); it != items_.end(); ++it) {
+        it->length = LengthOf(*it);
+        if (it != items_.begin())
+            it->position = kTickerUnplaced;
+    }
+    if (!items_.empty() && items_.front().placed())
+        PlaceItems(items_.begin());
 }
 
 void TickerTape::SetVisibleRange(int start, int end)

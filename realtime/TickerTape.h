@@ -101,6 +101,8 @@ public:
     int Scroll(uint32_t t, int d, int speed);
     // Places items from `from` on (the head when end()).
     void PlaceItems(std::list<TickerItem>::iterator from);
+    // Measures every item again and places them afresh from the head, which keeps its place.
+    void Relayout();
     // Shifts every placed item by `by` pixels.
     void Shift(int by);
     // The feed engine's state; true when the tape's state changed.
