@@ -30,7 +30,7 @@
 namespace qv::dev {
 namespace {
 
-constexpr uint32_t kOpen = 8 * 3600, kClose = 16 * 3600 + 30 * 60;
+constexpr uint32_t kOpen = 8 * 3600, kLastSecond = 86399;
 constexpr size_t kRecordsPerBlock = 64;
 constexpr int kBackfillBlockPaceMs = 8;
 
@@ -335,12 +335,12 @@ bool FeedSimulator::Start(std::string* error)
     port_ = ntohs(addr.sin_port);
     start_ = std::chrono::steady_clock::now();
     // Paced by the clock, or from the opening N times faster; a given day or a weekend's last
-    // weekday is served whole.
+    // weekday is served whole, New York's index values after London's close included.
     uint32_t clock = uint32_t(now.hour * 3600 + now.minute * 60 + now.second);
     if (options_.speed > 1.0)
         startSeconds_ = kOpen;
     else if (options_.day || IsWeekendDay(PackDate(now.day, now.month, now.year)))
-        startSeconds_ = kClose;
+        startSeconds_ = kLastSecond;
     else
         startSeconds_ = clock;
     acceptThread_ = std::thread([this] { AcceptLoop(); });
@@ -371,7 +371,7 @@ void FeedSimulator::Stop()
 uint32_t FeedSimulator::Now() const
 {
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    return uint32_t(std::min<double>(86399.0, startSeconds_ + elapsed * std::max(1.0, options_.speed)));
+    return uint32_t(std::min<double>(kLastSecond, startSeconds_ + elapsed * std::max(1.0, options_.speed)));
 }
 
 void FeedSimulator::AcceptLoop()

@@ -161,10 +161,22 @@ TEST_F(FeedSimulatorTest, TheDayComesInLiveAndAReconnectionRefillsItOnce)
 }
 
 // A day the store holds is served as it is stored: after the log-on the client holds the stored
-// day's trades, their types and its high, low and close, not another version of the day. (On a
-// Saturday this is the day the stand-in serves, and the intraday chart then agrees with the lists.)
+// day's trades, their types and its high, low and close, not another version of the day, and an
+// index's values whole, New York's after London's close too. (On a Saturday this is the day the
+// stand-in serves, and the intraday chart then agrees with the lists.)
 TEST_F(FeedSimulatorTest, AStoredDayIsServedAsItIsStored)
 {
+    constexpr uint16_t kIndex = 0xC00F;
+    // Days on the shares' price step (a quarter), as the feed's hundredths carry them exactly.
+    const auto onStep = [](uint16_t share) {
+        const float close = 100.0f + float(share % 50) + 0.25f;
+        return dev::IntradayDayPrices{close - 1, close - 0.5f, close + 1.5f, close - 2, close};
+    };
+    std::vector<dev::IntradayShareSpec> specs = {{MakeRTKey(0, kIndex), Prices(40000), {}, {}, true, 9}};
+    for (uint16_t share : {0x4001, 0x4002, 0x4003})
+        specs.push_back({MakeRTKey(0, share), onStep(share), {}, {}});
+    WriteDay(dev::MakeIntradayDay(kFri4, table, specs));
+    WriteIndex();
     dev::FeedSimulatorOptions options = Options();
     options.day = kFri4;
     dev::FeedSimulator sim(options);
@@ -174,13 +186,22 @@ TEST_F(FeedSimulatorTest, AStoredDayIsServedAsItIsStored)
     ASSERT_TRUE(StartRTEngine());
     ASSERT_TRUE(WaitFor([] { return RTConnectionStep() == kFeedConnected; }));
     EXPECT_GT(TheFeedServerInfo().catchUpBlocks.load(), 0u) << "the day came again";
-    ASSERT_EQ(sim.shares().size(), 3u);
+    ASSERT_EQ(sim.shares().size(), 4u);
     ExclusiveLockGuard lock(IntradayStoreLock());
     RTDayRecord* day = GetRTDay(kFri4, false);
     ASSERT_NE(day, nullptr);
+    {
+        int32_t slot = -1;
+        RTDayShareEntry* e = GetRTDayShare(MakeRTKey(0, kIndex), *day, slot, false);
+        ASSERT_TRUE(e && GetRTShareTickData(*e, *day, kRTLoadAllTicks));
+        size_t values = 0;
+        for (const RTStoredItem& i : ReadRTStoredTicks(std::span(e->ticks.data(), e->tickCount), e->streamOffset, false))
+            values += i.kind == RTStoredItem::Quote;
+        EXPECT_EQ(values, dev::GenerateIntradayDay(kIndex, kFri4, Prices(40000)).size()) << "every index value";
+    }
     for (uint16_t share : {0x4001, 0x4002, 0x4003}) {
         std::vector<dev::IntradayEvent> trades;
-        for (const dev::IntradayEvent& e : dev::GenerateIntradayDay(share, kFri4, Prices(100.0f + float(share % 50))))
+        for (const dev::IntradayEvent& e : dev::GenerateIntradayDay(share, kFri4, onStep(share)))
             if (e.trade)
                 trades.push_back(e);
         int32_t slot = -1;
@@ -197,8 +218,7 @@ TEST_F(FeedSimulatorTest, AStoredDayIsServedAsItIsStored)
             EXPECT_EQ(held[i].code, trades[i].type) << share << " trade " << i;
         }
         const RTDaySummary summary = ReadRTDaySummary(std::span<const uint32_t, kRTSummaryWords>(e->ticks.data(), kRTSummaryWords));
-        const dev::IntradayDayPrices stored = Prices(100.0f + float(share % 50));
-        EXPECT_FLOAT_EQ(summary.lastTrade, stored.close) << share;
+        EXPECT_FLOAT_EQ(summary.lastTrade, onStep(share).close) << share;
         EXPECT_FLOAT_EQ(summary.tradeHigh, std::max_element(trades.begin(), trades.end(), [](auto& a, auto& b) { return a.price < b.price; })->price);
         EXPECT_FLOAT_EQ(summary.tradeLow, std::min_element(trades.begin(), trades.end(), [](auto& a, auto& b) { return a.price < b.price; })->price);
     }
@@ -527,9 +547,12 @@ TEST_F(FeedSimulatorTest, TheLogOnReportsLevelsAndABackfillBringsAStoredDay)
         return prices;
     };
     EXPECT_TRUE(WaitFor([&] { return TheFeedServerInfo().backfillTotal > 0 && RTConnectionStep() == kFeedConnected &&
-                                     heldOnWednesday() == stored; }))
+                                     heldOnWednesday().size() == stored.size(); }))
         << heldOnWednesday().size() << " of " << stored.size();
     EXPECT_EQ(TheFeedServerInfo().backfillDone, TheFeedServerInfo().backfillTotal);
+    const std::vector<float> held = heldOnWednesday();
+    for (size_t i = 0; i < std::min(held.size(), stored.size()); ++i)
+        EXPECT_NEAR(held[i], stored[i], 0.006f) << "trade " << i << ", in the feed's hundredths";
 }
 
 // "Abort All", even sent right behind the request, stops a backfill of several days within its first

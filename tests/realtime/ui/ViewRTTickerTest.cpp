@@ -379,6 +379,7 @@ TEST_F(ViewRTTickerTest, EachKindOfLayoutKeepsItsOwnFrameSize)
     area.show();
     auto* child = new CChildWindow;
     auto* view = new CViewRTTicker;
+    view->SetSettings(Setting(0, false)); // a one-line ticker from the start
     child->setWidget(view);
     child->Create(&area, QRect(100, 100, 900, 300), kViewTicker, false, true);
     const auto settle = [&] {
