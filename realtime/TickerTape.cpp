@@ -103,14 +103,33 @@ TickerDesign ReadTickerDesign(const TickerSetting& record)
 
 void TickerTape::SetSettings(const TickerDesign& design, TickerCell cell, int visibleStart, int visibleEnd)
 {
+    // A place along the other axis means nothing on this one: the head starts the tape again, so that
+    // it is full at once.
+    const bool turned = design.vertical() != design_.vertical();
     design_ = design;
     cell_ = cell;
     SetVisibleRange(visibleStart, visibleEnd);
     firstLine_ = TickerFieldsOnFirstLine(design.layout, design.fields);
     std::erase_if(items_, [this](const TickerItem& item) { return !item.placed() && !Passes(item.trade.share, item.category); });
-    for (TickerItem& item : items_)
-        if (!item.placed())
-            item.length = LengthOf(item);
+    if (turned && !items_.empty() && items_.front().placed())
+        items_.front().position = start_;
+    Relayout();
+}
+
+void TickerTape::Relayout()
+{
+    // The items on the tape are the first ones (they are placed in turn).
+    size_t onTape = 0;
+    bool showing = true;
+    for (auto it = items_.begin(); it != items_.end(); ++it) {
+        it->length = LengthOf(*it);
+        showing = showing && it->placed();
+        onTape += showing;
+        if (it != items_.begin())
+            it->position = kTickerUnplaced;
+    }
+    if (!items_.empty() && items_.front().placed())
+        Place(items_.begin(), onTape);
 }
 
 void TickerTape::SetVisibleRange(int start, int end)
@@ -175,16 +194,22 @@ bool TickerTape::AddTrade(const RecentTrade& trade, const ShareFacts& share, uin
     return true;
 }
 
-void TickerTape::PlaceItems(std::list<TickerItem>::iterator from)
+void TickerTape::PlaceItems(std::list<TickerItem>::iterator from) { Place(from, 0); }
+
+void TickerTape::Place(std::list<TickerItem>::iterator from, size_t onTape)
 {
-    for (auto it = from == items_.end() ? items_.begin() : from; it != items_.end(); ++it) {
+    size_t i = 0;
+    for (auto it = from == items_.end() ? items_.begin() : from; it != items_.end(); ++it, ++i) {
         const bool wasPlaced = it->placed();
+        // An item the tape showed closes up behind its predecessor.
+        const bool closing = i < onTape;
         // The head keeps a place it has; otherwise an item starts at the end of the visible range.
         int32_t position = wasPlaced && it == items_.begin() ? it->position : end_;
         it->upper = 1;
         if (it != items_.begin()) {
             TickerItem& before = *std::prev(it);
-            const bool shareSlot = design_.layout == 2 && before.upper == 1 && before.placed() && before.position >= end_;
+            const bool shareSlot =
+                design_.layout == 2 && before.upper == 1 && before.placed() && (before.position >= end_ || closing);
             if (shareSlot) {
                 position = before.position;
                 it->upper = 0;
@@ -194,7 +219,7 @@ void TickerTape::PlaceItems(std::list<TickerItem>::iterator from)
                 position = before.position + before.length;
             }
         }
-        if (!wasPlaced)
+        if (!wasPlaced && !closing)
             position = std::max(position, int32_t(end_));
         it->position = position;
         if (position >= end_ && (design_.layout != 2 || it->upper == 0))

@@ -101,6 +101,9 @@ public:
     int Scroll(uint32_t t, int d, int speed);
     // Places items from `from` on (the head when end()).
     void PlaceItems(std::list<TickerItem>::iterator from);
+    // Measures every item again and places them afresh from the head, which keeps its place; the
+    // items the tape showed close up behind it, the waiting ones still wait.
+    void Relayout();
     // Shifts every placed item by `by` pixels.
     void Shift(int by);
     // The feed engine's state; true when the tape's state changed.
@@ -123,6 +126,9 @@ public:
 
 private:
     bool Passes(uint16_t share, int category) const;
+    // Places items from `from` on; the first `onTape` of them, which the tape showed, may close up
+    // before the end of the visible range.
+    void Place(std::list<TickerItem>::iterator from, size_t onTape);
     int LengthOf(const TickerItem& item) const;
 
     TickerDesign design_;

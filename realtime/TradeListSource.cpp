@@ -41,6 +41,15 @@ std::vector<IntradayTick> ReadRTShareDayTicks(uint16_t share, PackedDate day, bo
     return ticks;
 }
 
+uint8_t RTShareDayExchange(uint16_t share, PackedDate day)
+{
+    ExclusiveLockGuard lock(IntradayStoreLock());
+    int32_t slot = -1;
+    RTDayRecord* record = share && day ? GetRTDay(day, false) : nullptr;
+    const RTDayShareEntry* entry = record ? GetRTDayShare(MakeRTKey(0, share), *record, slot, false) : nullptr;
+    return entry ? entry->exchange : kRTLondonExchange;
+}
+
 TradeTotals ReadRTTradeTotals(uint16_t share, PackedDate day, uint8_t unit)
 {
     const PackedDate shown = day ? day : NewestRTStoredDay();

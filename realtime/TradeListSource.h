@@ -17,6 +17,10 @@ PackedDate NewestRTStoredDay();
 // that the ticks the feed has added since come too.
 std::vector<IntradayTick> ReadRTShareDayTicks(uint16_t share, PackedDate day, bool again = false);
 
+// The exchange of the share's entry of the day (London when the store holds none), which tells what
+// a trade's code is: London's trade type, another exchange's market centre.
+uint8_t RTShareDayExchange(uint16_t share, PackedDate day);
+
 // The share's trades of the day (the newest stored day for 0), priced in `unit`.
 TradeTotals ReadRTTradeTotals(uint16_t share, PackedDate day, uint8_t unit);
 

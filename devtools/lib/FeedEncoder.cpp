@@ -161,7 +161,7 @@ std::vector<uint8_t> FeedPriceRecord(uint8_t source, PackedDate day, uint32_t se
                 WriteDeltaValue(w, *item.trade, trade, true);
                 WriteFeedDirection(w, item.direction);
                 WriteFeedVolume(w, item.volume);
-                WriteFeedVolume(w, 0);
+                WriteFeedVolume(w, item.secondVolume);
             }
             WriteDeltaValue(w, item.offer, offer, true);
             WriteDeltaValue(w, 0, last, false);

@@ -46,6 +46,7 @@ struct FeedPriceItem {
     int direction = 0;
     uint32_t volume = 0;
     std::optional<int32_t> open, close;
+    uint32_t secondVolume = 0; // a trade's code: its London trade type
 };
 struct FeedShareRecord {
     uint16_t share = 0;

@@ -1,6 +1,7 @@
 // The feed stand-in: one thread accepts on 127.0.0.1, one thread serves each connection.
 #include "devtools/lib/FeedSimulator.h"
 
+#include "core/StringPrintf.h"
 #include "core/TimeZones.h"
 #include "devtools/lib/FeedEncoder.h"
 #include "platform/ByteOrder.h"
@@ -29,7 +30,7 @@
 namespace qv::dev {
 namespace {
 
-constexpr uint32_t kOpen = 8 * 3600, kClose = 16 * 3600 + 30 * 60;
+constexpr uint32_t kOpen = 8 * 3600, kLastSecond = 86399;
 constexpr size_t kRecordsPerBlock = 64;
 constexpr int kBackfillBlockPaceMs = 8;
 
@@ -96,6 +97,7 @@ std::vector<uint8_t> EventRecord(PackedDate day, const TimedEvent& t, bool first
         item.trade = Coded(e.price);
         item.volume = e.volume;
         item.direction = 1;
+        item.secondVolume = e.type;
     }
     if (first) {
         item.open = Coded(e.trade ? e.price : (e.bid + e.offer) / 2);
@@ -138,7 +140,120 @@ std::vector<std::vector<uint8_t>> GapAnswer(const RTRequestFields& request, Pack
     return frames;
 }
 
+// A day file of the store read whole, and its day record.
+struct DayFile {
+    std::vector<uint8_t> bytes;
+    std::unique_ptr<RTDayRecord> record;
+    bool Read(uint64_t at, size_t n, uint8_t* out) const
+    {
+        if (at > bytes.size() || n > bytes.size() - at)
+            return false;
+        std::copy_n(bytes.data() + at, n, out);
+        return true;
+    }
+};
+
+// The day files of the folder's intraday store by their days.
+std::map<PackedDate, std::filesystem::path> StoredDayFiles(const std::filesystem::path& folder)
+{
+    std::map<PackedDate, std::filesystem::path> days;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(folder / "data" / "RT", ec))
+        if (PackedDate d = RTHistoryFileDay(f.path().filename().string()))
+            days[d] = f.path();
+    return days;
+}
+
+std::optional<DayFile> ReadDayFile(const std::filesystem::path& path)
+{
+    auto bytes = ReadFileBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    DayFile file{std::move(*bytes), nullptr};
+    file.record = ParseRTDayFile([&file](uint64_t at, size_t n, uint8_t* out) { return file.Read(at, n, out); },
+                                 file.bytes.size());
+    if (!file.record)
+        return std::nullopt;
+    return file;
+}
+
+// The London shares of a stored day with its events as stored and the previous closes its summaries
+// hold; or, with `invent`, each with the day's last price as its previous close and the invented
+// events of that later day.
+std::vector<SimulatedShare> SharesOfDay(const RTShareTable& table, const std::filesystem::path& path, PackedDate invent)
+{
+    std::vector<SimulatedShare> shares;
+    std::optional<DayFile> file = ReadDayFile(path);
+    if (!file)
+        return shares;
+    const RTFileReader read = [&file](uint64_t at, size_t n, uint8_t* out) { return file->Read(at, n, out); };
+    for (RTDayShareEntry& e : file->record->entries) {
+        if ((e.key >> 16) != 0 || LoadRTShareTicks(read, file->bytes.size(), e, invent ? kRTLoadSummary : kRTLoadAllTicks) != 0 ||
+            e.ticks.size() < kRTSummaryWords)
+            continue;
+        const RTDaySummary summary = ReadRTDaySummary(std::span<const uint32_t, kRTSummaryWords>(e.ticks.data(), kRTSummaryWords));
+        SimulatedShare share;
+        share.share = RTKeyShare(e.key);
+        share.index = e.source == kIndexValueSource;
+        share.market = e.exchange;
+        RTKeySlot at = FindRTKeySlot(table, e.key);
+        if (at.found)
+            if (const RTInstrument* x = table.Instrument(table.keys[table.slotIndex[at.slot]].instrument)) {
+                share.shortName = std::string(table.NameAt(x->shortName));
+                share.longName = std::string(table.NameAt(x->longName));
+                share.storedSequence = x->sequence;
+            }
+        if (invent) {
+            // An index's last value is its last quote's.
+            share.previousClose = share.index ? (summary.bid + summary.offer) / 2 : summary.lastTrade;
+            if (share.previousClose <= 0)
+                continue;
+            share.events = SimulatedShareDay(share, invent);
+        } else {
+            const size_t used = std::min<size_t>(e.ticks.size(), std::max<uint32_t>(e.tickCount, kRTSummaryWords));
+            share.events = StoredIntradayEvents(
+                ReadRTStoredTicks(std::span(e.ticks.data(), used), e.streamOffset, e.loadFlags & kRTLoadPounds));
+            share.previousClose = summary.previousClose;
+            if (share.events.empty())
+                continue;
+        }
+        shares.push_back(std::move(share));
+    }
+    return shares;
+}
+
 } // namespace
+
+std::vector<IntradayEvent> StoredIntradayEvents(const std::vector<RTStoredItem>& items)
+{
+    std::vector<IntradayEvent> events;
+    // Only the trade of a price item's own record goes with its quote; a trade alone (a backfill's)
+    // is an event of its own at the quote in force.
+    bool quoteOpen = false;
+    for (const RTStoredItem& item : items) {
+        if (item.kind == RTStoredItem::Quote) {
+            events.push_back({item.time, item.value1, item.value2});
+            quoteOpen = true;
+        } else if (item.kind == RTStoredItem::Trade) {
+            if (!quoteOpen || events.back().time != item.time) {
+                IntradayEvent alone = events.empty() ? IntradayEvent{} : events.back();
+                alone.time = item.time;
+                if (events.empty())
+                    alone.offer = alone.bid = item.value1;
+                events.push_back(alone);
+            }
+            IntradayEvent& e = events.back();
+            e.trade = true;
+            e.price = item.value1;
+            e.volume = uint32_t(item.value2);
+            e.type = uint8_t(item.code);
+            quoteOpen = false;
+        } else if (item.kind == RTStoredItem::Time) {
+            quoteOpen = false;
+        }
+    }
+    return events;
+}
 
 PackedDate SimulatedFeedDay(PackedDate today)
 {
@@ -152,9 +267,17 @@ std::vector<IntradayEvent> SimulatedShareDay(uint16_t share, PackedDate day, flo
     // A small move from the previous close, the same for the same share and day.
     uint32_t h = (uint32_t(share) * 2654435761u) ^ (uint32_t(day) * 40503u);
     float move = (float(h % 801) - 400.0f) / 10000.0f; // -4% .. +4%
-    float close = previousClose * (1.0f + move);
-    float open = previousClose * (1.0f + move * 0.25f);
-    float high = std::max(open, close) * 1.006f, low = std::min(open, close) * 0.994f;
+    // Prices on the step of the close, as the day's quotes are (a close rounded up to 100p takes
+    // that price's step).
+    const float raw = previousClose * (1.0f + move);
+    float step = IntradayPriceStep(raw);
+    step = IntradayPriceStep(std::round(raw / step) * step);
+    auto steps = [step](float price) { return price / step; };
+    auto onStep = [step](float count) { return std::max(step, count * step); };
+    float close = onStep(std::round(steps(previousClose * (1.0f + move))));
+    float open = onStep(std::round(steps(previousClose * (1.0f + move * 0.25f))));
+    float high = onStep(std::ceil(steps(std::max(open, close) * 1.006f)));
+    float low = onStep(std::floor(steps(std::min(open, close) * 0.994f)));
     return GenerateIntradayDay(share, day, {previousClose, open, high, low, close});
 }
 
@@ -178,57 +301,22 @@ bool FeedSimulator::Start(std::string* error)
 {
     LocalDateTime now = NowLocal();
     day_ = options_.day ? options_.day : SimulatedFeedDay(PackDate(now.day, now.month, now.year));
-    // The shares and their last closes come from the folder's intraday store: its newest day
-    // before the served one, read without the program's own store.
+    // A day the folder's intraday store holds is served as stored; only a day after its last day is
+    // invented, from that day's closes.
     auto index = ReadFileBytes(options_.folder / "data" / "RT.dat");
     std::optional<RTShareTable> table = index ? ParseRTIndex(*index) : std::nullopt;
-    std::filesystem::path dayFile;
-    PackedDate last = 0;
-    std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(options_.folder / "data" / "RT", ec)) {
-        PackedDate d = RTHistoryFileDay(f.path().filename().string());
-        if (d && d < day_ && d > last) {
-            last = d;
-            dayFile = f.path();
-        }
-    }
-    auto bytes = last ? ReadFileBytes(dayFile) : std::nullopt;
-    if (!table || !bytes) {
+    storedDays_ = StoredDayFiles(options_.folder);
+    const bool stored = storedDays_.count(day_) != 0;
+    const bool after = !storedDays_.empty() && storedDays_.rbegin()->first < day_;
+    if (!table || (!stored && !after)) {
         if (error)
-            *error = "no intraday store with a day before the served day in " + options_.folder.string();
+            *error = "no intraday store in " + options_.folder.string() + " that holds " +
+                     StringPrintf("%02d/%02d/%04d", DayOfMonth(day_), MonthOfYear(day_), FullYear(day_)) +
+                     " or, for a day to invent, only days before it";
         return false;
     }
-    RTFileReader read = [&](uint64_t at, size_t n, uint8_t* out) {
-        if (at > bytes->size() || n > bytes->size() - at)
-            return false;
-        std::copy_n(bytes->data() + at, n, out);
-        return true;
-    };
-    std::unique_ptr<RTDayRecord> record = ParseRTDayFile(read, bytes->size());
-    for (RTDayShareEntry& e : record ? record->entries : std::vector<RTDayShareEntry>{}) {
-        if ((e.key >> 16) != 0 || LoadRTShareTicks(read, bytes->size(), e, kRTLoadSummary) != 0 ||
-            e.ticks.size() < kRTSummaryWords)
-            continue;
-        RTDaySummary summary = ReadRTDaySummary(std::span<const uint32_t, kRTSummaryWords>(e.ticks.data(), kRTSummaryWords));
-        SimulatedShare share;
-        share.share = RTKeyShare(e.key);
-        // An index's last value is its last quote's.
-        share.index = e.source == kIndexValueSource;
-        share.market = e.exchange;
-        const float last = share.index ? (summary.bid + summary.offer) / 2 : summary.lastTrade;
-        if (last <= 0)
-            continue;
-        RTKeySlot at = FindRTKeySlot(*table, e.key);
-        if (at.found)
-            if (const RTInstrument* x = table->Instrument(table->keys[table->slotIndex[at.slot]].instrument)) {
-                share.shortName = std::string(table->NameAt(x->shortName));
-                share.longName = std::string(table->NameAt(x->longName));
-                share.storedSequence = x->sequence;
-            }
-        share.previousClose = last;
-        share.events = SimulatedShareDay(share, day_);
-        shares_.push_back(std::move(share));
-    }
+    shares_ = SharesOfDay(*table, stored ? storedDays_[day_] : storedDays_.rbegin()->second, stored ? PackedDate(0) : day_);
+    table_ = std::move(*table);
 
     listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
@@ -247,12 +335,12 @@ bool FeedSimulator::Start(std::string* error)
     port_ = ntohs(addr.sin_port);
     start_ = std::chrono::steady_clock::now();
     // Paced by the clock, or from the opening N times faster; a given day or a weekend's last
-    // weekday is served whole.
+    // weekday is served whole, New York's index values after London's close included.
     uint32_t clock = uint32_t(now.hour * 3600 + now.minute * 60 + now.second);
     if (options_.speed > 1.0)
         startSeconds_ = kOpen;
     else if (options_.day || IsWeekendDay(PackDate(now.day, now.month, now.year)))
-        startSeconds_ = kClose;
+        startSeconds_ = kLastSecond;
     else
         startSeconds_ = clock;
     acceptThread_ = std::thread([this] { AcceptLoop(); });
@@ -283,7 +371,7 @@ void FeedSimulator::Stop()
 uint32_t FeedSimulator::Now() const
 {
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    return uint32_t(std::min<double>(86399.0, startSeconds_ + elapsed * std::max(1.0, options_.speed)));
+    return uint32_t(std::min<double>(kLastSecond, startSeconds_ + elapsed * std::max(1.0, options_.speed)));
 }
 
 void FeedSimulator::AcceptLoop()
@@ -364,7 +452,7 @@ void FeedSimulator::Serve(int fd)
     // A backfill's blocks come paced, as a server's would, so that its progress can be followed.
     // A priority catch-up opens with step 9 and leaves the day's completion to the rest that follows.
     auto catchUp = [&](PackedDate day, const std::vector<TimedEvent>& events, size_t end, std::map<uint16_t, bool>& seen,
-                       bool paced, bool priority = false) {
+                       const std::map<uint16_t, float>& dayCloses, bool paced, bool priority = false) {
         // Blocks break at the hole's edges, and a block reaching into the hole says that London's
         // records of its stretch are lacking, so that the client asks for that stretch only.
         const bool holed = day == day_ && options_.holeFrom < options_.holeTo;
@@ -384,7 +472,7 @@ void FeedSimulator::Serve(int fd)
             for (size_t i = at; i < to; ++i) {
                 bool first = !seen[events[i].share];
                 seen[events[i].share] = true;
-                records.push_back(EventRecord(day, events[i], first, closes[events[i].share]));
+                records.push_back(EventRecord(day, events[i], first, dayCloses.at(events[i].share)));
             }
             const uint32_t last = events[to - 1].serve;
             uint32_t lacking = 0;
@@ -403,30 +491,35 @@ void FeedSimulator::Serve(int fd)
         }
         return ok && (priority || send(kFeedStatus, 7, U16Payload(day)));
     };
-    // The weekdays before the served day that a backfill can bring, newest first, and the day itself.
+    // The day itself and, newest first, the days of the store among the weekdays before it: what a
+    // backfill can bring.
     auto backfillDays = [&] {
         std::vector<BackfillDayInfo> days{{day_, 1}};
         PackedDate d = day_;
         for (int i = 0; i < options_.backfillDays; ++i)
-            days.push_back({d = PreviousWeekday(d, false), 1});
+            if (storedDays_.count(d = PreviousWeekday(d, false)))
+                days.push_back({d, 1});
         return days;
     };
-    // A backfill request: u32 exchanges, u16 overwrite, u16 count, the days. London's days are served
-    // whole from the day generator; other exchanges have nothing here.
+    // A backfill request: u32 exchanges, u16 overwrite, u16 count, the days. London's stored days are
+    // served whole as stored; a day the store lacks is not answered, since a catch-up clears what
+    // the client holds of its day. Other exchanges have nothing here.
     auto backfill = [&](std::span<const uint8_t> request) {
         if (request.size() < 8 || !(LoadU32(request.data()) & 0x300))
             return true;
         size_t count = std::min<size_t>(LoadU16(request.data() + 6), (request.size() - 8) / 2);
         for (size_t i = 0; i < count; ++i) {
             PackedDate day = LoadU16(request.data() + 8 + 2 * i);
-            if (day == day_)
-                continue; // today's day comes live
-            std::vector<SimulatedShare> shares = shares_;
-            for (SimulatedShare& sh : shares)
-                sh.events = SimulatedShareDay(sh, day);
+            auto file = storedDays_.find(day);
+            if (day == day_ || file == storedDays_.end())
+                continue; // the served day comes live
+            const std::vector<SimulatedShare> shares = SharesOfDay(table_, file->second, 0);
+            std::map<uint16_t, float> closesThatDay;
+            for (const SimulatedShare& sh : shares)
+                closesThatDay[sh.share] = sh.previousClose;
             std::vector<TimedEvent> events = Timeline(shares, day);
             std::map<uint16_t, bool> seenThatDay;
-            if (!catchUp(day, events, events.size(), seenThatDay, true))
+            if (!catchUp(day, events, events.size(), seenThatDay, closesThatDay, true))
                 return false;
             if (abortBackfill == 2)
                 break;
@@ -533,14 +626,14 @@ void FeedSimulator::Serve(int fd)
                 lastPriority_ = priority;
             }
             if (priority.empty()) {
-                alive = alive && catchUp(day_, served, end, seen, false);
+                alive = alive && catchUp(day_, served, end, seen, closes, false);
             } else {
                 std::vector<TimedEvent> first, rest;
                 for (size_t i = 0; i < end; ++i)
                     (std::find(priority.begin(), priority.end(), served[i].share) != priority.end() ? first : rest)
                         .push_back(served[i]);
-                alive = alive && catchUp(day_, first, first.size(), seen, false, true) &&
-                        catchUp(day_, rest, rest.size(), seen, false);
+                alive = alive && catchUp(day_, first, first.size(), seen, closes, false, true) &&
+                        catchUp(day_, rest, rest.size(), seen, closes, false);
             }
             next = end;
             sentUpTo = now;

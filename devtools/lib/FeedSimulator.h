@@ -1,12 +1,15 @@
 // A stand-in for the feed's servers on the loopback interface: it serves the demo shares' trades and
-// quotes of the day as if live, from the intraday day generator, with a catch-up of the day so far
-// at log-on. Tests run it in-process; devtools/qvfeed runs it alone.
+// quotes of the day as if live, with a catch-up of the day so far at log-on: a day the folder's
+// intraday store holds as stored, a day after its last from the intraday day generator. Tests run it
+// in-process; devtools/qvfeed runs it alone.
 #pragma once
 
 #include "core/PackedDate.h"
 #include "devtools/lib/FeedMembers.h"
 #include "devtools/lib/IntradayDayGenerator.h"
 #include "devtools/lib/SimulatedAgreements.h"
+#include "realtime/store/RTShareTable.h"
+#include "realtime/store/RTTickCoding.h"
 
 #include <atomic>
 #include <chrono>
@@ -34,7 +37,7 @@ struct FeedSimulatorOptions {
     int refuseStep = 0;
     uint32_t agreements = 3;
     uint32_t levels = 0x3FF;
-    // Weekdays before the served day that a backfill can bring (London data).
+    // Weekdays before the served day whose stored days a backfill can bring (London data).
     int backfillDays = 10;
     // A hole in the served day, seconds [from, to): London's shares' records of that stretch are
     // left out of the catch-up and the live records, as a server that lost them would, and are sent
@@ -92,6 +95,9 @@ private:
     SimulatedAgreements agreements_;
     PackedDate day_ = 0;
     std::vector<SimulatedShare> shares_;
+    // The store's index and its day files, which a backfill serves.
+    RTShareTable table_;
+    std::map<PackedDate, std::filesystem::path> storedDays_;
     int listen_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
@@ -109,6 +115,9 @@ private:
 
 // The day the stand-in serves for a date: the date itself on a weekday, else the weekday before.
 PackedDate SimulatedFeedDay(PackedDate today);
+// A stored share day's items as the stand-in serves them: each quote an event, with the trade of its
+// own record; a trade alone an event at the quote in force.
+std::vector<IntradayEvent> StoredIntradayEvents(const std::vector<RTStoredItem>& items);
 // The share's day of the stand-in: the generator's ticks around prices drawn from the previous close.
 std::vector<IntradayEvent> SimulatedShareDay(uint16_t share, PackedDate day, float previousClose);
 // The same for a served share: an index's values over its market's hours.

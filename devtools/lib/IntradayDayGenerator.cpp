@@ -18,11 +18,26 @@ constexpr uint32_t kCloseTime = 16 * 3600 + 30 * 60;
 
 double Uniform(std::mt19937& rng) { return double(rng()) / 4294967296.0; }
 
-float Tick(float price) { return price < 10.0f ? 0.01f : price < 100.0f ? 0.05f : price < 1000.0f ? 0.25f : 1.0f; }
-
 float RoundTo(float v, float step) { return std::max(step, std::round(v / step) * step); }
 
+// The opening and closing trades are the auctions'; of the others about one in ten is off the book
+// and one in twenty reported late. Drawn apart from the day's prices, which it leaves as they are.
+uint8_t TradeType(uint16_t share, PackedDate day, size_t i, size_t count)
+{
+    if (i == 0)
+        return kOpeningTrade;
+    if (i + 1 == count)
+        return kClosingTrade;
+    const uint32_t h = ((uint32_t(share) * 2654435761u) ^ (uint32_t(day) * 40503u) ^ (uint32_t(i) * 2246822519u)) >> 7;
+    return h % 20 < 2 ? kOffBookTrade : h % 20 == 2 ? kLateTrade : kOrdinaryTrade;
+}
+
 } // namespace
+
+float IntradayPriceStep(float price)
+{
+    return price < 10.0f ? 0.01f : price < 100.0f ? 0.05f : price < 1000.0f ? 0.25f : 1.0f;
+}
 
 std::vector<IntradayEvent> GenerateIntradayDay(uint16_t share, PackedDate day, const IntradayDayPrices& p)
 {
@@ -41,7 +56,7 @@ std::vector<IntradayEvent> GenerateIntradayDay(uint16_t share, PackedDate day, c
         lo = hi == 1 ? 2 : hi - 1;
     std::vector<std::pair<size_t, float>> knots = {{0, p.open}, {hi, p.high}, {lo, p.low}, {size_t(count - 1), p.close}};
     std::sort(knots.begin(), knots.end());
-    float tick = Tick(p.close);
+    float tick = IntradayPriceStep(p.close);
     float spreadSteps = 1.0f + float(int(Uniform(rng) * 4));
     std::vector<IntradayEvent> out;
     out.reserve(size_t(count));
@@ -67,6 +82,7 @@ std::vector<IntradayEvent> GenerateIntradayDay(uint16_t share, PackedDate day, c
                                         : side < 0.4 ? e.offer : side < 0.8 ? e.bid : RoundTo(mid, tick);
             double size = std::exp(6.0 + Uniform(rng) * 4.5);
             e.volume = std::max<uint32_t>(100, uint32_t(size / 100.0) * 100);
+            e.type = TradeType(share, day, i, size_t(count));
         }
         out.push_back(e);
     }
@@ -96,7 +112,7 @@ void WriteIntradayEntry(RTDayShareEntry& entry, const std::vector<IntradayEvent>
         writer.Time(e.time);
         std::optional<RTStoredTrade> trade;
         if (e.trade)
-            trade = RTStoredTrade{e.price, e.volume, 0};
+            trade = RTStoredTrade{e.price, e.volume, e.type};
         writer.PriceItem(0, e.offer, 0, e.bid, trade);
         AddRTSummaryQuote(summary, e.time, e.offer, e.bid);
         if (e.trade)

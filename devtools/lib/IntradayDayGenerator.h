@@ -18,7 +18,15 @@ struct IntradayEvent {
     bool trade = false;
     float price = 0;
     uint32_t volume = 0;
+    uint8_t type = 0; // a trade's London trade type (1 ordinary), sent and stored as its second volume
 };
+
+// London trade types the invented days use.
+constexpr uint8_t kOrdinaryTrade = 1, kLateTrade = 5, kOffBookTrade = 6, kOpeningTrade = 11, kClosingTrade = 12;
+
+// The price step of a share at a price: 0.01p below 10p, 0.05p below 100p, a quarter below 1,000p,
+// else a penny.
+float IntradayPriceStep(float price);
 
 // The day's prices the events follow: they open at `open`, touch `high` and `low` and end at `close`.
 struct IntradayDayPrices {

@@ -144,6 +144,7 @@ void ReadTrade(BitReader& r, Registers& s, bool pounds, RTStoredItem& trade)
     uint32_t second = s.seventh;
     ReadInteger(r, second, s.classes[kSeventhClass]);
     s.seventh = uint16_t(second);
+    trade.code = s.seventh;
 }
 
 // The marker in reading order: 01 live time, 00111 catch-up time, 0010 price, 10 backfill trade,
@@ -357,12 +358,12 @@ void SortRTEntryTicks(RTDayShareEntry& e)
                 ++i;
             }
             if (i + 1 < items.size() && items[i + 1].kind == RTStoredItem::Trade && items[i + 1].time == item.time) {
-                r.trade = RTStoredTrade{items[i + 1].value1, uint32_t(items[i + 1].value2), 0};
+                r.trade = RTStoredTrade{items[i + 1].value1, uint32_t(items[i + 1].value2), items[i + 1].code};
                 ++i;
             }
             records.push_back(r);
         } else if (item.kind == RTStoredItem::Trade) {
-            records.push_back({item.time, false, 0, 0, 0, 0, RTStoredTrade{item.value1, uint32_t(item.value2), 0}});
+            records.push_back({item.time, false, 0, 0, 0, 0, RTStoredTrade{item.value1, uint32_t(item.value2), item.code}});
         }
     }
     std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.time < b.time; });
@@ -384,7 +385,7 @@ void SortRTEntryTicks(RTDayShareEntry& e)
         if (r.quote)
             w.PriceItem(r.fifth, r.offer, r.sixth, r.bid, r.trade);
         else
-            w.BackfillTrade(r.trade->price, r.trade->volume, 0);
+            w.BackfillTrade(r.trade->price, r.trade->volume, uint16_t(r.trade->secondVolume));
     }
     e = std::move(sorted);
 }

@@ -22,6 +22,8 @@ enum RTRegister : int {
     kRTRegSixth = 5,
 };
 
+// A trade's second volume (the seventh register) carries the feed's code of the trade: for London
+// its type (0-31; 1 an ordinary trade), elsewhere its market centre.
 struct RTStoredTrade {
     float price = 0.0f;
     uint32_t volume = 0;
@@ -58,6 +60,7 @@ struct RTStoredItem {
     uint32_t time = 0;
     float value1 = 0.0f, value2 = 0.0f;
     bool repeated = false; // a quote equal to the one before it
+    uint16_t code = 0;     // a trade's second volume: its type or market centre
 };
 
 // Decodes tick words (summary included) into items in stream order. Decoding stops at the end

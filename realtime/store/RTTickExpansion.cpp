@@ -79,7 +79,9 @@ void WriteTicks(RTShareDayBlock& block, const std::vector<TimeNode>& nodes, uint
                 continue;
             if (item->repeated)
                 written.push_back(values);
-            IntradayTick t{0, kRTTradeUnknown, TickKind(item->kind)};
+            // A trade's first byte is its code from the feed, which the trade list shows as its type.
+            IntradayTick t{item->kind == RTStoredItem::Trade ? uint8_t(item->code) : uint8_t(0), kRTTradeUnknown,
+                           TickKind(item->kind)};
             t.SetF(item->value1, item->value2);
             block.ticks.push_back(t);
             uint16_t kind = t.Kind();

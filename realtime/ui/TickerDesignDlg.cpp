@@ -134,8 +134,9 @@ CTickerDesignDlg::CTickerDesignDlg(const TickerSetting& record, int32_t slot, CV
     for (size_t i = 0; i < 2; ++i) {
         portfolioBoxes_[i] = new QCheckBox(QStringLiteral("Portfolio %1").arg(i + 1), portfolioBox);
         portfolioLists_[i] = new QComboBox(portfolioBox);
+        // The user's own portfolios and groups; the pre-set and filter-driven lists stay hidden.
         for (const Portfolio* p = PortfolioChain(); p; p = p->next)
-            if (!p->name.empty())
+            if (!p->name.empty() && (p->type == kUserPortfolio || p->type == kGroupPortfolio))
                 portfolioLists_[i]->addItem(FromCp1252(p->name.str()), int(p->number));
         const bool any = portfolioLists_[i]->count() > 0;
         portfolioBoxes_[i]->setEnabled(any);

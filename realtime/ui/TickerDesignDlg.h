@@ -45,6 +45,7 @@ public:
 
     QCheckBox* fieldBox(int bit) const { return fields_[size_t(bit)]; }
     QRadioButton* layoutButton(int index) const { return layouts_[size_t(index)]; }
+    QComboBox* portfolioList(int index) const { return portfolioLists_[size_t(index)]; }
     QRadioButton* variableSpeed() const { return variable_; }
     QRadioButton* constantSpeed() const { return constant_; }
     QSlider* speedSlider() const { return speed_; }

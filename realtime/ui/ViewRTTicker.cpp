@@ -213,13 +213,22 @@ QSize CViewRTTicker::FrameSizeFor(const QSize& current, const QSize& nonClient, 
     const TickerDesign design = ReadTickerDesign(settings_);
     const int row = composer_ ? composer_->Cell().height : 20;
     if (design.vertical()) {
-        QSize size = remembered_.isValid() ? remembered_
-                                           : QSize(20 * (composer_ ? composer_->Cell().width : 10), mainClient.height() / 2) + nonClient;
-        return size.expandedTo(current);
+        const QSize size = rememberedVertical_.isValid()
+                               ? rememberedVertical_
+                               : QSize(20 * (composer_ ? composer_->Cell().width : 10), mainClient.height() / 2) + nonClient;
+        return QSize(size.width(), std::max(size.height(), current.height()));
     }
     const int rows = design.layout == 0 ? row : design.layout == 1 ? 2 * row : 4 * row + 5;
-    const int width = remembered_.isValid() ? remembered_.width() : mainClient.width() / 2 + nonClient.width();
+    const int width = rememberedWidth_ > 0 ? rememberedWidth_ : mainClient.width() / 2 + nonClient.width();
     return QSize(std::max(width, current.width()), nonClient.height() + rows + kBorder);
+}
+
+void CViewRTTicker::RememberFrameSize(const QSize& size)
+{
+    if (ReadTickerDesign(settings_).vertical())
+        rememberedVertical_ = size;
+    else
+        rememberedWidth_ = size.width();
 }
 
 // Outside the tape lock: sizing the frame sizes the view, whose resize takes the lock.
@@ -250,21 +259,7 @@ void CViewRTTicker::RestoreFrame(const QRect& rect)
     if (auto* child = qobject_cast<CChildWindow*>(frame))
         child->SetFixedSize(0, ReadTickerDesign(settings_).vertical() ? 0 : rect.height());
     frame->setGeometry(rect);
-    remembered_ = rect.size();
-}
-
-// The items lay out afresh from the head, which keeps its place.
-void CViewRTTicker::ReplaceItemsLocked()
-{
-    auto& items = tape_.items();
-    for (auto it = items.begin(); it != items.end(); ++it) {
-        if (!tape_.design().vertical())
-            it->length = std::max(composer_->Measure(*it), 1);
-        if (it != items.begin())
-            it->position = kTickerUnplaced;
-    }
-    if (!items.empty() && items.front().placed())
-        tape_.PlaceItems(items.begin());
+    RememberFrameSize(rect.size());
 }
 
 void CViewRTTicker::paintEvent(QPaintEvent*)
@@ -285,7 +280,7 @@ void CViewRTTicker::paintEvent(QPaintEvent*)
     if (pending) {
         ResizeFrame();
         std::lock_guard guard(lock_);
-        ReplaceItemsLocked();
+        tape_.Relayout();
     }
     QPainter painter(this);
     {
@@ -308,7 +303,7 @@ void CViewRTTicker::resizeEvent(QResizeEvent* event)
     // A view not yet laid out into its frame would give a wrong border.
     auto* child = qobject_cast<CChildWindow*>(parentWidget());
     if (child && child->width() >= width() && child->height() >= height()) {
-        remembered_ = child->size();
+        RememberFrameSize(child->size());
         nonClient_ = child->size() - size();
     }
     std::lock_guard guard(lock_);

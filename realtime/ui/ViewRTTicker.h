@@ -77,7 +77,7 @@ private:
     void RebuildPortfolioFilter();
     void ReadRing(uint32_t tenths);
     void ResizeFrame();
-    void ReplaceItemsLocked();
+    void RememberFrameSize(const QSize& size);
     QRect TapeRect() const;
 
     TickerSetting settings_;
@@ -97,7 +97,10 @@ private:
     bool active_ = false;
     bool dragging_ = false;
     QPoint dragStart_;
-    QSize remembered_;
+    // The frame's size last seen in a vertical layout, and its width in a horizontal one: a layout of
+    // the other kind never takes the size of this one.
+    QSize rememberedVertical_;
+    int rememberedWidth_ = 0;
     QSize nonClient_;
 };
 

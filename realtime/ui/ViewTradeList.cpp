@@ -35,6 +35,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace qv {
 namespace {
@@ -88,7 +89,7 @@ uint16_t ProgramCurrentShare()
 
 } // namespace
 
-void WriteTradeRecord(const TradeListRow& row, uint8_t* r)
+void WriteTradeRecord(const TradeListRow& row, uint8_t* r, bool london)
 {
     std::fill(r, r + TradeLayout::Size, 0);
     StoreU32(r + TradeLayout::Time, row.time);
@@ -97,10 +98,10 @@ void WriteTradeRecord(const TradeListRow& row, uint8_t* r)
     StoreF32(r + TradeLayout::Price, row.price);
     StoreF32(r + TradeLayout::Volume, row.IsTrade() ? float(row.volume) : -1.0f);
     r[TradeLayout::Class] = uint8_t(row.type & kTickKindMask);
-    r[TradeLayout::TradeType] = uint8_t(row.first & 0x1F);
+    r[TradeLayout::TradeType] = london ? uint8_t(row.first & 0x1F) : uint8_t(0);
     r[TradeLayout::Flags] = (row.type & 0x4000) ? 1 : 0;
     r[TradeLayout::Direction] = uint8_t(row.direction);
-    r[TradeLayout::Centre] = row.first;
+    r[TradeLayout::Centre] = london ? uint8_t(0) : row.first;
     r[TradeLayout::Unit] = row.unit;
     StoreU32(r + kChangeMarks, row.change);
 }
@@ -207,12 +208,13 @@ void CViewTradeList::BuildRows()
         return;
     const std::vector<IntradayTick> ticks = ReadRTShareDayTicks(share_, day_);
     rows_ = BuildTradeListRows(ticks, mode(), UnitOfShare(share_));
+    const bool london = RTShareDayExchange(share_, day_) == kRTLondonExchange;
     ForgetRows();
     records_.assign(rows_.size() * TradeLayout::Size, 0);
     std::vector<RecordCursor> cursors;
     cursors.reserve(rows_.size());
     for (size_t i = 0; i < rows_.size(); ++i) {
-        WriteTradeRecord(rows_[i], records_.data() + i * TradeLayout::Size);
+        WriteTradeRecord(rows_[i], records_.data() + i * TradeLayout::Size, london);
         cursors.push_back(RecordCursor{records_.data() + i * TradeLayout::Size, 0});
     }
     SetListRows(list, cursors);
@@ -379,6 +381,7 @@ bool CViewTradeList::OnFindShareKey(uint32_t character)
         return CViewListBase::OnFindShareKey(character);
     CFindShareDlg dialog(this);
     dialog.setFirstKey(character);
+    pressedHere_ = false;
     if (dialog.run() != QDialog::Accepted || !dialog.chosen().record)
         return true;
     ShowShare(RecordId(dialog.chosen().record));
@@ -434,6 +437,12 @@ void CViewTradeList::paintEvent(QPaintEvent* event)
     CViewListBase::paintEvent(event);
 }
 
+void CViewTradeList::mousePressEvent(QMouseEvent* event)
+{
+    pressedHere_ = true;
+    CViewListBase::mousePressEvent(event);
+}
+
 void CViewTradeList::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const int y = event->position().toPoint().y();
@@ -441,7 +450,10 @@ void CViewTradeList::mouseDoubleClickEvent(QMouseEvent* event)
         CViewListBase::mouseDoubleClickEvent(event);
         return;
     }
-    CTradeSummaryDlg::Open(this, this);
+    // A double click whose first click chose a share in Find a share began in that dialog: its
+    // second click alone is no double click on the rows.
+    if (std::exchange(pressedHere_, false))
+        CTradeSummaryDlg::Open(this, this);
 }
 
 void CViewTradeList::showEvent(QShowEvent* event)

@@ -56,6 +56,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -77,13 +78,16 @@ private:
     uint32_t lastBuild_ = 0;
     bool built_ = false;
     bool pending_ = false;
+    // A press reached the rows since the find-a-share dialog: a double click began here.
+    bool pressedHere_ = false;
     RTWatchList watch_;
     bool watching_ = false;
     uint32_t (*clock_)() = nullptr;
 };
 
 // The trade list's 32-byte record of a row: the trade layout, with the change marks in bytes 28-31.
-void WriteTradeRecord(const TradeListRow& row, uint8_t* record);
+// A trade's code is its trade type on London, else its market centre.
+void WriteTradeRecord(const TradeListRow& row, uint8_t* record, bool london = true);
 
 void InstallTradeListViewClass();
 

@@ -174,6 +174,42 @@ TEST(TickerTapeTest, ItemsFollowTheirPredecessorsAndLayoutTwoSharesSlots)
     }
 }
 
+// A tape turned from across to up (and back) lays its items out on the new axis at once: each item
+// takes the new layout's length, the head starts the tape, and the items behind it fill it; one
+// that keeps its axis keeps the head's place.
+TEST(TickerTapeTest, ALayoutOfTheOtherAxisFillsTheTapeAtOnce)
+{
+    struct Case {
+        int from, to;
+        int32_t head;   // the head's place after the change
+        int32_t length; // every item's length in the new layout
+    } cases[] = {{0, 3, 0, 20}, {1, 4, 0, 40}, {3, 0, 0, 100}, {0, 1, -30, 100}};
+    for (const Case& c : cases) {
+        TickerTape tape;
+        tape.SetMeasure([](const TickerItem&) { return 100; });
+        tape.SetSettings(Design(c.from), TickerCell{10, 20}, 0, 300);
+        tape.FollowEngine(1);
+        for (uint16_t s = 1; s <= 20; ++s)
+            tape.AddTrade(Trade(s, 100), Facts(), 0);
+        // Scrolled until the head is partly gone.
+        const int32_t step = Design(c.from).vertical() ? 20 : 100;
+        for (int i = 0; i < 2000 && tape.items().front().position != -30; ++i)
+            tape.Scroll(0, tape.items().front().position > step ? -step : -1, 3);
+        ASSERT_EQ(tape.items().front().position, -30) << c.from;
+        tape.SetSettings(Design(c.to), TickerCell{10, 20}, 0, 300);
+        EXPECT_EQ(tape.items().front().position, c.head) << c.from << " to " << c.to;
+        int32_t end = c.head;
+        for (const TickerItem& item : tape.items()) {
+            if (!item.placed())
+                break;
+            EXPECT_EQ(item.length, c.length) << c.from << " to " << c.to;
+            EXPECT_EQ(item.position, end) << "items follow each other";
+            end = item.position + item.length;
+        }
+        EXPECT_GE(end, 300) << "the tape is full " << c.from << " to " << c.to;
+    }
+}
+
 TEST(TickerTapeTest, AWaitingItemIsPlacedOnceItsPredecessorAppears)
 {
     TickerTape tape = Tape(0);

@@ -28,7 +28,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -37,6 +39,7 @@ namespace {
 
 using test::kFri4;
 using test::kMon7;
+using test::kTue8;
 
 class FeedSimulatorTest : public test::RTStoreTest {
 protected:
@@ -155,6 +158,98 @@ TEST_F(FeedSimulatorTest, TheDayComesInLiveAndAReconnectionRefillsItOnce)
         return true;
     })) << "every trade of the day, none twice";
     EXPECT_GE(sim.connections(), 2u);
+}
+
+// A day the store holds is served as it is stored: after the log-on the client holds the stored
+// day's trades, their types and its high, low and close, not another version of the day, and an
+// index's values whole, New York's after London's close too. (On a Saturday this is the day the
+// stand-in serves, and the intraday chart then agrees with the lists.)
+TEST_F(FeedSimulatorTest, AStoredDayIsServedAsItIsStored)
+{
+    constexpr uint16_t kIndex = 0xC00F;
+    // Days on the shares' price step (a quarter), as the feed's hundredths carry them exactly.
+    const auto onStep = [](uint16_t share) {
+        const float close = 100.0f + float(share % 50) + 0.25f;
+        return dev::IntradayDayPrices{close - 1, close - 0.5f, close + 1.5f, close - 2, close};
+    };
+    std::vector<dev::IntradayShareSpec> specs = {{MakeRTKey(0, kIndex), Prices(40000), {}, {}, true, 9}};
+    for (uint16_t share : {0x4001, 0x4002, 0x4003})
+        specs.push_back({MakeRTKey(0, share), onStep(share), {}, {}});
+    WriteDay(dev::MakeIntradayDay(kFri4, table, specs));
+    WriteIndex();
+    dev::FeedSimulatorOptions options = Options();
+    options.day = kFri4;
+    dev::FeedSimulator sim(options);
+    std::string error;
+    ASSERT_TRUE(sim.Start(&error)) << error;
+    UseServer(sim);
+    ASSERT_TRUE(StartRTEngine());
+    ASSERT_TRUE(WaitFor([] { return RTConnectionStep() == kFeedConnected; }));
+    EXPECT_GT(TheFeedServerInfo().catchUpBlocks.load(), 0u) << "the day came again";
+    ASSERT_EQ(sim.shares().size(), 4u);
+    ExclusiveLockGuard lock(IntradayStoreLock());
+    RTDayRecord* day = GetRTDay(kFri4, false);
+    ASSERT_NE(day, nullptr);
+    {
+        int32_t slot = -1;
+        RTDayShareEntry* e = GetRTDayShare(MakeRTKey(0, kIndex), *day, slot, false);
+        ASSERT_TRUE(e && GetRTShareTickData(*e, *day, kRTLoadAllTicks));
+        size_t values = 0;
+        for (const RTStoredItem& i : ReadRTStoredTicks(std::span(e->ticks.data(), e->tickCount), e->streamOffset, false))
+            values += i.kind == RTStoredItem::Quote;
+        EXPECT_EQ(values, dev::GenerateIntradayDay(kIndex, kFri4, Prices(40000)).size()) << "every index value";
+    }
+    for (uint16_t share : {0x4001, 0x4002, 0x4003}) {
+        std::vector<dev::IntradayEvent> trades;
+        for (const dev::IntradayEvent& e : dev::GenerateIntradayDay(share, kFri4, onStep(share)))
+            if (e.trade)
+                trades.push_back(e);
+        int32_t slot = -1;
+        RTDayShareEntry* e = GetRTDayShare(MakeRTKey(0, share), *day, slot, false);
+        ASSERT_TRUE(e && GetRTShareTickData(*e, *day, kRTLoadAllTicks)) << share;
+        std::vector<RTStoredItem> held;
+        for (const RTStoredItem& i : ReadRTStoredTicks(std::span(e->ticks.data(), e->tickCount), e->streamOffset, false))
+            if (i.kind == RTStoredItem::Trade)
+                held.push_back(i);
+        ASSERT_EQ(held.size(), trades.size()) << share;
+        for (size_t i = 0; i < held.size(); ++i) {
+            EXPECT_FLOAT_EQ(held[i].value1, trades[i].price) << share << " trade " << i;
+            EXPECT_EQ(uint32_t(held[i].value2), trades[i].volume) << share << " trade " << i;
+            EXPECT_EQ(held[i].code, trades[i].type) << share << " trade " << i;
+        }
+        const RTDaySummary summary = ReadRTDaySummary(std::span<const uint32_t, kRTSummaryWords>(e->ticks.data(), kRTSummaryWords));
+        EXPECT_FLOAT_EQ(summary.lastTrade, onStep(share).close) << share;
+        EXPECT_FLOAT_EQ(summary.tradeHigh, std::max_element(trades.begin(), trades.end(), [](auto& a, auto& b) { return a.price < b.price; })->price);
+        EXPECT_FLOAT_EQ(summary.tradeLow, std::min_element(trades.begin(), trades.end(), [](auto& a, auto& b) { return a.price < b.price; })->price);
+    }
+}
+
+// Only a day after the store's last day is invented: from that day's closes, its prices on the
+// shares' price steps. A day inside the store that it lacks is refused, not made up.
+TEST_F(FeedSimulatorTest, OnlyADayAfterTheStoresLastIsInvented)
+{
+    {
+        dev::FeedSimulator sim(Options()); // Monday, after the stored Friday
+        std::string error;
+        ASSERT_TRUE(sim.Start(&error)) << error;
+        ASSERT_EQ(sim.shares().size(), 3u);
+        for (const dev::SimulatedShare& s : sim.shares()) {
+            EXPECT_FLOAT_EQ(s.previousClose, Prices(100.0f + float(s.share % 50)).close) << "Friday's close";
+            // The day's quotes and trades are on the step of its close.
+            const float step = dev::IntradayPriceStep(s.events.back().price);
+            for (const dev::IntradayEvent& e : s.events) {
+                for (float price : {e.bid, e.offer, e.trade ? e.price : e.bid}) {
+                    const float steps = price / step;
+                    EXPECT_NEAR(steps, std::round(steps), 1e-3f) << s.share << " " << price << " at " << e.time;
+                }
+            }
+        }
+    }
+    WriteDay(MakeDay(kTue8, {0x4001, 0x4002, 0x4003}));
+    dev::FeedSimulator sim(Options()); // Monday, between the stored Friday and Tuesday
+    std::string error;
+    EXPECT_FALSE(sim.Start(&error));
+    EXPECT_NE(error.find("07/12/2026"), std::string::npos) << error;
 }
 
 // A share the database lacks, defined in the store by an earlier definition, takes the price scale of
@@ -390,15 +485,25 @@ TEST_F(FeedSimulatorTest, ReconnectionsStoreNothingTwiceIndexValuesIncluded)
 }
 
 // The log-on answers with the account's agreements and levels; the backfillable days are the served
-// day and the weekdays before it, and a backfill request brings a previous day's trades whole.
-TEST_F(FeedSimulatorTest, TheLogOnReportsLevelsAndABackfillBringsAnEarlierDay)
+// day and the stored days among the weekdays before it, and a backfill request brings a stored day
+// whole, as stored (here from a stand-in whose store holds a day the client's lacks).
+TEST_F(FeedSimulatorTest, TheLogOnReportsLevelsAndABackfillBringsAStoredDay)
 {
+    constexpr PackedDate kWed2 = PackDate(2, 12, 2026);
+    dev::TempFolder served;
+    std::filesystem::create_directories(served.path() / "data" / "RT");
+    for (PackedDate d : {kWed2, kFri4})
+        ASSERT_TRUE(WriteFileBytes(served.path() / "data" / "RT" / RTHistoryFileName(d),
+                                   dev::RtDayFileImage(MakeDay(d, {0x4001, 0x4002, 0x4003}))));
+    ASSERT_TRUE(WriteFileBytes(served.path() / "data" / "RT.dat", dev::RtIndexImage(table, 0, 0, 0)));
     dev::FeedSimulatorOptions options = Options();
+    options.folder = served.path();
     options.agreements = 1;
     options.levels = 0x31B;
     options.backfillDays = 3;
     dev::FeedSimulator sim(options);
-    ASSERT_TRUE(sim.Start(nullptr));
+    std::string error;
+    ASSERT_TRUE(sim.Start(&error)) << error;
     UseServer(sim);
     uint32_t reported = 0xFFFF;
     TheRTEngineHooks().agreementsReported = [&reported](uint32_t completed) { reported = completed; };
@@ -419,37 +524,43 @@ TEST_F(FeedSimulatorTest, TheLogOnReportsLevelsAndABackfillBringsAnEarlierDay)
         std::vector<PackedDate> days;
         for (const BackfillDayInfo& d : TheFeedServerInfo().days)
             days.push_back(d.day);
-        EXPECT_EQ(days, (std::vector<PackedDate>{kMon7, kFri4, PackDate(3, 12, 2026), PackDate(2, 12, 2026)}));
+        EXPECT_EQ(days, (std::vector<PackedDate>{kMon7, kFri4, kWed2})) << "Thursday is not stored";
     }
 
     BackfillChoice choice;
-    choice.days = {kFri4};
+    choice.days = {kWed2};
     ASSERT_TRUE(SendRTBackfillRequest(PackBackfillRequest(choice, 0x300)));
-    std::vector<dev::IntradayEvent> friday = dev::SimulatedShareDay(0x4001, kFri4, sim.shares().front().previousClose);
-    size_t fridayTrades = 0;
-    for (const dev::IntradayEvent& e : friday)
-        fridayTrades += e.trade;
-    auto storedOnFriday = [] {
+    std::vector<float> stored;
+    for (const dev::IntradayEvent& e : dev::GenerateIntradayDay(0x4001, kWed2, Prices(100.0f + float(0x4001 % 50))))
+        if (e.trade)
+            stored.push_back(e.price);
+    auto heldOnWednesday = [kWed2] {
         ExclusiveLockGuard lock(IntradayStoreLock());
-        RTDayRecord* day = GetRTDay(kFri4, false);
+        RTDayRecord* day = GetRTDay(kWed2, false);
         int32_t slot = -1;
         RTDayShareEntry* e = day ? GetRTDayShare(MakeRTKey(0, 0x4001), *day, slot, false) : nullptr;
-        size_t n = 0;
+        std::vector<float> prices;
         if (e && GetRTShareTickData(*e, *day, kRTLoadAllTicks))
             for (const RTStoredItem& i : ReadRTStoredTicks(std::span(e->ticks.data(), e->tickCount), e->streamOffset, false))
-                n += i.kind == RTStoredItem::Trade;
-        return n;
+                if (i.kind == RTStoredItem::Trade)
+                    prices.push_back(i.value1);
+        return prices;
     };
     EXPECT_TRUE(WaitFor([&] { return TheFeedServerInfo().backfillTotal > 0 && RTConnectionStep() == kFeedConnected &&
-                                     storedOnFriday() == fridayTrades; }))
-        << storedOnFriday() << " of " << fridayTrades;
+                                     heldOnWednesday().size() == stored.size(); }))
+        << heldOnWednesday().size() << " of " << stored.size();
     EXPECT_EQ(TheFeedServerInfo().backfillDone, TheFeedServerInfo().backfillTotal);
+    const std::vector<float> held = heldOnWednesday();
+    for (size_t i = 0; i < std::min(held.size(), stored.size()); ++i)
+        EXPECT_NEAR(held[i], stored[i], 0.006f) << "trade " << i << ", in the feed's hundredths";
 }
 
 // "Abort All", even sent right behind the request, stops a backfill of several days within its first
 // day: the day ends with step 7 and no other day follows.
 TEST_F(FeedSimulatorTest, AnAbortedBackfillEndsItsDayAndSendsNoMore)
 {
+    for (PackedDate d : {PackDate(3, 12, 2026), PackDate(2, 12, 2026)})
+        WriteDay(MakeDay(d, {0x4001, 0x4002, 0x4003}));
     dev::FeedSimulatorOptions options = Options();
     dev::FeedSimulator sim(options);
     ASSERT_TRUE(sim.Start(nullptr));

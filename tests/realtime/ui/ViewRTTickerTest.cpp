@@ -6,9 +6,11 @@
 #include "core/ConfigDefaults.h"
 #include "core/ConfigState.h"
 #include "core/ExtraRecords.h"
+#include "core/Portfolio.h"
 #include "core/RecordFlags.h"
 #include "core/RecordLookup.h"
 #include "platform/ByteOrder.h"
+#include "portfolio/PortfolioFile.h"
 #include "realtime/IntradayState.h"
 #include "realtime/ui/TickerComposer.h"
 #include "realtime/ui/TickerDesignDlg.h"
@@ -20,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QRadioButton>
 #include <QSlider>
@@ -328,6 +331,80 @@ TEST_F(ViewRTTickerTest, DesignCancelAfterAOneLinePreviewKeepsTheFramesSize)
         settle();
         EXPECT_EQ(child->geometry(), opened) << layout;
     }
+}
+
+// The design's portfolio lists offer the user's portfolios and groups, not the pre-set and
+// filter-driven lists the program keeps in the same chain.
+TEST_F(ViewRTTickerTest, DesignOffersTheUsersPortfoliosOnly)
+{
+    struct Made {
+        uint16_t number;
+        const char* name;
+        PortfolioType type;
+    } made[] = {{1, "Demo Portfolio", kUserPortfolio},  {2, "All Portfolios", kGroupPortfolio},
+                {kAlarmsNumber, "Alarms", kPresetList}, {kNewHighsNumber, "New Highs", kPresetList},
+                {kFilterPortfolioNumber, "Large Companies", kFilterPreset}};
+    std::vector<Portfolio*> chain;
+    for (const Made& m : made) {
+        auto* p = new Portfolio;
+        p->number = m.number;
+        p->name = m.name;
+        p->type = m.type;
+        ResetPortfolioEntries(*p);
+        AppendToChain(p);
+        chain.push_back(p);
+    }
+    {
+        CViewRTTicker view;
+        CTickerDesignDlg dialog(view.settings(), 0, &view, "Setting 1");
+        for (int list = 0; list < 2; ++list) {
+            std::vector<std::string> names;
+            for (int i = 0; i < dialog.portfolioList(list)->count(); ++i)
+                names.push_back(dialog.portfolioList(list)->itemText(i).toStdString());
+            EXPECT_EQ(names, (std::vector<std::string>{"Demo Portfolio", "All Portfolios"})) << list;
+        }
+    }
+    for (Portfolio* p : chain) {
+        UnlinkFromChain(p);
+        FreePortfolio(p);
+    }
+}
+
+// A vertical tape after a horizontal one has a frame of its own, not the one-row strip the other
+// left; each kind of layout comes back at the size it last had.
+TEST_F(ViewRTTickerTest, EachKindOfLayoutKeepsItsOwnFrameSize)
+{
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    auto* child = new CChildWindow;
+    auto* view = new CViewRTTicker;
+    view->SetSettings(Setting(0, false)); // a one-line ticker from the start
+    child->setWidget(view);
+    child->Create(&area, QRect(100, 100, 900, 300), kViewTicker, false, true);
+    const auto settle = [&] {
+        for (int i = 0; i < 3; ++i) {
+            view->repaint();
+            QApplication::processEvents();
+        }
+    };
+    const auto relayout = [&](int layout) {
+        view->SetSettings(Setting(layout, false));
+        settle();
+    };
+    relayout(0);
+    const int wide = child->width();
+    ASSERT_LT(child->height(), 100) << "one row";
+    relayout(3);
+    EXPECT_GE(child->height(), area.viewport()->height() / 2) << "not a strip one item high";
+    EXPECT_LT(child->width(), wide) << "the vertical tape's own width";
+    child->resize(child->width() + 30, child->height() - 40);
+    settle();
+    const QSize chosen = child->size();
+    relayout(0);
+    EXPECT_EQ(child->width(), wide);
+    relayout(3);
+    EXPECT_EQ(child->size(), chosen);
 }
 
 TEST_F(ViewRTTickerTest, DesignDefaultsVerticalChoiceAndTheSpeedSlider)

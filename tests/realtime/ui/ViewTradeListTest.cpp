@@ -9,15 +9,19 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "platform/ByteOrder.h"
 #include "realtime/store/RTTickCoding.h"
 #include "tests/realtime/store/RTStoreFixture.h"
 #include "tests/support/ui/Render.h"
+#include "lists/CellValue.h"
+#include "lists/ListViewOptions.h"
 #include "lists/ListColumnCommands.h"
 #include "lists/RowSort.h"
 #include "views/CommandUpdate.h"
 #include "views/FrameState.h"
+#include "shell/ui/ModalDialog.h"
 
 namespace qv {
 namespace {
@@ -26,6 +30,8 @@ using test::kFri4;
 using test::kMon7;
 
 constexpr uint16_t kShare = 0x4001;
+// London trade types (the trade list's "Trade type" names).
+constexpr uint8_t kOrdinaryTrade = 1, kOpeningTrade = 11;
 
 uint32_t g_now = 0;
 uint32_t FakeClock() { return g_now; }
@@ -46,9 +52,9 @@ protected:
         RTDayShareEntry& e = *GetRTDayShare(MakeRTKey(0, kShare), *day, slot, true);
         RTTickWriter w(e);
         w.Time(28800);
-        w.PriceItem(0, 106, 0, 100, RTStoredTrade{105, 300, 0});
+        w.PriceItem(0, 106, 0, 100, RTStoredTrade{105, 300, kOpeningTrade});
         w.Time(28900);
-        w.PriceItem(0, 108, 0, 101, RTStoredTrade{101.5f, 100, 0});
+        w.PriceItem(0, 108, 0, 101, RTStoredTrade{101.5f, 100, kOrdinaryTrade});
         w.Time(29000);
         w.PriceItem(0, 107, 0, 99, std::nullopt);
     }
@@ -84,6 +90,75 @@ TEST_F(ViewTradeListTest, ListsTheDaysTradesAndQuotesByMode)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(ChangeState(LoadU32(second + 28), kChangeOfferShift), 1);
     test::SaveRender(test::RenderWidget(view), "trade_list_trades");
+}
+
+// A trade's code from the feed (its second volume) reaches its row: on London it is the trade's type,
+// on another exchange its market centre, and the other column stays empty.
+TEST_F(ViewTradeListTest, ATradesCodeIsItsTypeOnLondonAndItsMarketCentreElsewhere)
+{
+    constexpr uint16_t kOverseas = 0x4002;
+    RTDayRecord* day = GetRTDay(kMon7, true);
+    int32_t slot = -1;
+    RTDayShareEntry& e = *GetRTDayShare(MakeRTKey(0, kOverseas), *day, slot, true);
+    e.exchange = 3;
+    RTTickWriter w(e);
+    w.Time(28800);
+    w.PriceItem(0, 106, 0, 100, RTStoredTrade{105, 300, 8});
+    w.Time(28900);
+    w.PriceItem(0, 108, 0, 101, RTStoredTrade{101.5f, 100, 1});
+
+    struct Case {
+        uint16_t share;
+        std::vector<uint8_t> types, centres; // by time
+    } cases[] = {{kShare, {kOpeningTrade, kOrdinaryTrade}, {0, 0}}, {kOverseas, {0, 0}, {8, 1}}};
+    for (const Case& c : cases) {
+        CViewTradeList view(kMon7, false);
+        view.ShowShare(c.share);
+        ASSERT_EQ(ShareListCount(view.list), 2) << c.share;
+        std::vector<std::pair<uint32_t, std::pair<uint8_t, uint8_t>>> rows;
+        for (int i = 0; i < 2; ++i) {
+            const uint8_t* r = view.list->entries[i].record;
+            rows.push_back({LoadU32(r + TradeLayout::Time), {r[TradeLayout::TradeType], r[TradeLayout::Centre]}});
+        }
+        std::sort(rows.begin(), rows.end());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].second.first, c.types[i]) << c.share << " row " << i;
+            EXPECT_EQ(rows[i].second.second, c.centres[i]) << c.share << " row " << i;
+        }
+    }
+}
+
+// A double click on the rows opens the summary of trades; the second click of a double click that
+// chose a share in Find a share (opened by a typed letter) is no double click on the rows.
+TEST_F(ViewTradeListTest, OnlyADoubleClickBegunOnTheRowsOpensTheSummary)
+{
+    const bool live = std::exchange(CurrentListViewOptions().livePrices, true);
+    std::vector<std::string> opened;
+    SetModalDialogRunner([&opened](QDialog& dialog) {
+        opened.push_back(dialog.objectName().toStdString());
+        return int(QDialog::Rejected);
+    });
+    CViewTradeList view(kMon7, false);
+    view.resize(600, 300);
+    view.ShowShare(kShare);
+    view.OnRefresh();
+    const QPointF row(100, view.height() - 20);
+    auto send = [&view, &row](QEvent::Type type) {
+        QMouseEvent event(type, row, view.mapToGlobal(row), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    };
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    send(QEvent::MouseButtonDblClick);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_EQ(opened.size(), 1u) << "the summary";
+    view.OnFindShareKey('B');
+    ASSERT_EQ(opened.size(), 2u) << "Find a share";
+    send(QEvent::MouseButtonDblClick);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_EQ(opened.size(), 2u) << "no summary behind the dialog's choice";
+    SetModalDialogRunner(nullptr);
+    CurrentListViewOptions().livePrices = live;
 }
 
 TEST_F(ViewTradeListTest, PriceUpdatesRebuildAtMostOnceASecond)
