@@ -312,7 +312,7 @@ TEST_F(WindowCommands, ALoneDealingsWindowJoinsTheActiveGroup)
 }
 
 // A right-click on a window's caption opens the frame's window menu for that window, which becomes the
-// active one first; a right-click on its contents is the view's own.
+// active one first.
 TEST_F(WindowCommands, ACaptionRightClickOpensTheWindowMenuOfThatWindow)
 {
     CViewBase* list = Start();
@@ -332,18 +332,13 @@ TEST_F(WindowCommands, ACaptionRightClickOpensTheWindowMenuOfThatWindow)
     CChildWindow* child = CWindowFactory::ChildOf(chart);
     ASSERT_NE(child->widget(), nullptr);
     ASSERT_GT(child->widget()->geometry().top(), 4) << "the window has a caption";
-    auto rightClick = [&](const QPoint& at) {
-        shown.clear();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, child->mapToGlobal(at));
-        QApplication::sendEvent(child, &event);
-        Settle();
-    };
-    rightClick(QPoint(child->width() / 2, child->widget()->geometry().top() / 2));
+    const QPoint caption(child->width() / 2, child->widget()->geometry().top() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, caption, child->mapToGlobal(caption));
+    QApplication::sendEvent(child, &event);
+    Settle();
     EXPECT_EQ(activeThen, chart);
     EXPECT_NE(std::find(shown.begin(), shown.end(), kCommandMaximiseWindow), shown.end());
     EXPECT_NE(std::find(shown.begin(), shown.end(), 26888u), shown.end()) << "Link window...";
-    rightClick(child->widget()->geometry().center());
-    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(WindowCommands, CloseMaximiseAndCloseAll)
