@@ -1555,7 +1555,8 @@ ChartMenuChoice DailyChartDrawing::ContextMenu(int32_t x, int32_t y)
             choice.menu = 617;
             return choice;
         }
-        choice.flags |= 2;
+        // The window's own indicator items stand in for the whole chart's: one "Delete Indicator", its own.
+        choice.flags = (choice.flags & ~1u) | 2;
     }
     choice.menu = 301;
     return choice;

@@ -98,7 +98,7 @@ bool CViewList::RunCommand(uint32_t command)
     return true;
 }
 
-void CViewList::RememberRowAndSort()
+void CViewList::RowsGoing()
 {
     if (!list || SortBusy)
         return;
@@ -108,6 +108,13 @@ void CViewList::RememberRowAndSort()
         list->currentSub = entry->count;
         RememberListRow(list->word, {list->currentId, entry->count});
     }
+}
+
+void CViewList::RememberRowAndSort()
+{
+    if (!list || SortBusy)
+        return;
+    RowsGoing();
     SetSettingSort(kind, list->tableSetting, list->tradeMarket, (list->sortColumn + 1) * list->sortDirection);
 }
 

@@ -24,6 +24,8 @@ public:
 
     // Losing focus: the current row and the signed sort are remembered for the list.
     void RememberRowAndSort();
+    // Rows about to be filled again: the row the user is on is the one the refill comes back to.
+    void RowsGoing() override;
     // True when a portfolio window shows the group's list too.
     static bool SharedWithPortfolioView(const ShareList* group);
 

@@ -21,6 +21,7 @@
 #include "realtime/feed/RTEngine.h"
 #include "realtime/store/RTStore.h"
 #include "shell/ListTipRules.h"
+#include "shell/SettingCommands.h"
 #include "shell/StatusPaneTexts.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/StatusBarEx.h"
@@ -98,6 +99,17 @@ private:
     CViewListBase& view_;
     ShareList* list_;
 };
+
+// The name of a list window's table as its menu and toolbar button show it; "Table n" while it has none.
+std::string TableTitleName(int32_t kind, int32_t number)
+{
+    ConfigKind table;
+    table.kind = kind;
+    const std::optional<std::string>* name = ConfigurationName(Config(), table, number);
+    if (name && *name && !(*name)->empty())
+        return **name;
+    return "Table " + std::to_string(number + 1);
+}
 
 // Brings the rows into the order of the signed column (the table's stored sort) before a paint: the
 // current share stays current, and is scrolled into view when the sort moved it.
@@ -299,7 +311,7 @@ std::string CViewListBase::GetListTitle() const
     parts.source = GetSourceTitle(false);
     if (list)
         parts.sector = FormatSectorFilterText(*list);
-    parts.setting = "Table " + std::to_string(SettingNumber() + 1);
+    parts.setting = TableTitleName(kind, SettingNumber());
     parts.portfolio = list && list->source ? PortfolioDisplayName(list->source) : std::string();
     parts.windowNumbering = WindowNumberingOption != 0;
     parts.tradeMarket = list ? list->tradeMarket : 0;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -159,16 +160,35 @@ void CChildWindow::CaptionDoubleClicked()
     FitToClient();
 }
 
-void CChildWindow::mouseDoubleClickEvent(QMouseEvent* event)
+bool CChildWindow::OnCaption(const QPoint& point) const
 {
     // Only the caption: the contents area belongs to the view.
     int captionBottom = widget() ? widget()->geometry().top() : contentsRect().top();
-    if (event->button() == Qt::LeftButton && event->position().y() < captionBottom) {
+    return point.y() < captionBottom;
+}
+
+void CChildWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && OnCaption(event->position().toPoint())) {
         CaptionDoubleClicked();
         event->accept();
         return;
     }
     QMdiSubWindow::mouseDoubleClickEvent(event);
+}
+
+void CChildWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!multipleWindows_ || !OnCaption(event->pos())) {
+        QMdiSubWindow::contextMenuEvent(event);
+        return;
+    }
+    // The frame's window menu acts on the active window: the one whose caption was clicked.
+    if (QMdiArea* area = mdiArea(); area && area->activeSubWindow() != this)
+        area->setActiveSubWindow(this);
+    const QPoint at = event->globalPos();
+    SendToFrame(WM_CONTEXTMENU, 0, PackScreenPoint(at.x(), at.y()));
+    event->accept();
 }
 
 } // namespace qv

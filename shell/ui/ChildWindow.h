@@ -1,6 +1,7 @@
 // The child window that holds each data view: a program-wide id, the view kind, tickers kept at a
-// fixed width or height, the caption double-click that re-lays or saves the layouts, and the note
-// to the main frame when it closes.
+// fixed width or height, the caption double-click that re-lays or saves the layouts, the caption
+// right-click that asks the main frame for its window menu, and the note to the main frame when it
+// closes.
 #pragma once
 
 #include <QMdiSubWindow>
@@ -12,6 +13,12 @@ namespace qv {
 
 // Sent to the main frame with the closing window's id.
 constexpr uint32_t MSG_CHILD_WINDOW_CLOSED = 0x0400 + 72;
+// Sent to the main frame by a right-click on a caption, with the screen point packed: x in the low
+// word, y in the high word, each signed.
+constexpr uint32_t WM_CONTEXTMENU = 0x007B;
+constexpr intptr_t PackScreenPoint(int x, int y) { return intptr_t((uint32_t(uint16_t(y)) << 16) | uint16_t(x)); }
+constexpr int ScreenPointX(intptr_t packed) { return int16_t(uint16_t(packed & 0xFFFF)); }
+constexpr int ScreenPointY(intptr_t packed) { return int16_t(uint16_t((packed >> 16) & 0xFFFF)); }
 
 class CChildWindow : public QMdiSubWindow {
     Q_OBJECT
@@ -48,9 +55,12 @@ protected:
     // Follows the area's size: the bare single window always covers it.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void ApplyTrackLimits();
+    // True for a point of the caption, above the view.
+    bool OnCaption(const QPoint& point) const;
     void RestoredFromMaximised(Qt::WindowStates before, Qt::WindowStates now);
 
     uint32_t id_;

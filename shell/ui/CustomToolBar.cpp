@@ -13,6 +13,7 @@
 #include "views/CommandUpdate.h"
 #include "views/FrameState.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -365,6 +366,14 @@ CCustomToolBar::CCustomToolBar(const QString& name, QWidget* parent) : QToolBar(
     setFloatable(false);
     setContentsMargins(0, 0, 0, 0);
     addWidget(buttons_);
+}
+
+void CCustomToolBar::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Not the main window's list of bars to tick: a bar's showing is its view mask, set in the designer.
+    event->accept();
+    if (MenuHandler())
+        MenuHandler()(*buttons_, -1, event->globalPos());
 }
 
 } // namespace qv

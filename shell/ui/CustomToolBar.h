@@ -112,11 +112,15 @@ private:
     int index_;
 };
 
-// A docked bar of a user toolbar: the QToolBar holding the painted buttons.
+// A docked bar of a user toolbar: the QToolBar holding the painted buttons. A right-click on its grip
+// shows the toolbar menu as over no button.
 class CCustomToolBar : public QToolBar {
 public:
     explicit CCustomToolBar(const QString& name, QWidget* parent = nullptr);
     CToolbarButtons* buttons() const { return buttons_; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     CToolbarButtons* buttons_;

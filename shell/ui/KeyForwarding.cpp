@@ -1,9 +1,11 @@
 // Key forwarding between the find dialogs' controls and their dialog.
 #include "shell/ui/KeyForwarding.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QStyleHints>
 
 namespace qv {
 namespace {
@@ -17,6 +19,79 @@ void ForwardKey(QWidget* to, const QKeyEvent& event)
     QCoreApplication::sendEvent(to, &press);
     QCoreApplication::sendEvent(to, &release);
 }
+
+// The rest of a click that chose in a small list box: the dialog has usually closed under it, so its
+// release, and the second click of a double click the user meant as the choice, would land on the window
+// behind. They are swallowed: the release of the choosing button, and a press of that button within the
+// double-click time and distance of the first (with its double click and release). Any other press ends
+// the watch and goes where it was meant.
+class ChoosingClickTail : public QObject {
+public:
+    explicit ChoosingClickTail(const QMouseEvent& press)
+        : QObject(QCoreApplication::instance()), button_(press.button()), at_(press.globalPosition().toPoint()),
+          time_(press.timestamp())
+    {
+        if (current_)
+            current_->Finish();
+        current_ = this;
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Taken from the widgets only: the windows' own handling keeps the toolkit's record of the
+        // pressed button right.
+        if (!watched->isWidgetType())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            return TakeRelease(static_cast<QMouseEvent&>(*event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return TakePress(static_cast<QMouseEvent&>(*event));
+        default: return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    bool TakeRelease(const QMouseEvent& release)
+    {
+        if (release.button() != button_)
+            return false;
+        if (secondPress_)
+            Finish();
+        return true;
+    }
+    bool TakePress(const QMouseEvent& press)
+    {
+        if (secondPress_)
+            return press.button() == button_;
+        const QStyleHints* hints = QGuiApplication::styleHints();
+        const qint64 after = qint64(press.timestamp()) - qint64(time_);
+        const QPoint moved = press.globalPosition().toPoint() - at_;
+        if (press.button() == button_ && after >= 0 && after < hints->mouseDoubleClickInterval() &&
+            moved.manhattanLength() <= hints->mouseDoubleClickDistance()) {
+            secondPress_ = true;
+            return true;
+        }
+        Finish();
+        return false;
+    }
+    void Finish()
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (current_ == this)
+            current_ = nullptr;
+        deleteLater();
+    }
+
+    static inline QPointer<ChoosingClickTail> current_;
+    Qt::MouseButton button_;
+    QPoint at_;
+    quint64 time_;
+    bool secondPress_ = false;
+};
 
 } // namespace
 
@@ -47,8 +122,12 @@ void CSmallListBox::keyPressEvent(QKeyEvent* event)
 void CSmallListBox::mousePressEvent(QMouseEvent* event)
 {
     QListWidget::mousePressEvent(event);
-    if (QListWidgetItem* item = itemAt(event->position().toPoint()))
-        emit itemDoubleClicked(item);
+    QListWidgetItem* item = itemAt(event->position().toPoint());
+    if (!item || event->button() != Qt::LeftButton)
+        return;
+    // Watched before the choice runs: a dialog it opens in turn must not take the rest of the click.
+    new ChoosingClickTail(*event);
+    emit itemDoubleClicked(item);
 }
 
 CKeyEdit::CKeyEdit(QWidget* parent) : QLineEdit(parent) {}

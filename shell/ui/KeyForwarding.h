@@ -11,7 +11,8 @@ namespace qv {
 // Up, Down, Page Up, Page Down, Home and End: the keys that move in a list.
 bool IsListMoveKey(int key);
 
-// Keys other than the list's moves go to the dialog; one click chooses, as a double click would.
+// Keys other than the list's moves go to the dialog; one left click chooses, as a double click would,
+// and the rest of that click, with the second click of a double click, reaches no other window.
 class CSmallListBox : public QListWidget {
     Q_OBJECT
 public:

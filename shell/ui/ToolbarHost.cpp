@@ -101,6 +101,10 @@ CToolbarHost* CToolbarHost::Instance() { return instance; }
 
 bool CToolbarHost::eventFilter(QObject* watched, QEvent* event)
 {
+    // The main window's own menu of bars to tick, over its menu bar and bars, would hide a bar only until
+    // the next view: a bar's showing is its view mask, set in the designer. The bars have their own menu.
+    if (watched == &frame_ && event->type() == QEvent::ContextMenu)
+        return true;
     if (watched == &frame_ && event->type() == QEvent::Resize) {
         auto* resize = static_cast<QResizeEvent*>(event);
         if (resize->size() != resize->oldSize())

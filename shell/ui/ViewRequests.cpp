@@ -682,7 +682,8 @@ void CViewRequests::ShowListIn(int32_t number, bool newWindow)
         list->sectorIndex = -1;
         list->sectorFilterOn = list->newHighsOnly = list->newLowsOnly = 0;
         SaveSectorFilter(*list);
-        // Its rows are filled again without the filter.
+        // Its rows are filled again without the filter, coming back to the row the user is on.
+        view->RowsGoing();
         list->filledMark = 0;
         PostProgramMessage(frame_, WM_COMMAND, ID_REFRESH);
         PostProgramMessage(*view, WM_COMMAND, ID_REFRESH);

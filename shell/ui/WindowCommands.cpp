@@ -389,6 +389,10 @@ bool CWindowCommands::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lPa
             frame_.statusBarEx()->SetPaneText(kFeedStatusPane, FromCp1252(*text));
         return true;
     }
+    case WM_CONTEXTMENU:
+        if (MultipleWindowsOn())
+            ShowWindowMenu(QPoint(ScreenPointX(lParam), ScreenPointY(lParam)));
+        return true;
     case MSG_INCOMING_MESSAGE: PostProgramMessage(frame_, WM_COMMAND, kCommandIncomingMessage); return true;
     case MSG_DATABASE_CHANGED: OnDatabaseChanged(); return true;
     case MSG_REPAINT_LEVEL_PANE:
@@ -472,7 +476,9 @@ void CWindowCommands::ShowWindowMenu(const QPoint& globalPos)
     if (!menu)
         return;
     UpdateMenuCommands(*menu);
-    if (!AutoAnswerMessages())
+    if (runMenu_)
+        runMenu_(*menu, globalPos);
+    else if (!AutoAnswerMessages())
         menu->exec(globalPos);
     menu->deleteLater();
     if (MayPumpMessages())

@@ -48,6 +48,9 @@ public:
     void SetTargetChooser(TargetChooser chooser) { chooseTarget_ = std::move(chooser); }
     void SetLinkChooser(LinkChooser chooser) { chooseLink_ = std::move(chooser); }
     void SetKeysDialog(std::function<void()> open) { openKeysDialog_ = std::move(open); }
+    // How the window menu is run at its point; by default it is tracked there until chosen or closed.
+    using MenuRunner = std::function<void(QMenu& menu, const QPoint& globalPos)>;
+    void SetMenuRunner(MenuRunner run) { runMenu_ = std::move(run); }
 
     // The texts the last link dialog showed.
     const LinkDialogTexts& lastLinkTexts() const { return lastTexts_; }
@@ -73,6 +76,7 @@ private:
     TargetChooser chooseTarget_;
     LinkChooser chooseLink_;
     std::function<void()> openKeysDialog_;
+    MenuRunner runMenu_;
     LinkDialogTexts lastTexts_;
 };
 

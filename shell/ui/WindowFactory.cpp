@@ -806,7 +806,8 @@ bool CWindowFactory::UpdateCommand(CommandUi& ui) const
     uint32_t command = ui.command;
     if (command >= kCommandFirstLayout && command <= kCommandLastLayout) {
         ui.enabled = true;
-        ui.checked = int(command - kCommandFirstLayout) == WindowLayouts().current;
+        // While a data-mining run is busy no layout is taken up, so none shows as chosen.
+        ui.checked = int(command - kCommandFirstLayout) == WindowLayouts().current && !DataMiningRunBusy;
         return true;
     }
     switch (command) {

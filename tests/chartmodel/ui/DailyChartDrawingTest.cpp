@@ -20,6 +20,7 @@
 #include "devtools/lib/SyntheticDays.h"
 #include "platform/ByteOrder.h"
 #include "resources/MessageIds.h"
+#include "shell/SoftMenu.h"
 #include "shell/ui/ModalDialog.h"
 #include "support/FakeMessageBox.h"
 #include "support/RecordingFrameHooks.h"
@@ -38,6 +39,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -719,6 +721,33 @@ TEST_F(DailyChartDrawingTest, TheContextMenuFollowsWhatLiesUnderThePoint)
     EXPECT_TRUE(State(26534).enabled);
     Command(26534);
     EXPECT_EQ(Stored()[0].style, kExtendRight);
+}
+
+// Over an add-on window the chart menu holds that window's indicator items in place of the whole chart's:
+// "Delete Indicator" once, with "Current Window", and none of the price chart's additions.
+TEST_F(DailyChartDrawingTest, AnAddOnWindowsMenuListsDeleteIndicatorOnce)
+{
+    ShowOneAddOnWindow();
+    const GraphPane* window = chart.FindPane(kPaneFirstAddOn);
+    ASSERT_NE(window, nullptr);
+    const ChartMenuChoice choice =
+        chart.drawing.ContextMenu((window->left + window->right) / 2, (window->top + window->bottom) / 2);
+    chart.drawing.AfterContextMenu();
+    ASSERT_EQ(choice.menu, 301u);
+    const SoftMenu menu = BuildSoftMenu(choice.menu, true, uint8_t(choice.flags), SoftMenuContext{});
+    ASSERT_EQ(menu.entries.size(), 1u);
+    std::vector<const SoftMenuEntry*> deletes;
+    bool addShare = false;
+    for (const SoftMenuEntry& e : menu.entries.front().items) {
+        if (e.text == "&Delete Indicator")
+            deletes.push_back(&e);
+        addShare = addShare || e.command == 25087;
+    }
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_TRUE(std::any_of(deletes[0]->items.begin(), deletes[0]->items.end(),
+                            [](const SoftMenuEntry& e) { return e.command == 26380; }))
+        << "the window's own items";
+    EXPECT_FALSE(addShare) << "\"Add a Share or Index...\" is the price chart's";
 }
 
 // A line pressed for its context menu and the menu closed with Escape: neither the paints while the menu

@@ -5,6 +5,7 @@
 #include "../ListFixture.h"
 #include "core/ColumnDef.h"
 #include "core/ConfigRecords.h"
+#include "core/ConfigState.h"
 #include "core/Portfolio.h"
 #include "core/ViewSettings.h"
 #include "lists/ListOptions.h"
@@ -93,6 +94,26 @@ TEST_F(ViewListPaint, RowsOfARealListWithHeadingsAndTitle)
     QRgb shaded = image.pixel(3, view->grid().RowTop(0) + 2);
     QRgb plain = image.pixel(3, view->grid().RowTop(1) + 2);
     EXPECT_NE(shaded, plain);
+    view->list = nullptr;
+}
+
+// The title names the window's table by the name the user gave it, as the tables menu does; a table
+// without a name is "Table n".
+TEST_F(ViewListPaint, TheTitleNamesTheTableByItsOwnName)
+{
+    ShareList* list = Filled(0);
+    auto view = ViewOf(list);
+    list->tableSetting = 2;
+    std::optional<std::string>& name = Config().listTables.designs[2].name;
+    const std::optional<std::string> saved = name;
+    const std::pair<std::optional<std::string>, std::string> cases[] = {
+        {"Mine & Yours", " - Mine & Yours"}, {std::nullopt, " - Table 3"}, {"", " - Table 3"}};
+    for (const auto& [given, ending] : cases) {
+        name = given;
+        const std::string title = view->GetListTitle();
+        EXPECT_TRUE(title.ends_with(ending)) << title;
+    }
+    name = saved;
     view->list = nullptr;
 }
 

@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace qv;
 using namespace qv::test;
@@ -31,6 +34,26 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
 };
+
+// A window that records the mouse presses, double clicks and releases it is given.
+class ClickRecorder : public QWidget {
+public:
+    std::vector<QEvent::Type> got;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { got.push_back(event->type()); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { got.push_back(event->type()); }
+    void mouseReleaseEvent(QMouseEvent* event) override { got.push_back(event->type()); }
+};
+
+// Sends a mouse event of the button at the global point, stamped with the time in milliseconds.
+void SendMouse(QWidget* to, QEvent::Type type, const QPoint& global, Qt::MouseButton button, quint64 time)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, QPointF(to->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
+    event.setTimestamp(time);
+    QApplication::sendEvent(to, &event);
+}
 
 } // namespace
 
@@ -122,6 +145,55 @@ TEST(OwnerDrawnLists, KeysGoWhereTheyBelong)
     QTest::keyClick(&button, Qt::Key_Space); // Space still presses the button
     EXPECT_EQ(forwarded.count(), 1);
     EXPECT_EQ(clicked.count(), 1);
+}
+
+// One click in a small list box chooses and its dialog closes under the pointer. The rest of that click,
+// and the second click of a double click, reach no window behind it; a click after the double-click time,
+// beyond its distance or of another button does.
+TEST(OwnerDrawnLists, TheRestOfAChoosingClickReachesNoWindowBehind)
+{
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    using Events = std::vector<QEvent::Type>;
+    const Events passed{QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
+    struct Case {
+        const char* name;
+        int after, across;
+        Qt::MouseButton button;
+        Events reaching;
+    };
+    const Case cases[] = {
+        {"the second click of a double click", 1, 0, Qt::LeftButton, {}},
+        {"a click after the double-click time", interval + 1, 0, Qt::LeftButton, passed},
+        {"a click beyond the double-click distance", 1, distance + 3, Qt::LeftButton, passed},
+        {"a click of another button", 1, 0, Qt::RightButton, passed},
+    };
+    quint64 time = 1'000'000;
+    for (const Case& c : cases) {
+        time += 100'000;
+        QDialog dialog;
+        auto* list = new CSmallListBox(&dialog);
+        list->addItem(QStringLiteral("Demo Portfolio"));
+        QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+        dialog.show();
+        ClickRecorder behind;
+        const QPoint at = list->viewport()->mapToGlobal(list->visualItemRect(list->item(0)).center());
+        SendMouse(list->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, time);
+        EXPECT_FALSE(dialog.isVisible()) << c.name << ": one click chooses";
+        SendMouse(&behind, QEvent::MouseButtonRelease, at, Qt::LeftButton, time + 1);
+        const QPoint second = at + QPoint(c.across, 0);
+        SendMouse(&behind, QEvent::MouseButtonPress, second, c.button, time + quint64(c.after));
+        if (c.after < interval && c.across == 0 && c.button == Qt::LeftButton)
+            SendMouse(&behind, QEvent::MouseButtonDblClick, second, c.button, time + quint64(c.after));
+        SendMouse(&behind, QEvent::MouseButtonRelease, second, c.button, time + quint64(c.after) + 1);
+        EXPECT_EQ(behind.got, c.reaching) << c.name;
+        // The watch is over: one more click, straight after, reaches the window.
+        behind.got.clear();
+        SendMouse(&behind, QEvent::MouseButtonPress, at, Qt::LeftButton, time + quint64(c.after) + 2);
+        SendMouse(&behind, QEvent::MouseButtonRelease, at, Qt::LeftButton, time + quint64(c.after) + 3);
+        EXPECT_EQ(behind.got, passed) << c.name;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST(OwnerDrawnLists, ItemTipsComeFromTheArray)

@@ -20,6 +20,7 @@
 #include "views/ViewKinds.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -233,6 +234,34 @@ TEST_F(ToolbarFrame, ContextMenuIsPrunedByTheButtonUnderTheCursor)
     EXPECT_EQ(commandsOf(indexOf(52)), setting);
     EXPECT_EQ(commandsOf(indexOf(15)), rest);
     EXPECT_EQ(commandsOf(-1), rest);
+}
+
+// A right-click on a bar's grip shows the toolbar menu as over no button, not a list of bars to tick
+// off that would hide a bar only until the next view; the frame offers no such list anywhere.
+TEST_F(ToolbarFrame, TheGripShowsTheToolbarMenuNotAListOfBarsToHide)
+{
+    CToolbarButtons* settings = BarOf("Settings bar");
+    ASSERT_NE(settings, nullptr);
+    auto* bar = dynamic_cast<CCustomToolBar*>(settings->parentWidget());
+    ASSERT_NE(bar, nullptr);
+    const QPoint grip = bar->orientation() == Qt::Horizontal ? QPoint(2, bar->height() / 2) : QPoint(bar->width() / 2, 2);
+    ASSERT_NE(bar->childAt(grip), settings) << "the grip lies outside the buttons";
+    ProgramToolbars().current = 0;
+    QContextMenuEvent event(QContextMenuEvent::Mouse, grip, bar->mapToGlobal(grip));
+    QApplication::sendEvent(bar, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    std::vector<uint32_t> commands;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            commands.push_back(action->data().toUInt());
+    menu->close();
+    EXPECT_EQ(commands, (std::vector<uint32_t>{26270, 26754, 26753, 26672, 26408, 26271, 26272, 26273, 26409}));
+    EXPECT_EQ(ProgramToolbars().current, settings->toolbarIndex()) << "the menu's commands act on that bar";
+    const QPoint onBar(frame->menuBar()->width() - 5, frame->menuBar()->height() / 2);
+    QContextMenuEvent onMenuBar(QContextMenuEvent::Mouse, onBar, frame->menuBar()->mapToGlobal(onBar));
+    QApplication::sendEvent(frame->menuBar(), &onMenuBar);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu over the menu bar";
 }
 
 TEST_F(ToolbarFrame, ToolbarCommandsChangeSizesAndVisibility)

@@ -461,6 +461,44 @@ TEST_F(RequestsOnShares, AFixedListShownAfterAnEmptyPortfolioShowsItsOwnRows)
     EXPECT_EQ(EntryRecordId(*share), current) << "the graph shows the list's current share";
 }
 
+// F6 on the list already shown fills it again without its filter on the share the user has moved to
+// since the list was last filled, not the one it was filled on; the graphs following the list stay with
+// it.
+TEST_F(RequestsOnShares, TheListShownAgainStaysOnTheShareTheUserIsOn)
+{
+    Start(kViewList, true);
+    frame->OnCommand(ShowListCommandId(0));
+    Settle();
+    CViewBase* view = MainFrameState().activeView;
+    ASSERT_EQ(ActiveKind(), kViewList);
+    ShareList* list = view->list;
+    ASSERT_EQ(list->word, 0);
+    ASSERT_GE(ShareListCount(list), 3);
+    const uint32_t filledOn = EntryRecordId(*CurrentEntry(list));
+    list->current = list->current == 2 ? 1 : 2; // a click or a key on another row
+    const uint32_t moved = EntryRecordId(*CurrentEntry(list));
+    ASSERT_NE(moved, filledOn);
+    list->sectorIndex = 3;
+    list->sectorFilterOn = 1;
+
+    frame->OnCommand(ShowListCommandId(0));
+    Settle();
+    EXPECT_EQ(MainFrameState().activeView, view);
+    EXPECT_EQ(list->sectorFilterOn, 0);
+    EXPECT_EQ(list->filledMark, list->word + 1) << "filled again";
+    ASSERT_NE(CurrentEntry(list), nullptr);
+    EXPECT_EQ(EntryRecordId(*CurrentEntry(list)), moved);
+    int32_t charts = 0;
+    for (CViewBase* v = list->views; v; v = v->nextInList) {
+        if (!IsChartViewKind(v->kind))
+            continue;
+        ++charts;
+        ASSERT_NE(CurrentEntry(v->list), nullptr);
+        EXPECT_EQ(EntryRecordId(*CurrentEntry(v->list)), moved) << "view kind " << v->kind;
+    }
+    EXPECT_GE(charts, 1) << "the main layout's graphs follow the list";
+}
+
 TEST_F(RequestsOnShares, TheCurrentPortfolioShownFromAListKeepsTheListsShare)
 {
     Start(kViewList);

@@ -28,12 +28,14 @@
 #include "views/ui/ViewBaseWindow.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -307,6 +309,36 @@ TEST_F(WindowCommands, ALoneDealingsWindowJoinsTheActiveGroup)
     Settle();
     EXPECT_EQ(ViewGroupOf(dealings), source);
     EXPECT_EQ(Active(), list);
+}
+
+// A right-click on a window's caption opens the frame's window menu for that window, which becomes the
+// active one first.
+TEST_F(WindowCommands, ACaptionRightClickOpensTheWindowMenuOfThatWindow)
+{
+    CViewBase* list = Start();
+    Run(26834);
+    ASSERT_EQ(Windows(), 2u);
+    CViewBase* chart = Active();
+    ASSERT_NE(chart, list);
+    Activate(list);
+    std::vector<uint32_t> shown;
+    CViewBase* activeThen = nullptr;
+    commands->SetMenuRunner([&](QMenu& menu, const QPoint&) {
+        activeThen = Active();
+        for (QAction* action : menu.actions())
+            if (!action->isSeparator())
+                shown.push_back(ActionCommand(action));
+    });
+    CChildWindow* child = CWindowFactory::ChildOf(chart);
+    ASSERT_NE(child->widget(), nullptr);
+    ASSERT_GT(child->widget()->geometry().top(), 4) << "the window has a caption";
+    const QPoint caption(child->width() / 2, child->widget()->geometry().top() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, caption, child->mapToGlobal(caption));
+    QApplication::sendEvent(child, &event);
+    Settle();
+    EXPECT_EQ(activeThen, chart);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), kCommandMaximiseWindow), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), 26888u), shown.end()) << "Link window...";
 }
 
 TEST_F(WindowCommands, CloseMaximiseAndCloseAll)

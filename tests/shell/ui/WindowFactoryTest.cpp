@@ -304,6 +304,28 @@ TEST_F(Layouts, AMaximisedWindowRestoredAnyWayRelaysAndTheCaptureKeepsEveryOpenW
         EXPECT_EQ(w.maximised, 0);
 }
 
+// The current layout's command is checked, but no layout is while a data-mining run is busy: a switch
+// then does nothing.
+TEST_F(Layouts, NoLayoutIsCheckedWhileADataMiningRunIsBusy)
+{
+    factory->CreateLayoutWindows();
+    Settle();
+    const int current = WindowLayouts().current;
+    auto checked = [&] {
+        CommandUi ui;
+        ui.command = kCommandFirstLayout + uint32_t(current);
+        EXPECT_TRUE(factory->UpdateCommand(ui));
+        return ui.checked.value_or(false);
+    };
+    EXPECT_TRUE(checked());
+    DataMiningRunBusy = 1;
+    EXPECT_FALSE(checked());
+    factory->SelectLayout(current == 1 ? 2 : 1);
+    EXPECT_EQ(WindowLayouts().current, current) << "no switch while the run is busy";
+    DataMiningRunBusy = 0;
+    EXPECT_TRUE(checked());
+}
+
 TEST_F(Layouts, ALayoutSwitchDispatchesNothingWhileTheTableIsLocked)
 {
     factory->CreateLayoutWindows();
