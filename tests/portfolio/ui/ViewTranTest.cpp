@@ -619,25 +619,26 @@ TEST_F(TransactionLayoutViews, TheCurrentRowStaysCurrentAfterARecordOrAnEdit)
 TEST_F(TransactionLayoutViews, AnEditThatMovesItsRowKeepsItCurrent)
 {
     ASSERT_NE(tran, nullptr);
-    // A share whose run starts with three or more buys (moving a buy can oversell nothing), below the
-    // first screen.
+    // A share whose run starts with two or more buys (moving a buy among them oversells nothing),
+    // below the first screen, whose next row comes more than a day after the last of them.
     auto shareOf = [&](int row) { return LoadU16(tran->list->entries[row].record + L::ShareId); };
+    auto typeOf = [&](int row) { return tran->list->entries[row].record[L::Type]; };
+    auto dateOf = [&](int row, int days) {
+        return DayNumberToDate(DateToDayNumber(PackedDate(LoadU16(tran->list->entries[row].record + L::Date))) + days);
+    };
     int first = -1, last = -1;
-    for (int i = 8; i < Rows(tran) && last < 0; ++i) {
+    for (int i = 8; i + 2 < Rows(tran) && last < 0; ++i) {
         if (shareOf(i) == shareOf(i - 1))
             continue;
         int j = i;
-        while (j < Rows(tran) && shareOf(j) == shareOf(i) && tran->list->entries[j].record[L::Type] == 1)
+        while (j < Rows(tran) && shareOf(j) == shareOf(i) && typeOf(j) == 1)
             ++j;
-        if (j - i >= 3) {
+        if (j - i >= 2 && j < Rows(tran) && (typeOf(j) == kLatestRowType || dateOf(j, 0) > dateOf(j - 1, 1))) {
             first = i;
             last = j - 1;
         }
     }
-    ASSERT_GE(first, 0) << "the demo has a run of three buys";
-    auto dateOf = [&](int row, int days) {
-        return DayNumberToDate(DateToDayNumber(PackedDate(LoadU16(tran->list->entries[row].record + L::Date))) + days);
-    };
+    ASSERT_GE(first, 0) << "the demo has a run of two buys";
     struct Case {
         const char* name;
         int from;
