@@ -1,5 +1,5 @@
-// The cash and dealings lists' columns at their standard widths, at the largest list scale: the widest
-// everyday figures fit the room a cell leaves them, so no cell reads "#####".
+// The cash, transactions and dealings lists' columns at their standard widths, at the largest list
+// scale: the widest everyday figures fit the room a cell leaves them, so no cell reads "#####".
 #include "core/ColumnDef.h"
 #include "core/ConfigDefaults.h"
 #include "core/ConfigRecords.h"
@@ -11,6 +11,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/qt/QtText.h"
 #include "portfolio/CashEntry.h"
+#include "portfolio/Transaction.h"
 
 #include <QFontMetrics>
 #include <gtest/gtest.h>
@@ -68,6 +69,36 @@ TEST_F(CashAndDealingColumnWidths, TheCashLayoutsFitSixFigureSums)
                 EXPECT_LE(Width(text), Room(column)) << "layout " << index << ", field " << int(ColumnDefCode(column))
                                                      << ": \"" << text << "\"";
             }
+        }
+    }
+}
+
+// A holding's 'Latest' row shows its value, profit and realised profit: six figures, a loss among them.
+TEST_F(CashAndDealingColumnWidths, TheTransactionsLayoutsFitSixFigureHoldings)
+{
+    ShareList list{};
+    list.family = kFamilyTransactions;
+    TransactionFields f;
+    f.type = kLatestRowType;
+    f.date = PackDate(11, 12, 2026);
+    f.shareId = 0x100;
+    f.holding = 12000;
+    f.consideration = 123456.78f;
+    f.profit = -123456.78f;
+    f.realisedProfit = -123456.78f;
+    f.texts[0] = "Alpha";
+    std::vector<uint8_t> row = *EncodeTransaction(f);
+    for (int index = 0; index < 4; ++index) {
+        const std::vector<uint8_t> layout = DefaultColumnLayout(ColumnLayoutSet::TranTables, index);
+        for (int c = 0; c < CountColumnDefs(layout.data()); ++c) {
+            const uint8_t* column = GetColumnDef(layout.data(), c);
+            const int code = ColumnDefCode(column);
+            if (ColumnDefKind(column) != kColumnField || (code != 12 && code != 13 && code != 25))
+                continue;
+            char text[kCellTextBytes];
+            FormatColumnValue(row.data(), 0, column, text, sizeof text, 1, &list, 0);
+            EXPECT_GT(std::string(text).size(), 0u) << "layout " << index << ", field " << code;
+            EXPECT_LE(Width(text), Room(column)) << "layout " << index << ", field " << code << ": "" << text << """;
         }
     }
 }
