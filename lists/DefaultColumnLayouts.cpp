@@ -126,23 +126,26 @@ Layout TranTable(int index)
 {
     LayoutBuilder b;
     b.number().family(kColumnField, 1, 60).family(kColumnField, 2, 90, true).family(kColumnField, 18, 160, true);
+    // A holding's value, profit and realised profit run to hundreds of thousands of pounds.
+    constexpr uint16_t kMoney = 90;
     switch (index) {
     case 0: // each row's own deal; its 'Latest' row carries the latest price
         return b.family(kColumnField, 4).family(kColumnField, 5).family(kColumnField, 11)
-            .family(kColumnField, 12).family(kColumnField, 13).done();
+            .family(kColumnField, 12, kMoney).family(kColumnField, 13, kMoney).done();
     case 1: return b.family(kColumnField, 22, 120, true).family(kColumnField, 23, 90, true).done();
     case 2: return b.family(kColumnField, 26).family(kColumnField, 27).family(kColumnField, 14)
                 .family(kColumnField, 15).done();
     // The fourth ends with the capital gains of each disposal before and after losses.
-    default: return b.family(kColumnField, 16).family(kColumnField, 10).family(kColumnField, 25)
-                .family(kColumnField, 20, 90).family(kColumnField, 21, 90).done();
+    default: return b.family(kColumnField, 16).family(kColumnField, 10).family(kColumnField, 25, kMoney)
+                .family(kColumnField, 20, kMoney).family(kColumnField, 21, kMoney).done();
     }
 }
 
 Layout DealTable(int index)
 {
     LayoutBuilder b;
-    b.number().family(kColumnDealing, 3, 60).family(kColumnDealing, 10, 160, true).family(kColumnDealing, 1, 140, true);
+    // The dealings run to thousands of rows: room for a five-figure row number.
+    b.add(ColumnOf(kColumnField, 0).withWidth(44)).family(kColumnDealing, 3, 60).family(kColumnDealing, 10, 160, true).family(kColumnDealing, 1, 140, true);
     // Deal values run to tens of millions of pounds ("£12,300,000") and sizes and holdings to hundreds
     // of millions of shares ("123,000,000").
     constexpr uint16_t kValueWidth = 90, kSizeWidth = 90;
@@ -161,11 +164,14 @@ Layout CashTable(int index)
 {
     LayoutBuilder b;
     b.number().family(kColumnCash, 1, 60).family(kColumnCash, 3, 80, true).family(kColumnCash, 4, 160, true);
+    // Sums and balances run to hundreds of thousands of pounds either way ("-\xA3" "123,456.78"),
+    // read at the largest list scale too.
+    constexpr uint16_t kMoney = 90;
     switch (index) {
-    case 0: return b.family(kColumnCash, 5).family(kColumnCash, 6).family(kColumnCash, 8).done();
-    case 1: return b.family(kColumnCash, 7).family(kColumnCash, 8).done();
-    case 2: return b.family(kColumnCash, 2, 120, true).family(kColumnCash, 9, 160, true).family(kColumnCash, 7).done();
-    default: return b.family(kColumnCash, 10, 90, true).family(kColumnCash, 7).family(kColumnCash, 8).done();
+    case 0: return b.family(kColumnCash, 5, kMoney).family(kColumnCash, 6, kMoney).family(kColumnCash, 8, kMoney).done();
+    case 1: return b.family(kColumnCash, 7, kMoney).family(kColumnCash, 8, kMoney).done();
+    case 2: return b.family(kColumnCash, 2, 120, true).family(kColumnCash, 9, 160, true).family(kColumnCash, 7, kMoney).done();
+    default: return b.family(kColumnCash, 10, 90, true).family(kColumnCash, 7, kMoney).family(kColumnCash, 8, kMoney).done();
     }
 }
 

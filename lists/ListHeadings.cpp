@@ -81,6 +81,14 @@ SortTriangle SortTriangleFor(int right, int bottom, int direction, bool textColu
     return {{right - 15, right - 10, right - 5}, {base, apex, base}, up};
 }
 
+bool SortRisesFirst(const uint8_t* column)
+{
+    constexpr uint8_t kDealDate = 3;
+    if (column[ColumnDefLayout::TextColumn] & 1)
+        return true;
+    return ColumnDefKind(column) == kColumnDealing && ColumnDefCode(column) == kDealDate;
+}
+
 std::string ElideHeadingLine(std::string_view line, int room, const TextMetrics& metrics)
 {
     if (metrics.TextWidth(line) <= room)

@@ -55,6 +55,10 @@ struct SortTriangle {
     bool apexUp;
 };
 SortTriangle SortTriangleFor(int right, int bottom, int direction, bool textColumn);
+// Whether a column's own order runs from the smallest up, as a text column's A first: the triangle
+// then points up for it. A dealing's date sorts the earlier date first, so it does too, although it
+// is a number: its newest-first order points down, as a trade list's time does.
+bool SortRisesFirst(const uint8_t* column);
 // A heading line beside the sort triangle ends this many pixels left of the heading's right edge:
 // the triangle's 15 and a gap of 2.
 constexpr int kSortMarkRoom = 17;

@@ -194,8 +194,7 @@ void PlanHeadings(std::vector<PaintOp>& ops, const ListGrid& grid, const ListHea
                 ops.push_back(emblem);
             }
             const bool marked = kindSorts && c == paint.sortColumn;
-            const bool textColumn = grid.column(c)[ColumnDefLayout::TextColumn] & 1;
-            const SortTriangle t = SortTriangleFor(right, bottom, paint.sortDirection, textColumn);
+            const SortTriangle t = SortTriangleFor(right, bottom, paint.sortDirection, SortRisesFirst(grid.column(c)));
             const int markTop = std::min({t.y[0], t.y[1], t.y[2]});
             const int markBottom = std::max({t.y[0], t.y[1], t.y[2]});
             // Wrapped lines centred, the last on the bottom, none above the heading's top; a line

@@ -146,7 +146,8 @@ private:
 
     // Matching
     void IdentifyPurchase();
-    bool MatchOne(size_t acq, bool thirtyDays, bool sameDay);
+    bool MatchOne(size_t acq, bool thirtyDays, bool sameDay, double most = HUGE_VAL);
+    double LeftBySameDayDisposals(size_t acq) const;
     void MatchWithin10Days();
     void PoolStep(PackedDate newTaper, PackedDate s104Taper);
     void IdentifyPool(double& indexed, double& cost, double& number, PackedDate taperDate);
@@ -174,6 +175,7 @@ private:
     void AfterLossesForTaperYears();
     double ManualOr(int year, double computed) const;
     int LastYear() const;
+    PackedDate CarryDate(int year) const;
     std::string LotYearText(PackedDate date) const;
 
     const CgtInputs& in_;
@@ -190,6 +192,7 @@ private:
     double total_ = 0;
     CgtPassResult out_;
     PackedDate lastPre1990Date_ = 0;
+    PackedDate today_ = 0;
     int todayYear_ = 0;
     int lastYear_ = 0;
 };
@@ -465,11 +468,11 @@ void CapitalGainsPass::TakeFromDisposal(double n)
         d.remaining = 0;
 }
 
-bool CapitalGainsPass::MatchOne(size_t a, bool thirtyDays, bool sameDay)
+bool CapitalGainsPass::MatchOne(size_t a, bool thirtyDays, bool sameDay, double most)
 {
     CgtLot& d = Lot();
     CgtLot& acq = lots_[a];
-    double n = std::min(d.remaining, acq.remaining);
+    double n = std::min({d.remaining, acq.remaining, most});
     if (n < kTiny)
         return false;
     if (thirtyDays) {
@@ -533,6 +536,25 @@ bool CapitalGainsPass::MatchOne(size_t a, bool thirtyDays, bool sameDay)
     return true;
 }
 
+// What of an acquisition an earlier disposal may take within 30 days: the disposals of the
+// acquisition's own day claim that day's acquisitions first (the same-day rule comes before the
+// 30-day rule), so only what they leave is free.
+double CapitalGainsPass::LeftBySameDayDisposals(size_t a) const
+{
+    const CgtLot& acq = lots_[a];
+    double acquired = 0, disposed = 0;
+    for (size_t i = holdingStart_; i < lots_.size() && lots_[i].SameHolding(acq); ++i) {
+        const CgtLot& lot = lots_[i];
+        if (lot.date != acq.date)
+            continue;
+        if (lot.kind == kAcquisition)
+            acquired += lot.remaining;
+        else if (lot.kind == kDisposal)
+            disposed += lot.remaining;
+    }
+    return std::min(acq.remaining, std::max(0.0, acquired - disposed));
+}
+
 void CapitalGainsPass::IdentifyPurchase()
 {
     CgtLot& d = Lot();
@@ -549,7 +571,7 @@ void CapitalGainsPass::IdentifyPurchase()
         if (acq.date == CgtDate::Valuation || DaysBetween(d.date, acq.date) > 30)
             break;
         if (acq.kind == kAcquisition && acq.date != d.date)
-            MatchOne(a, true, false);
+            MatchOne(a, true, false, LeftBySameDayDisposals(a));
     }
     for (size_t a = cur_; a-- > holdingStart_ && d.remaining > kTiny;) {
         CgtLot& acq = lots_[a];
@@ -1188,6 +1210,21 @@ int CapitalGainsPass::LastYear() const
     return std::min(last, kCgtLastTaxYear);
 }
 
+// A year's losses are carried on 6 April of the next; while that day is still to come the line
+// stands at today (or at the year's last disposal, when one is dated later), so that the report
+// never runs past the day it is made.
+PackedDate CapitalGainsPass::CarryDate(int year) const
+{
+    const PackedDate next = 1991 + year <= FullYear(kLastPackedDate) ? PackDate(6, 4, 1991 + year) : kLastPackedDate;
+    if (next <= today_)
+        return next;
+    PackedDate date = std::max(today_, PackDate(6, 4, 1990 + year));
+    for (const CgtLot& lot : lots_)
+        if (lot.firstKind == kDisposal && lot.date != CgtDate::Valuation && CgtTaxYearIndex(lot.date) == year)
+            date = std::max(date, lot.date);
+    return std::min(date, next);
+}
+
 // The valuation rows stand at today, so their lines name today's tax year.
 std::string CapitalGainsPass::LotYearText(PackedDate date) const
 {
@@ -1315,8 +1352,7 @@ void CapitalGainsPass::OffsetLosses()
         double carried = thisYear + brought;
         out_.lossesCarried[size_t(year)] = carried > kTiny ? carried : 0;
         if (carried > kTiny)
-            Line(1991 + year <= FullYear(kLastPackedDate) ? PackDate(6, 4, 1991 + year) : kLastPackedDate,
-                 kCgtCarryShare, 0,
+            Line(CarryDate(year), kCgtCarryShare, 0,
                  [&] { return StringPrintf("Carry %s loss forward", Money(carried).c_str()); });
     }
 }
@@ -1369,7 +1405,8 @@ CgtPassResult CapitalGainsPass::Run()
         lines_.AddTitle("\t\tcalculation\tGain");
     }
     MakeLots();
-    todayYear_ = std::clamp(CgtTaxYearIndex(in_.today ? in_.today : GetTodayDate(0)), 0, kCgtLastTaxYear);
+    today_ = in_.today ? in_.today : GetTodayDate(0);
+    todayYear_ = std::clamp(CgtTaxYearIndex(today_), 0, kCgtLastTaxYear);
     lastYear_ = LastYear();
     Amalgamate();
     MatchLots();

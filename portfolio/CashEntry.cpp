@@ -4,6 +4,7 @@
 #include "core/Memory.h"
 #include "platform/ByteOrder.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace qv {
@@ -94,5 +95,7 @@ bool AddCashEntry(uint8_t*& block, uint32_t& capacity, std::span<const uint8_t> 
     block[*at + entry.size()] = 0;
     return true;
 }
+
+double CashBalanceInPence(double exactSum) { return std::round(exactSum * 100) / 100; }
 
 } // namespace qv

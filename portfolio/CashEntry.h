@@ -31,6 +31,9 @@ enum CashEntryType : uint8_t { kCashCredit = 0, kCashDebit = 1, kCashInterest = 
 
 // Credits and interest add to the balance, debits and charges take from it.
 constexpr int CashEntrySign(int type) { return type == kCashDebit || type == kCashCharge ? -1 : 1; }
+// A balance as every screen shows it: the amounts summed exactly, then to the nearest penny, so that
+// a half penny of the amounts cannot fall one way in one screen and the other way in another.
+double CashBalanceInPence(double exactSum);
 
 struct CashEntryFields {
     uint8_t type = kCashCredit;

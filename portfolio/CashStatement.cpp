@@ -47,17 +47,17 @@ CashStatement BuildCashStatement(CashAccount& account, Portfolio* chain)
             return da < db;
         return a.count == kCashRowEntry && b.count != kCashRowEntry;
     });
-    double balance = 0;
+    double sum = 0;
     for (const RecordCursor& row : out.rows) {
         if (row.count == kCashRowEntry) {
-            balance += CashEntrySign(row.record[CashEntryLayout::Type]) * LoadF32(row.record + CashEntryLayout::Amount);
-            StoreF32(row.record + CashEntryLayout::Balance, float(balance));
+            sum += CashEntrySign(row.record[CashEntryLayout::Type]) * double(LoadF32(row.record + CashEntryLayout::Amount));
+            StoreF32(row.record + CashEntryLayout::Balance, float(CashBalanceInPence(sum)));
         } else {
-            balance += TranCashSign(row.record[L::Type]) * LoadF32(row.record + L::Amount);
-            StoreF32(row.record + L::CashBalance, float(balance));
+            sum += TranCashSign(row.record[L::Type]) * double(LoadF32(row.record + L::Amount));
+            StoreF32(row.record + L::CashBalance, float(CashBalanceInPence(sum)));
         }
     }
-    out.balance = balance;
+    out.balance = CashBalanceInPence(sum);
     return out;
 }
 

@@ -239,6 +239,8 @@ std::vector<std::string> TaxTakeLines(const TaxTakeInput& in)
         if (i == n - 4)
             lines.push_back("Planning");
         const CgtYearRates rates = CgtRatesOfYear(i);
+        // The planning years, and every year whose rates are estimates, as the summary marks them.
+        const bool estimated = i >= n - 4 || i >= kCgtEstimatedFrom;
         const double g = last ? in.residual : gainOf(i);
         double t = g;
         if (!in.ignoreExemption) {
@@ -255,7 +257,7 @@ std::vector<std::string> TaxTakeLines(const TaxTakeInput& in)
                                          Pounds(basic).c_str(), Pounds(higher).c_str()));
         else
             lines.push_back(StringPrintf("Year %s\t%s%c\t%s\t%s\t%s", CgtYearLabel(i).c_str(),
-                                         Pounds(rates.exemption).c_str(), i >= n - 4 ? '*' : ' ', Pounds(g).c_str(),
+                                         Pounds(rates.exemption).c_str(), estimated ? '*' : ' ', Pounds(g).c_str(),
                                          Pounds(basic).c_str(), Pounds(higher).c_str()));
     }
     lines.push_back("");

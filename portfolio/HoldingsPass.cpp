@@ -3,6 +3,7 @@
 
 #include "core/CashAccounts.h"
 #include "core/Database.h"
+#include "core/FormatNumber.h"
 #include "core/PriceStatistics.h"
 #include "core/RecordAccess.h"
 #include "core/RecordLookup.h"
@@ -375,22 +376,26 @@ std::vector<HeaderItem> PortfolioValueLine(const Portfolio& portfolio, bool incl
                 attached = true;
                 cash += CashBalanceAt(*a, &portfolio, 0xFFFF);
             }
+    // Money as the rows show it: thousands grouped, the sign before the pound sign.
+    auto pence = [](double v) { return FormatMoney(v, true, false); };
+    auto pounds = [](double v) { return FormatMoney(v, false, false); };
     if (attached)
-        items.push_back({"Value", StringPrintf("\xA3%.2f / \xA3%.2f", value + cash, value)});
+        items.push_back({"Value", pence(value + cash) + " / " + pence(value)});
     else
-        items.push_back({"Value", StringPrintf("\xA3%.2f", value)});
-    items.push_back({"", StringPrintf("\xA3%+.2f", change / 100)});
+        items.push_back({"Value", pence(value)});
+    const std::string changeText = pence(change / 100);
+    items.push_back({"", changeText.starts_with('\xA3') ? "+" + changeText : changeText});
     const double base = value - change / 100;
     items.push_back({"", StringPrintf("%+.2f%%", base == 0 ? 0.0 : change / base)});
-    items.push_back({"Profit", StringPrintf("\xA3%.0f", profit)});
-    items.push_back({"Realised profit", StringPrintf("\xA3%.0f", realised)});
-    items.push_back({"Charges", StringPrintf("\xA3%.2f", charges)});
+    items.push_back({"Profit", pounds(profit)});
+    items.push_back({"Realised profit", pounds(realised)});
+    items.push_back({"Charges", pence(charges)});
     return items;
 }
 
-float CashBalanceAt(const CashAccount& account, const Portfolio* portfolio, uint16_t date)
+double CashBalanceAt(const CashAccount& account, const Portfolio* portfolio, uint16_t date)
 {
-    float balance = 0;
+    double balance = 0;
     for (uint32_t pos = 0; account.data && pos < account.dataSize && account.data[pos] != 0;) {
         auto entry = DecodeCashEntry({account.data + pos, account.dataSize - pos});
         if (!entry)
@@ -398,17 +403,17 @@ float CashBalanceAt(const CashAccount& account, const Portfolio* portfolio, uint
         pos += account.data[pos];
         if (entry->date > date)
             continue;
-        balance += float(CashEntrySign(entry->type)) * entry->amount;
+        balance += CashEntrySign(entry->type) * double(entry->amount);
     }
     if (!portfolio)
-        return balance;
+        return CashBalanceInPence(balance);
     for (const Transaction* t = portfolio->transactions; t; t = t->next) {
         if (t->bytes.size() < L::FixedSize || t->date() > date ||
             LoadU16(&t->bytes[L::CashAccount]) != account.number)
             continue;
-        balance += float(TranCashSign(t->type())) * LoadF32(&t->bytes[L::Amount]);
+        balance += TranCashSign(t->type()) * double(LoadF32(&t->bytes[L::Amount]));
     }
-    return balance;
+    return CashBalanceInPence(balance);
 }
 
 } // namespace qv

@@ -56,7 +56,7 @@ bool& IncludeAttachedCashOption();
 std::vector<HeaderItem> PortfolioValueLine(const Portfolio& portfolio, bool includeCash);
 
 // The account's balance on the date (0xFFFF: every entry): its own entries, and the amounts of the
-// portfolio's transactions that name the account (none when the portfolio is null).
-float CashBalanceAt(const CashAccount& account, const Portfolio* portfolio, uint16_t date);
+// portfolio's transactions that name the account (none when the portfolio is null), to the penny.
+double CashBalanceAt(const CashAccount& account, const Portfolio* portfolio, uint16_t date);
 
 } // namespace qv

@@ -70,15 +70,19 @@ void SetListRows(ShareList* list, const std::vector<RecordCursor>& rows)
     list->sorted = 0;
 }
 
-std::optional<TransactionRowKey> KeyOfRow(const ShareList* list, int32_t index)
+std::optional<TransactionRowKey> KeyOfRecord(const uint8_t* r)
 {
-    if (!list || !list->entries || index < 0 || index >= ShareListCount(list))
-        return std::nullopt;
-    const uint8_t* r = list->entries[index].record;
     if (!r)
         return std::nullopt;
     return TransactionRowKey{r, LoadU16(r + L::ShareId), r[L::Line], r[L::Type], LoadU16(r + L::Date),
                              LoadU32(r + L::Time)};
+}
+
+std::optional<TransactionRowKey> KeyOfRow(const ShareList* list, int32_t index)
+{
+    if (!list || !list->entries || index < 0 || index >= ShareListCount(list))
+        return std::nullopt;
+    return KeyOfRecord(list->entries[index].record);
 }
 
 int32_t FindRowOfKey(const ShareList* list, const TransactionRowKey& key)

@@ -37,6 +37,8 @@ struct TransactionRowKey {
     uint16_t date = 0;
     uint32_t time = 0;
 };
+// The key of a transaction record's bytes; nothing for none.
+std::optional<TransactionRowKey> KeyOfRecord(const uint8_t* record);
 // The key of the list's row `index`; nothing for an empty row or one outside the list.
 std::optional<TransactionRowKey> KeyOfRow(const ShareList* list, int32_t index);
 // The row that shows the keyed transaction: the one with the same record when it is still there, else

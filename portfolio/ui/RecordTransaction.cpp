@@ -71,7 +71,7 @@ void DeleteTransaction(Portfolio& portfolio, Transaction* record)
 }
 
 bool RecordTransaction(Portfolio* portfolio, int type, uint16_t shareId, uint8_t line, uint32_t character,
-                       Transaction* current, QWidget* parent)
+                       Transaction* current, QWidget* parent, Transaction** stored)
 {
     if (!portfolio)
         return false;
@@ -163,8 +163,11 @@ bool RecordTransaction(Portfolio* portfolio, int type, uint16_t shareId, uint8_t
         fields.memberPortfolio = member->number;
         member->changed = 1;
     }
-    if (!StoreTransaction(*portfolio, fields, old ? current : nullptr))
+    Transaction* record = StoreTransaction(*portfolio, fields, old ? current : nullptr);
+    if (!record)
         return false;
+    if (stored)
+        *stored = record;
     BuildHoldingRows(*portfolio);
     if (portfolio->type != kGroupPortfolio)
         PushUndoStep(kUndoStepRecordTransaction, portfolio);

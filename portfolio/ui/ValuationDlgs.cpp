@@ -66,7 +66,7 @@ ValuationInputs InputsOf(const Portfolio* p, bool includeCash)
         return in;
     for (const CashAccount* a = CashAccounts().head; a; a = a->next)
         if (a->kind == int32_t(p->number))
-            in.cash.push_back({a->name, [a, p](PackedDate date) { return double(CashBalanceAt(*a, p, date)); }});
+            in.cash.push_back({a->name, [a, p](PackedDate date) { return CashBalanceAt(*a, p, date); }});
     return in;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/CashAccountFile.h"
 #include "core/CashAccounts.h"
+#include "core/FormatNumber.h"
 #include "core/Portfolio.h"
 #include "core/ShareList.h"
 #include "core/StringPrintf.h"
@@ -137,7 +138,7 @@ std::vector<HeaderItem> CViewCash::HeaderItems()
     if (!account_)
         return {{"", "No Cash account"}};
     std::vector<HeaderItem> items{{"Cash account:", account_->name},
-                                  {" Balance", StringPrintf("\xA3%.2f", statement_.balance)}};
+                                  {" Balance", FormatMoney(statement_.balance, true, false)}};
     if (account_->kind >= 0)
         if (const Portfolio* p = FindPortfolioByNumber(uint16_t(account_->kind)))
             items.push_back({" Exclusive to", StringPrintf("%s portfolio", p->name.c_str())});

@@ -170,6 +170,27 @@ void CViewTran::FindKeptRow(const KeptRow& kept)
     list->firstVisible = std::clamp(row - kept.fromTop, 0, row);
 }
 
+// An edit makes the record anew, and a new date, time, type or line moves it: the reload looks for
+// the row by what it was, so the row is found again by the record the edit made.
+void CViewTran::EditCurrent()
+{
+    if (!list)
+        return;
+    const int32_t fromTop = list->current - list->firstVisible;
+    Transaction* stored = nullptr;
+    if (!RecordTransaction(portfolio(), kEditTransaction, 0, 0, 0, CurrentRecord(), this, &stored) || !stored)
+        return;
+    const auto key = KeyOfRecord(stored->bytes.data());
+    if (!key)
+        return;
+    kept_ = KeptRow{*key, fromTop};
+    if (FindRowOfKey(list, *key) < 0)
+        return; // the rows are not loaded again yet: the reload finds it
+    FindKeptRow(*kept_);
+    kept_.reset();
+    update();
+}
+
 void CViewTran::paintEvent(QPaintEvent* event)
 {
     if (list && reload)
@@ -299,7 +320,7 @@ bool CViewTran::RunCommand(uint32_t command)
     switch (command) {
     case kEdit:
         if (CurrentRowEditable())
-            RecordTransaction(p, kEditTransaction, 0, 0, 0, CurrentRecord(), this);
+            EditCurrent();
         return true;
     case kDelete:
     case kDeleteSelected: Delete(); return true;
@@ -421,7 +442,7 @@ void CViewTran::OpenCell(int row, int column)
         EditNote(column);
         return;
     }
-    RecordTransaction(p, kEditTransaction, 0, 0, 0, CurrentRecord(), this);
+    EditCurrent();
 }
 
 void CViewTran::mouseDoubleClickEvent(QMouseEvent* event)

@@ -51,6 +51,7 @@ protected:
 private:
     Portfolio* AttachPortfolio();
     bool CurrentRowEditable() const;
+    void EditCurrent();
     void Delete();
     void EditNote(int column);
     void CopyOrMove(bool move);

@@ -176,16 +176,20 @@ intptr_t CDateEdit::onProgramMessage(uint32_t message, uintptr_t wParam, intptr_
     if (message != MSG_DATE_FIELD_A)
         return 0;
     if (wParam == kEditChanged) {
-        PackedDate typed = ReadDate();
-        // A text that is no date holds the date the field last wrote, not one read from a step of the
-        // typing ("15/03/2" on the way to 15/03/28), so the long line never shows a date not meant.
-        if (typed == 0) {
-            if (date == writtenDate_)
-                return 1;
-            typed = writtenDate_;
+        const PackedDate typed = ReadDate();
+        if (typed != 0) {
+            date = typed;
+            FormatDate(false);
+            TellDialog(MSG_DATE_FIELD_A, kEditChanged, lParam);
+            return 1;
         }
-        date = typed;
-        FormatDate(false);
+        // A text that is no date shows no day under it: neither one read from a step of the typing
+        // ("15/03/2" on the way to 15/03/28) nor the date the field last wrote, which is not the one
+        // typed either. The field holds that written date until the text is mended or refused.
+        longDate_->clear();
+        if (date == writtenDate_)
+            return 1;
+        date = writtenDate_;
         TellDialog(MSG_DATE_FIELD_A, kEditChanged, lParam);
     } else if (wParam == kEditLeft) {
         FormatDate(true);

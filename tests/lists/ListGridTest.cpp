@@ -270,3 +270,28 @@ TEST(ListHeadings, HighlightColoursAndTheSortTriangle)
         EXPECT_EQ(t.x[2], 95);
     }
 }
+
+// A dealing's date sorts the earlier date first, as a text sorts A first: its newest-first order
+// (the reverse) points the triangle down, where a number column's reverse (smallest first) points up.
+TEST(ListHeadings, TheSortTriangleFollowsTheColumnsOwnOrder)
+{
+    struct Case {
+        const char* name;
+        ColumnDefSpec spec;
+        bool risesFirst;
+    };
+    const Case cases[] = {
+        {"a text column", ColumnOf(kColumnDealing, 10).withTextColumn(true), true},
+        {"a dealing's date", ColumnOf(kColumnDealing, 3), true},
+        {"a dealing's size", ColumnOf(kColumnDealing, 5), false},
+        {"a share's price", ColumnOf(kColumnField, 17), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> layout;
+        AppendColumnDef(layout, c.spec);
+        EXPECT_EQ(SortRisesFirst(layout.data()), c.risesFirst);
+        EXPECT_EQ(SortTriangleFor(100, 50, -1, SortRisesFirst(layout.data())).apexUp, !c.risesFirst)
+            << "the reversed order";
+    }
+}

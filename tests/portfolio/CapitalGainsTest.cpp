@@ -206,6 +206,56 @@ TEST(CapitalGainsTest, MatchingRules)
         RunCase(c);
 }
 
+// A sale's claim on the shares bought on its own day comes before an earlier sale's 30-day claim on
+// them: the earlier sale takes only what that day's sales leave.
+TEST(CapitalGainsTest, TheSameDayRuleComesBeforeAnEarlierSalesThirtyDayClaim)
+{
+    const CgtCase cases[] = {
+        {"the 20 March sale keeps 30 of that day's 40; the 5 March sale takes the other 10 and 50 older",
+         {{"1/3/2001", 1, 100, 1}, {"5/3/2001", 2, 60, 3}, {"20/3/2001", 1, 40, 2}, {"20/3/2001", 2, 30, 4}},
+         {{1, 10 + 100, 10 + 100}, {3, 60, 60}},
+         {{10, 170}},
+         {"Match 10 share purchase and sale within 30 days 20/3/01", "Identify 50 shares purchased 1/3/01",
+          "Match 30 share purchase and sale on same day"},
+         {"Match 40 share purchase"}},
+        {"across 5 April: the 2001/02 sale keeps its day's shares, the 2000/01 sale falls back on older ones",
+         {{"1/3/2001", 1, 100, 1}, {"20/3/2001", 2, 60, 3}, {"10/4/2001", 1, 40, 2}, {"10/4/2001", 2, 30, 4}},
+         {{1, 10 + 100}, {3, 60}},
+         {{10, 110}, {11, 60}},
+         {"Match 10 share purchase and sale within 30 days 10/4/01", "Match 30 share purchase and sale on same day"},
+         {}},
+        {"a day selling more than it buys leaves nothing to the earlier sale",
+         {{"1/3/2001", 1, 100, 1}, {"5/3/2001", 2, 60, 3}, {"20/3/2001", 1, 40, 2}, {"20/3/2001", 2, 50, 4}},
+         {{1, 120}, {3, 40 * 2 + 10 * 3}},
+         {{10, 230}},
+         {"Identify 60 shares purchased 1/3/01", "Match 40 share purchase and sale on same day",
+          "Identify 10 shares purchased 1/3/01"},
+         {"within 30 days"}},
+        {"the day's buys either side of its sale are one pool for it",
+         {{"1/3/2001", 1, 100, 1},
+          {"5/3/2001", 2, 60, 3},
+          {"20/3/2001", 1, 20, 2},
+          {"20/3/2001", 2, 30, 4},
+          {"20/3/2001", 1, 20, 2}},
+         {{1, 10 + 100}, {3, 60}},
+         {{10, 170}},
+         {"Match 10 share purchase and sale within 30 days 20/3/01"},
+         {}},
+        {"two earlier sales: the first takes what the day leaves, the second none of it",
+         {{"1/3/2001", 1, 100, 1},
+          {"3/3/2001", 2, 10, 3},
+          {"5/3/2001", 2, 10, 3},
+          {"20/3/2001", 1, 15, 2},
+          {"20/3/2001", 2, 10, 4}},
+         {{1, 5 + 10}, {2, 20}, {4, 20}},
+         {{10, 55}},
+         {"Match 5 share purchase and sale within 30 days 20/3/01", "Identify 10 shares purchased 1/3/01"},
+         {}},
+    };
+    for (const CgtCase& c : cases)
+        RunCase(c);
+}
+
 // A capital receipt without shares takes cost x A / (A + B), B the value of the rest of the holding.
 TEST(CapitalGainsTest, CapitalReceiptTakesItsShareOfTheCost)
 {
@@ -393,6 +443,18 @@ TEST(CapitalGainsTest, YearsRunToTodayOrTheLastDisposal)
     result = script.Run();
     EXPECT_NEAR(result.lossesCarried[25], 1000, 0.01);
     EXPECT_NEAR(result.lossesCarried[26], 0, 0.01);
+}
+
+// Losses are carried on 6 April of the next tax year; the current year's carry stands at today, so no
+// line of the report is dated after the day it is made.
+TEST(CapitalGainsTest, NoLineIsDatedAfterToday)
+{
+    CgtScript script({{"1/5/2025", 1, 1000, 10}, {"1/10/2025", 2, 1000, 8}});
+    script.inputs.today = ParseDate("12/12/2026");
+    const std::string report = script.Run({0, -1, true}).report;
+    EXPECT_NE(report.find("6/4/26\tCarry \xA3" "2,000.00 loss forward"), std::string::npos) << report;
+    EXPECT_NE(report.find("12/12/26\tCarry \xA3" "2,000.00 loss forward"), std::string::npos) << report;
+    EXPECT_EQ(report.find("/27\t"), std::string::npos) << report;
 }
 
 TEST(CapitalGainsTest, ReportOrdersLinesByDateAndLeavesValuationOutOfThePortfolioHistory)

@@ -6,7 +6,9 @@
 #include "core/PackedDate.h"
 #include "core/Portfolio.h"
 #include "platform/ByteOrder.h"
+#include "core/FormatNumber.h"
 #include "portfolio/CashEntry.h"
+#include "portfolio/HoldingsPass.h"
 #include "portfolio/Transaction.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,23 @@ TEST_F(Statement, MergesByDateWithEntriesFirstAndWritesRunningBalances)
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(s.rows[i].count, kinds[i]) << i;
     EXPECT_DOUBLE_EQ(s.balance, -70 + 1 - 2 + 10);
+}
+
+// Two buys of 4,441.925 and 8,050.52 (as stored, 4,441.9248 and 8,050.52) sum to -12,492.4448: the
+// statement, its last row and the balance on a date all show -12,492.44, where a sum kept in single
+// precision came to -12,492.4453 and showed a penny more in the valuation than in the cash view.
+TEST_F(Statement, TheStatementAndTheBalanceOnADateRoundAlike)
+{
+    const uint16_t d1 = PackDate(1, 2, 2010);
+    Add(portfolio_, 1, d1, 4441.925f);
+    Add(portfolio_, 1, d1 + 1, 8050.52f);
+    const CashStatement s = BuildCashStatement(account_, &portfolio_);
+    ASSERT_EQ(s.rows.size(), 2u);
+    const std::string shown = FormatMoney(-12492.44, true, false);
+    EXPECT_EQ(FormatMoney(s.balance, true, false), shown);
+    EXPECT_EQ(FormatMoney(Balance(s.rows.back()), true, false), shown);
+    EXPECT_EQ(FormatMoney(CashBalanceAt(account_, &portfolio_, 0xFFFF), true, false), shown);
+    EXPECT_EQ(FormatMoney(CashBalanceAt(account_, &portfolio_, d1 + 1), true, false), shown);
 }
 
 TEST_F(Statement, GroupPortfoliosAreLeftOut)

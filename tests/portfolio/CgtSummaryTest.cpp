@@ -126,9 +126,10 @@ TEST(CgtSummary, AgreesWithTheTaxDisplay)
         << summary;
     TaxTakeInput take;
     take.yearGains = result.yearGains;
-    take.today = PackDate(1, 6, 2009); // n = 24: 2004/05 is an ordinary row
+    take.today = PackDate(1, 6, 2009); // n = 24: 2004/05 is no planning row, but its rates are estimates
     const std::vector<std::string> lines = TaxTakeLines(take);
-    EXPECT_EQ(lines[3 + 14], "Year 2004/05\t\xA3" "8,200 \t\xA3" "18,000\t\xA3" "1,960\t\xA3" "3,920");
+    EXPECT_EQ(lines[3 + 13], "Year 2003/04\t\xA3" "7,900 \t\xA3" "0\t\xA3" "0\t\xA3" "0");
+    EXPECT_EQ(lines[3 + 14], "Year 2004/05\t\xA3" "8,200*\t\xA3" "18,000\t\xA3" "1,960\t\xA3" "3,920");
 }
 
 TEST(CgtSummary, IgnoredSalesAreLeftOut)
@@ -253,7 +254,7 @@ TEST(CgtTaxTake, RowsPlanningResidualAndTheCheckBoxes)
     in.yearGains[36] = 9000;
     lines = TaxTakeLines(in);
     ASSERT_EQ(lines.size(), 3u + 37 + 1 + 4);
-    EXPECT_EQ(lines[39], "Year 2026/27\t\xA3" "8,200 \t\xA3" "9,000\t\xA3" "160\t\xA3" "320");
+    EXPECT_EQ(lines[39], "Year 2026/27\t\xA3" "8,200*\t\xA3" "9,000\t\xA3" "160\t\xA3" "320");
     EXPECT_EQ(lines[40], "Residual\t\xA3" "8,200\t\xA3" "20,000\t\xA3" "2,360\t\xA3" "4,720");
 }
 

@@ -275,14 +275,14 @@ TEST_F(CashFixture, TheValueItemAddsAttachedBalancesOnlyWhenAskedAndAttached)
     };
     // 100 at 300p, up 5p today: +5.00 on 295.00.
     EXPECT_EQ(text(PortfolioValueLine(portfolio_, true)),
-              "Value=\xA3" "1300.00 / \xA3" "300.00;=\xA3+5.00;=+1.69%;Profit=\xA3" "100;Realised profit=\xA3" "0;"
+              "Value=\xA3" "1,300.00 / \xA3" "300.00;=+\xA3" "5.00;=+1.69%;Profit=\xA3" "100;Realised profit=\xA3" "0;"
               "Charges=\xA3" "12.50;");
     EXPECT_EQ(PortfolioValueLine(portfolio_, false)[0].value, "\xA3" "300.00");
     account_->kind = 7; // attached elsewhere
     EXPECT_EQ(PortfolioValueLine(portfolio_, true)[0].value, "\xA3" "300.00");
     Portfolio empty;
     EXPECT_EQ(text(PortfolioValueLine(empty, false)),
-              "Value=\xA3" "0.00;=\xA3+0.00;=+0.00%;Profit=\xA3" "0;Realised profit=\xA3" "0;Charges=\xA3" "0.00;");
+              "Value=\xA3" "0.00;=+\xA3" "0.00;=+0.00%;Profit=\xA3" "0;Realised profit=\xA3" "0;Charges=\xA3" "0.00;");
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "core/ColumnDef.h"
 #include "core/ColumnSpec.h"
 #include "core/Database.h"
+#include "core/DateText.h"
+#include "core/FormatNumber.h"
 #include "core/PackedDate.h"
 #include "core/RecordAccess.h"
 #include "core/RecordLookup.h"
@@ -612,6 +614,63 @@ TEST_F(TransactionLayoutViews, TheCurrentRowStaysCurrentAfterARecordOrAnEdit)
     EXPECT_EQ(tran->list->current, latest + 1);
 }
 
+// An edit that moves its record (a new date puts it elsewhere in its share's run) keeps that record
+// current, at the same place in the window, though nothing of the old row's key is left to find it by.
+TEST_F(TransactionLayoutViews, AnEditThatMovesItsRowKeepsItCurrent)
+{
+    ASSERT_NE(tran, nullptr);
+    // A share whose run starts with two or more buys (moving a buy among them oversells nothing),
+    // below the first screen, whose next row comes more than a day after the last of them.
+    auto shareOf = [&](int row) { return LoadU16(tran->list->entries[row].record + L::ShareId); };
+    auto typeOf = [&](int row) { return tran->list->entries[row].record[L::Type]; };
+    auto dateOf = [&](int row, int days) {
+        return DayNumberToDate(DateToDayNumber(PackedDate(LoadU16(tran->list->entries[row].record + L::Date))) + days);
+    };
+    int first = -1, last = -1;
+    for (int i = 8; i + 2 < Rows(tran) && last < 0; ++i) {
+        if (shareOf(i) == shareOf(i - 1))
+            continue;
+        int j = i;
+        while (j < Rows(tran) && shareOf(j) == shareOf(i) && typeOf(j) == 1)
+            ++j;
+        if (j - i >= 2 && j < Rows(tran) && (typeOf(j) == kLatestRowType || dateOf(j, 0) > dateOf(j - 1, 1))) {
+            first = i;
+            last = j - 1;
+        }
+    }
+    ASSERT_GE(first, 0) << "the demo has a run of two buys";
+    struct Case {
+        const char* name;
+        int from;
+        PackedDate date;
+        int to;
+    };
+    const Case cases[] = {
+        {"a later date moves the run's first buy after its last", first, dateOf(last, 1), last},
+        {"an earlier date moves the run's last buy before its first", last, dateOf(first, -1), first},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tran->list->current = c.from;
+        tran->list->firstVisible = c.from - 3;
+        SetModalDialogRunner([&c](QDialog& d) {
+            auto* field = d.findChild<CDateEdit*>();
+            if (!field)
+                return int(QDialog::Rejected);
+            field->edit()->setText(QString::fromStdString(FormatDate(c.date)));
+            d.accept();
+            return d.result();
+        });
+        ASSERT_TRUE(tran->RunCommand(25033));
+        SetModalDialogRunner(nullptr);
+        Settle();
+        ASSERT_NE(tran->CurrentRecord(), nullptr);
+        EXPECT_EQ(tran->CurrentRecord()->date(), c.date);
+        EXPECT_EQ(tran->list->current, c.to);
+        EXPECT_EQ(tran->list->current - tran->list->firstVisible, 3) << "the row keeps its place in the window";
+    }
+}
+
 TEST_F(TransactionLayoutViews, DeletingAsksAndACopyHasNoCashAccount)
 {
     ASSERT_NE(tran, nullptr);
@@ -676,11 +735,15 @@ TEST_F(TransactionLayoutViews, TheDemoCashAccountShowsItsStatementWithOneBalance
         if (a == &account)
             expected = CashBalanceAt(account, account.kind >= 0 ? FindPortfolioByNumber(uint16_t(account.kind)) : nullptr,
                                      0xFFFF);
-    if (account.kind >= 0) {
-        EXPECT_NEAR(cash->balance(), expected, 0.01);
-    }
     SaveRender(cash->RenderImage(cash->size()), "cash-account-demo");
-    EXPECT_EQ(cash->headerItems().empty() ? "" : cash->headerItems()[0].label, "Cash account:");
+    const std::vector<HeaderItem> strip = cash->headerItems();
+    ASSERT_GE(strip.size(), 2u);
+    EXPECT_EQ(strip[0].label, "Cash account:");
+    if (account.kind >= 0) {
+        // The strip and a valuation, which sums the account up to a date, show the one figure to the penny.
+        EXPECT_EQ(strip[1].value, FormatMoney(expected, true, false));
+        EXPECT_NEAR(cash->balance(), expected, 0.001);
+    }
 
     PortfolioHistoryInput input;
     ASSERT_TRUE(PortfolioHistoryInputOf(*Demo(), true, input));

@@ -109,17 +109,17 @@ TEST_F(DateFieldFixture, AnImpossibleDateLeavesTheHeldDateAndIsRewrittenOnLeavin
     dialog.received.clear();
     Type("31/2/27");
     EXPECT_EQ(field.date, PackDate(9, 12, 2026));
-    EXPECT_EQ(field.longDate()->text(), QString::fromStdString(FormatLongDate(PackDate(9, 12, 2026))));
+    EXPECT_EQ(field.longDate()->text(), QString()) << "no day of another date under the text";
     EXPECT_TRUE(dialog.Received(MSG_DATE_FIELD_A).empty()) << "no step of the text was a date";
     Leave();
     EXPECT_EQ(field.edit()->text(), QStringLiteral("09/12/26"));
 }
 
-// "15/03/2" reads as 15/3/2002 on the way to "15/03/28", which is no date the field holds: the long
-// line and the held date go back to the date the field last wrote, and the dialog follows them back.
+// "15/03/2" reads as 15/3/2002 on the way to "15/03/28", which is no date the field holds: the held
+// date goes back to the date the field last wrote, the dialog follows it back, and the long line
+// shows no day at all, since neither date is the one typed.
 TEST_F(DateFieldFixture, ARefusedTextLeavesNoDateFromAStepOfTheTyping)
 {
-    const QString held = QString::fromStdString(FormatLongDate(PackDate(9, 12, 2026)));
     for (const char* typed : {"15/03/28", "28/02/29", "15/03/2028"}) {
         SCOPED_TRACE(typed);
         field.edit()->setFocus();
@@ -127,7 +127,7 @@ TEST_F(DateFieldFixture, ARefusedTextLeavesNoDateFromAStepOfTheTyping)
         dialog.received.clear();
         Type(typed);
         EXPECT_EQ(field.date, PackDate(9, 12, 2026));
-        EXPECT_EQ(field.longDate()->text(), held);
+        EXPECT_EQ(field.longDate()->text(), QString());
         auto told = dialog.Received(MSG_DATE_FIELD_A);
         ASSERT_GE(told.size(), 2u) << "a step of the typing was a date, then none";
         EXPECT_EQ(told.back().wParam, kEditChanged);
@@ -157,6 +157,7 @@ TEST_F(DateFieldFixture, ATypedDateThatCannotBeHeldIsRefusedWithTheFieldsMessage
         EXPECT_TRUE(field.edit()->hasFocus());
         EXPECT_EQ(field.edit()->text(), QString::fromLatin1(typed));
         EXPECT_TRUE(dialog.Received(MSG_DATE_FIELD_B).empty()) << "the text is not rewritten from another date";
+        EXPECT_EQ(field.longDate()->text(), QString()) << "nor is a day of another date shown under it";
         QTest::keyClick(field.edit(), Qt::Key_Return);
         EXPECT_EQ(box.texts().size(), 2u);
         EXPECT_TRUE(field.RefuseBadText());
