@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -86,6 +87,14 @@ private:
                 return;
             ++connections_;
             script_(*this);
+            // Closed with the client's requests unread, the connection would be reset and the frames
+            // sent lost: the server's side ends, and what the client still sends is read until it goes.
+            shutdown(client_, SHUT_WR);
+            timeval wait{5, 0}; // a hang guard, not a bound
+            setsockopt(client_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            char sink[4096];
+            while (recv(client_, sink, sizeof sink, 0) > 0) {
+            }
             close(client_);
             client_ = -1;
         }
