@@ -88,7 +88,8 @@ public:
         size_t index = size_t(request.defaultButton) < buttons.size() ? size_t(request.defaultButton) : 0;
         box->setDefaultButton(buttons[index]);
         // The close button answers as Cancel where there is one, else as the default.
-        const QMessageBox::StandardButton escape = box->button(QMessageBox::Cancel) ? QMessageBox::Cancel : buttons[index];
+        const QMessageBox::StandardButton escape =
+            box->button(QMessageBox::Cancel) ? QMessageBox::Cancel : buttons[index];
         box->setEscapeButton(escape);
         const int result = box->exec();
         if (!box)

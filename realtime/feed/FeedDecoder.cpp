@@ -259,7 +259,8 @@ FeedBlockResult HandleRecords(RTDayRecord* day, std::span<const uint8_t> block, 
 
 bool IsFeedDay(PackedDate day)
 {
-    return day <= kLastPackedDate && MonthField(day) < 12 && DayField(day) < DaysInMonth(MonthField(day), YearField(day));
+    return day <= kLastPackedDate && MonthField(day) < 12 &&
+           DayField(day) < DaysInMonth(MonthField(day), YearField(day));
 }
 
 FeedCatchUp& TheFeedCatchUp()
