@@ -30,6 +30,9 @@
 #include "shell/ViewGroups.h"
 #include "views/FrameState.h"
 
+#include <atomic>
+#include <string>
+
 namespace qv {
 namespace {
 
@@ -45,6 +48,36 @@ std::atomic<bool>& InstrumentsPosted()
 {
     static std::atomic<bool> posted{false};
     return posted;
+}
+
+// The connection step reaches the user-interface thread through one waiting notice: however fast a
+// server changes it, one notice waits, and the handler reads the step it then has. That a day
+// completed meanwhile is kept apart, so that a completion met between two notices is not lost.
+struct StepNotice {
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> dayCompleted{false};
+};
+StepNotice& Steps()
+{
+    static StepNotice notice;
+    return notice;
+}
+
+// The feed's boxes (the disconnect alert, a ceiling reached) are shown one at a time: while one waits
+// for the user, the engine's later notices are not stacked over it.
+bool& FeedBoxOpen()
+{
+    static bool open = false;
+    return open;
+}
+
+void ShowFeedBox(const std::string& text)
+{
+    if (FeedBoxOpen())
+        return;
+    FeedBoxOpen() = true;
+    ShowMessage(text, {}, MsgButtons::Ok, MsgIcon::Exclamation);
+    FeedBoxOpen() = false;
 }
 
 // Runs the engine's notices on the user-interface thread.
@@ -65,29 +98,31 @@ public:
             UnlockRTShared();
             return 1;
         }
-        case kMsgStep:
-            CurrentFeedLevels().connectionState = int(wParam);
+        case kMsgStep: {
+            // Cleared before the step is read: a change after the read posts the next notice.
+            Steps().waiting = false;
+            const int32_t step = RTConnectionStep();
+            CurrentFeedLevels().connectionState = int(step);
             // The levels the server reported at log-on are in use once connected.
-            CurrentFeedLevels().inUse = int32_t(wParam) >= kFeedConnected && int32_t(wParam) < kFeedConnectionLost
+            CurrentFeedLevels().inUse = step >= kFeedConnected && step < kFeedConnectionLost
                                             ? TheFeedServerInfo().currentLevels.load()
                                             : 0;
             if (const auto& progress = FeedConnectProgressHook())
-                progress(int32_t(wParam));
+                progress(step);
             if (MessageTarget* frame = MainFrameTarget()) {
                 // The London feed; a complete day shows 100 %.
-                PostProgramMessage(*frame, MSG_FEED_STATUS, 0, wParam == uintptr_t(kFeedConnected) ? 100 : 0);
-                if (wParam == 0)
+                PostProgramMessage(*frame, MSG_FEED_STATUS, 0, step == kFeedConnected ? 100 : 0);
+                if (step == 0)
                     PostProgramMessage(*frame, MSG_FEED_ICON, 0, 0);
             }
-            // The connection dropped: the engine ends and, unless the user stopped it, reconnects.
-            // A refused log-on (steps 11-14) ends it too, without a reconnect that would be refused again.
-            if (IsFeedRefusal(int32_t(wParam)))
-                TheRTReconnect().commandStopped = true;
+            // A refused log-on (steps 11-14) needs nothing here: the engine's end reads the failure it
+            // left, and does not reconnect to be refused again.
             // Messages posted while disconnected go once the day is complete.
-            if (wParam == uintptr_t(kFeedConnected))
+            if (Steps().dayCompleted.exchange(false))
                 TheMemberMessaging().SendWaiting();
             RunDuePurgeCheck();
             return 1;
+        }
         case kMsgFeedEnded: {
             // The feed thread ended by itself (no server, a drop, a refusal, a fault): the engine
             // ends and, unless the user stopped it or the log-on was refused, tries again later.
@@ -97,19 +132,16 @@ public:
             const int32_t failure = TheRTEngine().failure;
             DisconnectDroppedRTEngine();
             // "Alert me when the intraday feed is disconnected": a connection that was up has gone
-            // (an attempt that never got there is no disconnection). One box at a time.
-            static bool alerting = false;
-            if (wasConnected && !alerting && CurrentRTFeedSettings().disconnectAlert) {
-                alerting = true;
-                ShowMessage(FeedDisconnectAlertText(failure, TheRTReconnect().scheduled), {}, MsgButtons::Ok,
-                            MsgIcon::Exclamation);
-                alerting = false;
-            }
+            // (an attempt that never got there is no disconnection).
+            if (wasConnected && CurrentRTFeedSettings().disconnectAlert)
+                ShowFeedBox(FeedDisconnectAlertText(failure, TheRTReconnect().scheduled));
             return 1;
         }
         case kMsgFeedLimit:
+            // Told once a connection; a server that floods every connection again finds the box it
+            // raised the first time still open, not one more over it.
             if (wParam < uintptr_t(FeedLimit::Count))
-                ShowMessage(FeedLimitText(FeedLimit(wParam)), {}, MsgButtons::Ok, MsgIcon::Exclamation);
+                ShowFeedBox(FeedLimitText(FeedLimit(wParam)));
             return 1;
         case kMsgAgreements: {
             // Answers finished while the feed was away go now; the server reported before it had them.
@@ -286,7 +318,12 @@ void InstallFeedClient()
         if (!InstrumentsPosted().exchange(true))
             PostProgramMessage(Engine(), kMsgInstruments);
     };
-    h.stepChanged = [](int32_t step) { PostProgramMessage(Engine(), kMsgStep, uintptr_t(step)); };
+    h.stepChanged = [](int32_t step) {
+        if (step == kFeedConnected)
+            Steps().dayCompleted = true;
+        if (!Steps().waiting.exchange(true))
+            PostProgramMessage(Engine(), kMsgStep);
+    };
     h.agreementsReported = [](uint32_t completed) { PostProgramMessage(Engine(), kMsgAgreements, completed); };
     h.feedEnded = [] { PostProgramMessage(Engine(), kMsgFeedEnded); };
     FeedLimitHook() = [](FeedLimit kind) { PostProgramMessage(Engine(), kMsgFeedLimit, uintptr_t(kind)); };

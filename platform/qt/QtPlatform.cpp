@@ -59,34 +59,57 @@ QMessageBox::Icon IconOf(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// The window a box is shown over. A window that deletes itself when it closes (a modeless dialog on
+// its timer, a view) would take the box with it while the box runs its loop: its parent window
+// owns the box instead.
+QWidget* BoxOwner(QWidget* window)
+{
+    while (window && window->testAttribute(Qt::WA_DeleteOnClose))
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    return window;
+}
+
 class QtMessageBoxHost : public MessageBoxHost {
 public:
     MsgAnswer show(const MessageRequest& request) override
     {
-        QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(request.caption.empty() ? QStringLiteral("Quorvantis") : FromCp1252(request.caption));
-        box.setText(FromCp1252(request.text));
+        // On the heap and watched: should its owner go all the same, the box goes with it and the
+        // answer is the one its close button gives.
+        QPointer<QMessageBox> box = new QMessageBox(BoxOwner(QApplication::activeWindow()));
+        box->setWindowTitle(request.caption.empty() ? QStringLiteral("Quorvantis") : FromCp1252(request.caption));
+        box->setText(FromCp1252(request.text));
         // A text broken into lines by its writer keeps those lines.
-        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
             label->setMinimumWidth(KeptLinesWidth(label->fontMetrics(), label->text(), 0, 560));
-        box.setIcon(IconOf(request.icon));
+        box->setIcon(IconOf(request.icon));
         auto buttons = ButtonsOf(request.buttons);
         for (auto b : buttons)
-            box.addButton(b);
+            box->addButton(b);
         size_t index = size_t(request.defaultButton) < buttons.size() ? size_t(request.defaultButton) : 0;
-        box.setDefaultButton(buttons[index]);
+        box->setDefaultButton(buttons[index]);
         // The close button answers as Cancel where there is one, else as the default.
-        box.setEscapeButton(box.button(QMessageBox::Cancel) ? QMessageBox::Cancel : buttons[index]);
-        return AnswerOf(box.exec());
+        const QMessageBox::StandardButton escape =
+            box->button(QMessageBox::Cancel) ? QMessageBox::Cancel : buttons[index];
+        box->setEscapeButton(escape);
+        const int result = box->exec();
+        if (!box)
+            return AnswerOf(escape);
+        delete box;
+        return AnswerOf(result);
     }
 };
 
 } // namespace
 
-void InstallQtPlatform()
+MessageBoxHost& QtMessageBoxes()
 {
     static QtMessageBoxHost host;
-    SetMessageBoxHost(&host);
+    return host;
+}
+
+void InstallQtPlatform()
+{
+    SetMessageBoxHost(&QtMessageBoxes());
     static QtDisplayHost display;
     SetDisplayHost(&display);
     InstallFaceSubstitutes();

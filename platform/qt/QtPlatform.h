@@ -3,6 +3,11 @@
 
 namespace qv {
 
+class MessageBoxHost;
+
+// The message boxes as Qt windows (InstallQtPlatform installs them).
+MessageBoxHost& QtMessageBoxes();
+
 // Call once after the QApplication exists.
 void InstallQtPlatform();
 

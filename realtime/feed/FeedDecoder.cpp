@@ -196,6 +196,8 @@ FeedBlockEnd CheckRecord(const FeedRecord& rec, bool catchUp)
         return FeedBlockEnd::DisabledSource;
     if (rec.time20 / 20 > kDaySeconds)
         return FeedBlockEnd::TimeBeyondDay;
+    if (rec.day != 0 && !IsFeedDay(rec.day))
+        return FeedBlockEnd::BadDay;
     if (catchUp && rec.day != TheFeedCatchUp().day)
         return FeedBlockEnd::OtherDay;
     return FeedBlockEnd::Complete;
@@ -254,6 +256,12 @@ void MarkCatchUpCoverage(uint32_t header, const BlockSpan& span)
 FeedBlockResult HandleRecords(RTDayRecord* day, std::span<const uint8_t> block, bool catchUp, BlockSpan& span);
 
 } // namespace
+
+bool IsFeedDay(PackedDate day)
+{
+    return day <= kLastPackedDate && MonthField(day) < 12 &&
+           DayField(day) < DaysInMonth(MonthField(day), YearField(day));
+}
 
 FeedCatchUp& TheFeedCatchUp()
 {
@@ -398,10 +406,16 @@ bool HandleRTInstrumentRecord(std::span<const uint8_t> bytes)
     int32_t slot = AddRTKey(t, key, at.slot, ref, true);
     RTInstrument* x = slot >= 0 ? t.Instrument(t.keys[t.slotIndex[uint32_t(slot)]].instrument) : nullptr;
     bool applied = x && (sequence > x->sequence || x->sequence == 0);
+    // A server may change a share's definition now and then; one that keeps redefining its shares is
+    // cut off past the ceiling, as any flood is.
+    if (applied && x->sequence != 0 && !TakeFeedItem(FeedLimit::Redefinitions, kFeedMaxRedefinitions)) {
+        UnlockRTExclusive();
+        return false;
+    }
     if (applied) {
         x->share = share;
-        x->shortName = uint32_t(AddRTName(t, shortName));
-        x->longName = uint32_t(AddRTName(t, longName));
+        SetRTName(t, x->shortName, shortName);
+        SetRTName(t, x->longName, longName);
         x->definitionValue = value;
         x->sequence = sequence;
         x->exchange = exchange;

@@ -3,6 +3,7 @@
 // go to the share table.
 #pragma once
 
+#include "core/PackedDate.h"
 #include "realtime/store/RTDayRecord.h"
 
 #include <array>
@@ -11,12 +12,16 @@
 
 namespace qv {
 
+// A calendar date the packed form holds: the only days a feed's records and catch-ups may carry.
+bool IsFeedDay(PackedDate day);
+
 // Why a block ended.
 enum class FeedBlockEnd : uint8_t {
     Complete,
     DisabledSource, // a source 1-9 the user does not take
     BadSource,      // a source of 15 or above: the per-source tables hold 0-14
     TimeBeyondDay,  // a time above 86,400 s
+    BadDay,         // a day that is no calendar date (day 0 marks a record to skip)
     OtherDay,       // a catch-up record of another day
     ZeroTime,       // a live record without a time
     Short,          // the block ends inside a record

@@ -13,6 +13,12 @@ std::array<std::atomic<uint64_t>, size_t(FeedLimit::Count)>& Dropped()
     return counts;
 }
 
+std::array<std::atomic<uint64_t>, size_t(FeedLimit::Count)>& Taken()
+{
+    static std::array<std::atomic<uint64_t>, size_t(FeedLimit::Count)> counts{};
+    return counts;
+}
+
 } // namespace
 
 void NoteFeedDrop(FeedLimit kind)
@@ -24,6 +30,14 @@ void NoteFeedDrop(FeedLimit kind)
 }
 
 uint64_t FeedDropped(FeedLimit kind) { return Dropped()[size_t(kind)]; }
+
+bool TakeFeedItem(FeedLimit kind, uint64_t ceiling)
+{
+    if (Taken()[size_t(kind)]++ < ceiling)
+        return true;
+    NoteFeedDrop(kind);
+    return false;
+}
 
 std::function<void(FeedLimit)>& FeedLimitHook()
 {
@@ -43,6 +57,12 @@ const char* FeedLimitText(FeedLimit kind)
                "prices were dropped.";
     case FeedLimit::Definitions:
         return "The intraday server defined more shares than the program keeps (20,000); the rest were dropped.";
+    case FeedLimit::Steps:
+        return "The intraday server changed the state of the connection more often than the program follows; "
+               "the rest of its changes were passed over.";
+    case FeedLimit::Redefinitions:
+        return "The intraday server redefined its shares more often than the program follows; the rest of its "
+               "definitions were dropped.";
     case FeedLimit::Count: break;
     }
     return "";
@@ -59,6 +79,8 @@ FeedFlood FeedFloodCheck()
 void ResetFeedFloodCounts()
 {
     for (auto& n : Dropped())
+        n = 0;
+    for (auto& n : Taken())
         n = 0;
 }
 

@@ -63,6 +63,7 @@ void ResetFeedServerInfo()
     i.abortAll = false;
     // The message counts are totals over the session, as the decoder's are: a reconnection keeps them.
     i.feedDay = 0;
+    i.logOnAnswered = false;
 }
 
 } // namespace qv

@@ -56,6 +56,9 @@ struct FeedServerInfo {
     // Gap requests sent (0x48) and the answers to them received, over the session.
     std::atomic<uint64_t> gapRequests{0}, backfillAnswers{0};
     std::atomic<uint16_t> feedDay{0};
+    // The connection's log-on was answered (step 6, or a catch-up or the day's end): a refusal after
+    // that is out of its place.
+    std::atomic<bool> logOnAnswered{false};
 };
 FeedServerInfo& TheFeedServerInfo();
 // Clears what a connection told (a new connection, or tests).

@@ -9,6 +9,7 @@
 #include "realtime/FeedStates.h"
 #include "realtime/IntradayState.h"
 #include "realtime/RTMarketTable.h"
+#include "realtime/feed/FeedDecoder.h"
 #include "realtime/TimerQueue.h"
 #include "realtime/store/RTDaySummary.h"
 #include "realtime/store/RTStore.h"
@@ -102,7 +103,7 @@ RTDayRecord* BeginRTDay(PackedDate day, bool lock, bool notify)
     RTStore& s = TheRTStore();
     RTEngine& e = TheRTEngine();
     RTDayRecord* current = CurrentRTDay();
-    if ((current && current->day == day) || !e.running || day == 0 || day <= s.newestDaySeen)
+    if ((current && current->day == day) || !e.running || !IsFeedDay(day) || day <= s.newestDaySeen)
         return current && current->day == day ? current : nullptr;
     if (lock)
         LockRTExclusive();

@@ -143,14 +143,15 @@ void ReceiveLoop()
         }
         FlushRTBackfillMarks(uint32_t(SteadyMs()));
         FeedFrameReader::Result r;
-        while ((r = reader.Next(frame)) == FeedFrameReader::Result::Frame) {
+        bool misplaced = false;
+        while (!misplaced && (r = reader.Next(frame)) == FeedFrameReader::Result::Frame) {
             ActivityMark mark(g_handling);
             answered = true;
             lastFrame = Clock::now();
             Record(frame);
-            HandleFeedFrame(frame);
+            misplaced = !HandleFeedFrame(frame);
         }
-        if (r == FeedFrameReader::Result::Bad) {
+        if (misplaced || r == FeedFrameReader::Result::Bad) {
             OutputDebugText("RT Error bad frame - connection closed");
             end(kFeedUnreadable);
             break;
@@ -212,6 +213,9 @@ void FeedThreadProc(FeedServer server, std::vector<uint32_t> priority)
                 ActivityMark mark(g_playing);
                 PlayBackFeedFrames(s.playbackBuffer, s.playbackPace, &t.stopFlag());
                 s.playback = false;
+                // The recording's log-on was another connection's: this one's answer is still to come.
+                TheFeedServerInfo().logOnAnswered = false;
+                ResetFeedFloodCounts();
             }
             ReceiveLoop();
         }
@@ -257,7 +261,7 @@ bool RTFeedThreadRunning() { return g_threadRunning; }
 
 bool RTConnectionCompleted() { return g_connectedAt != 0; }
 
-void HandleFeedFrame(const FeedFrame& f)
+bool HandleFeedFrame(const FeedFrame& f)
 {
     FeedServerInfo& info = TheFeedServerInfo();
     ++info.frames;
@@ -281,9 +285,20 @@ void HandleFeedFrame(const FeedFrame& f)
         break;
     case kFeedStatus:
         ++info.control;
+        // A refusal answers a log-on; once the log-on was answered it is out of its place, and a
+        // server that sends one then has lost its way.
+        if (IsFeedRefusal(f.code) && info.logOnAnswered)
+            return false;
+        // Steps past the ceiling are passed over: a server that flips them without end holds nothing.
+        if (!TakeFeedItem(FeedLimit::Steps, kFeedMaxStatusFrames))
+            break;
+        if (f.code == kFeedLogOnStatus || f.code == kFeedConnected || f.code == kFeedBackfilling ||
+            f.code == kFeedPriorityBackfill)
+            info.logOnAnswered = true;
         // The feed's date is its newest day; a backfill's older days leave it.
-        if (f.payload.size() >= 2 && LoadU16(f.payload.data()) > info.feedDay)
-            info.feedDay = LoadU16(f.payload.data());
+        if (const PackedDate day = f.payload.size() >= 2 ? LoadU16(f.payload.data()) : 0;
+            IsFeedDay(day) && day > info.feedDay)
+            info.feedDay = day;
         if (f.code == kFeedLogOnStatus) {
             if (auto status = ParseLogOnStatus(f.payload)) {
                 info.agreements = status->agreements;
@@ -336,6 +351,7 @@ void HandleFeedFrame(const FeedFrame& f)
     case kFeedNicknameInUse: TheMemberMessaging().HandleFrame(f); break;
     default: break; // kinds this client does not know are passed over
     }
+    return true;
 }
 
 size_t PlayBackFeedFrames(std::span<const uint8_t> recording, uint32_t pace, const std::atomic<bool>* stop)

@@ -48,8 +48,10 @@ bool SendRTAgreement();
 // A connection that dropped shows step 15 ("Error - Unable to maintain connection.") and ends the
 // feed thread; the user-interface side then ends the engine.
 
-// One frame from the server or the recording, as the feed thread handles it.
-void HandleFeedFrame(const FeedFrame& frame);
+// One frame from the server or the recording, as the feed thread handles it. False when the frame
+// is read but cannot stand where it came (a log-on refusal after the log-on was answered): the
+// connection then ends as one that sent unreadable data.
+bool HandleFeedFrame(const FeedFrame& frame);
 
 // "Demo.dat": a run of frames as received. Plays them back, live records paced 32 times faster
 // than their record times; returns the frames handled. Stops at the stop event or a bad frame.

@@ -4,6 +4,7 @@
 #include "core/RecordAccess.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace qv {
@@ -12,6 +13,7 @@ namespace {
 constexpr uint16_t kKeyGrowth = 200;
 constexpr uint16_t kInstrumentGrowth = 32;
 constexpr uint32_t kNameGrowth = 256;
+constexpr uint32_t kNameCompactionSlack = 64u * 1024;
 RTDatabaseLookup g_lookup = nullptr;
 
 uint16_t NewInstrument(RTShareTable& table, uint16_t share, uint8_t exchange)
@@ -149,6 +151,49 @@ int32_t AddRTName(RTShareTable& table, std::string_view text)
     table.names[offset + text.size()] = 0;
     table.nameBytesUsed = need;
     return int32_t(offset);
+}
+
+void SetRTName(RTShareTable& table, uint32_t& offset, std::string_view text)
+{
+    const std::string_view old = table.NameAt(offset);
+    if (old == text)
+        return;
+    const int32_t added = AddRTName(table, text);
+    if (added < 0)
+        return;
+    if (offset < table.nameBytesUsed)
+        table.nameBytesDropped += uint32_t(old.size()) + 1;
+    offset = uint32_t(added);
+    if (table.nameBytesDropped > std::max(kNameCompactionSlack, table.nameBytesUsed / 2))
+        CompactRTNames(table);
+}
+
+void CompactRTNames(RTShareTable& table)
+{
+    const size_t count = std::min<size_t>(table.instrumentCount, table.instruments.size());
+    std::map<uint32_t, uint32_t> moved; // old offset -> new
+    for (size_t i = 0; i < count; ++i)
+        for (uint32_t offset : {table.instruments[i].shortName, table.instruments[i].longName})
+            if (offset < table.nameBytesUsed)
+                moved.emplace(offset, 0);
+    std::vector<uint8_t> names;
+    for (auto& [from, to] : moved) {
+        const std::string_view text = table.NameAt(from);
+        to = uint32_t(names.size());
+        names.insert(names.end(), text.begin(), text.end());
+        names.push_back(0);
+    }
+    for (size_t i = 0; i < count; ++i)
+        for (uint32_t* offset : {&table.instruments[i].shortName, &table.instruments[i].longName})
+            if (auto it = moved.find(*offset); it != moved.end())
+                *offset = it->second;
+            else if (*offset >= table.nameBytesUsed)
+                *offset = uint32_t(names.size()); // outside the bytes before, outside them still
+    table.nameBytesUsed = uint32_t(names.size());
+    table.nameCapacity = std::max<uint32_t>(table.nameBytesUsed + kNameGrowth, 1);
+    names.resize(table.nameCapacity);
+    table.names = std::move(names);
+    table.nameBytesDropped = 0;
 }
 
 int CheckRTInstrumentClose(RTInstrument& instrument)

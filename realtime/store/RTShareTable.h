@@ -65,6 +65,8 @@ struct RTShareTable {
     uint32_t nameBytesUsed = 0;
     uint32_t nameCapacity = 0;
     std::vector<uint8_t> names;
+    // Name bytes no longer named since the last compaction (kept in memory only).
+    uint32_t nameBytesDropped = 0;
 
     uint32_t KeyAtSlot(uint32_t slot) const { return keys[slotIndex[slot]].key; }
     // The instrument record by its 1-based number; null for 0, 0xFFFF or a number out of range.
@@ -98,6 +100,14 @@ int32_t AddRTKey(RTShareTable& table, uint32_t key, uint32_t slot, const ShareRe
 
 // Appends length bytes and a 0 to the name bytes; the offset of the name.
 int32_t AddRTName(RTShareTable& table, std::string_view text);
+// Gives an instrument's name field the text: the offset stays when the text is the same, else the
+// text is appended and the old name counts as dropped. Once the dropped bytes pass half the name
+// bytes (and 64 KB), the name bytes are compacted, so that names sent again and again, each new,
+// never hold more than about twice the names in use.
+void SetRTName(RTShareTable& table, uint32_t& offset, std::string_view text);
+// Rewrites the name bytes with only the names the instruments point at, in their order, and moves
+// every instrument's offsets with them (names shared stay shared).
+void CompactRTNames(RTShareTable& table);
 
 // Clears a previous close outside 0.00001 .. 1,000,000; -1 when it did, else 0.
 int CheckRTInstrumentClose(RTInstrument& instrument);

@@ -10,16 +10,22 @@
 #include "realtime/FeedStates.h"
 #include "realtime/IntradayState.h"
 #include "realtime/RTFeedSettings.h"
+#include "realtime/feed/FeedLimits.h"
 #include "realtime/feed/RTEngine.h"
 #include "realtime/feed/RTFeedClient.h"
 #include "realtime/feed/RTReconnect.h"
+#include "shell/FeedLevelPane.h"
 #include "shell/StartupSteps.h"
+#include "tests/realtime/feed/HostilePeer.h"
 #include "tests/realtime/store/RTStoreFixture.h"
 #include "tests/support/FakeMessageBox.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
+#include <utility>
 
 namespace qv {
 namespace {
@@ -166,6 +172,91 @@ TEST_F(FeedClientTest, ANewDaysPurgeWaitsForTheCatchUpToEnd)
     SetRTConnectionState(kFeedDisconnected);
     DeliverPostedMessages();
     FrameDialogs().newTradingDay = saved;
+}
+
+// A server that flips the connection's steps at full speed leaves one notice waiting for the
+// user-interface thread, not one a change, and the notice shows the step the connection then has.
+TEST_F(FeedClientTest, StepChangesLeaveOneNoticeWaiting)
+{
+    DeliverPostedMessages();
+    std::thread feed([] {
+        for (int i = 0; i < 100000; ++i)
+            SetRTConnectionState(i % 2 ? 5 : 4); // checking the password, the account number
+    });
+    feed.join();
+    EXPECT_EQ(DeliverPostedMessages(), 1);
+    EXPECT_EQ(CurrentFeedLevels().connectionState, 5);
+    SetRTConnectionState(kFeedDisconnected);
+    DeliverPostedMessages();
+    EXPECT_EQ(CurrentFeedLevels().connectionState, kFeedDisconnected);
+}
+
+// The engine's boxes wait for the user one at a time: while the first is open, the notices that the
+// next connections of a flooding server raise are not stacked over it; once it is answered, the
+// next connection's ceiling is told again.
+TEST_F(FeedClientTest, TheFeedsBoxesOpenOneAtATime)
+{
+    struct NestingBoxes : MessageBoxHost {
+        NestingBoxes() : previous(SetMessageBoxHost(this)) {}
+        ~NestingBoxes() override { SetMessageBoxHost(previous); }
+        MsgAnswer show(const MessageRequest& request) override
+        {
+            texts.push_back(request.text);
+            ++open;
+            most = std::max(most, open);
+            if (auto run = std::exchange(whileOpen, nullptr))
+                run();
+            --open;
+            return MsgAnswer::Ok;
+        }
+        MessageBoxHost* previous;
+        std::vector<std::string> texts;
+        int open = 0, most = 0;
+        std::function<void()> whileOpen;
+    } boxes;
+    DeliverPostedMessages();
+    ResetFeedFloodCounts();
+    boxes.whileOpen = [] {
+        // Each reconnection counts its drops again, and the box's own loop delivers the notices.
+        for (int connection = 0; connection < 5; ++connection) {
+            ResetFeedFloodCounts();
+            NoteFeedDrop(FeedLimit::LiveRecords);
+            NoteFeedDrop(FeedLimit::Steps);
+            DeliverPostedMessages();
+        }
+    };
+    NoteFeedDrop(FeedLimit::LiveRecords);
+    DeliverPostedMessages();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], FeedLimitText(FeedLimit::LiveRecords));
+    EXPECT_EQ(boxes.most, 1);
+    ResetFeedFloodCounts();
+    NoteFeedDrop(FeedLimit::LiveRecords);
+    DeliverPostedMessages();
+    EXPECT_EQ(boxes.texts.size(), 2u) << "the next connection, the box answered, tells again";
+    ResetFeedFloodCounts();
+}
+
+// A server that answers the log-on, completes the day and then refuses it: the step's notice reaches
+// the user-interface thread before the end's, and the program connects again as its alert says.
+TEST_F(FeedClientTest, AfterDataOutOfPlaceTheProgramConnectsAgainAsItSays)
+{
+    Settings(true, true);
+    test::HostilePeer peer([](test::HostilePeer& p) {
+        if (p.LogOn(kMon7))
+            p.Send(kFeedStatus, 13);
+    });
+    ASSERT_TRUE(peer.listening());
+    test::FakeMessageBox boxes;
+    ASSERT_TRUE(StartRTEngine());
+    ASSERT_TRUE(WaitFor([] { return !RTFeedThreadRunning(); }));
+    DeliverPostedMessages();
+    EXPECT_EQ(RTEngineState, kEngineStopped);
+    ASSERT_TRUE(TheRTReconnect().scheduled);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0], FeedDisconnectAlertText(kFeedUnreadable, true));
+    EXPECT_TRUE(RunRTReconnect());
+    EXPECT_TRUE(WaitFor([&] { return peer.connections() == 2; })) << "the next attempt reaches the server";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/ByteOrder.h"
 #include "realtime/RTMarketTable.h"
 #include "realtime/feed/FeedFrame.h"
+#include "realtime/feed/FeedLimits.h"
 #include "realtime/feed/FeedRecord.h"
 #include "realtime/feed/RTBackfill.h"
 #include "realtime/feed/RTEngine.h"
@@ -192,6 +193,78 @@ TEST_F(FeedDecoderTest, DayZeroIsSkippedAndANewDayRollsOver)
     EXPECT_EQ(HandleFeedRecords(nullptr, Record(kTue8, 0), false).end, FeedBlockEnd::ZeroTime);
     TheRTEngineHooks().postToMainWindow = nullptr;
     (void)block;
+}
+
+// A record of a day that is no calendar date (the 32nd day of the 16th month, a 13th month, 31
+// February) is refused, live or in a catch-up: no day begins, the day in use stays, and its records
+// go on as before.
+TEST_F(FeedDecoderTest, ADayThatIsNoDateIsRefusedAndTheDayInUseStays)
+{
+    int newDays = 0;
+    TheRTEngineHooks().postToMainWindow = [&](uint32_t m) { newDays += m == kMsgRTNewDay; };
+    ASSERT_EQ(HandleFeedRecords(nullptr, Record(kMon7, 36000), false).handled, 1);
+    for (PackedDate bad : {PackedDate(0xFFFF), MakePackedDate(0, 12, 126), MakePackedDate(30, 1, 126)}) {
+        FeedBlockResult live = HandleFeedRecords(nullptr, Record(bad, 36100), false);
+        EXPECT_EQ(live.handled, 0) << bad;
+        EXPECT_EQ(live.end, FeedBlockEnd::BadDay) << bad;
+        TheFeedCatchUp() = {};
+        TheFeedCatchUp().running = true;
+        TheFeedCatchUp().day = bad;
+        EXPECT_EQ(HandleFeedRecords(nullptr, dev::FeedCatchUpBlock(36100 * 20, {Record(bad, 36100)}), true).end,
+                  FeedBlockEnd::BadDay)
+            << bad;
+        TheFeedCatchUp() = {};
+        EXPECT_EQ(BeginRTDay(bad, true, true), nullptr) << bad;
+    }
+    EXPECT_EQ(newDays, 1);
+    EXPECT_EQ(CurrentRTDay()->day, kMon7);
+    EXPECT_EQ(TheRTStore().newestDaySeen, kMon7);
+    EXPECT_EQ(TheRTStore().dayChain.size(), 1u) << "no day record was made for them";
+    EXPECT_EQ(HandleFeedRecords(nullptr, Record(kMon7, 36200), false).handled, 1);
+    EXPECT_EQ(Ticks(kMon7, 0x4001).back().time, 36200u);
+    TheRTEngineHooks().postToMainWindow = nullptr;
+}
+
+// A server that redefines the shares it defined, with rising sequence numbers and new long names each
+// time: the names in use are read as the last definition gave them, the name bytes never hold much
+// more than them, and past the ceiling the redefinitions are dropped and the user told once.
+TEST_F(FeedDecoderTest, RedefinitionsHoldTheirNamesBoundedAndStopAtTheCeiling)
+{
+    int told = 0;
+    FeedLimitHook() = [&](FeedLimit kind) { told += kind == FeedLimit::Redefinitions; };
+    ResetFeedFloodCounts();
+    constexpr uint16_t kShares = 10;
+    auto key = [](uint16_t i) { return MakeRTKey(0, uint16_t(0xF100 + i)); };
+    auto longName = [](uint16_t i, uint64_t round) {
+        return std::to_string(round) + "/" + std::to_string(i) + std::string(240, char('a' + round % 26));
+    };
+    for (uint16_t i = 0; i < kShares; ++i)
+        ASSERT_TRUE(HandleRTInstrumentRecord(dev::FeedInstrumentDefinition(key(i), "S", "First", 1, 2, 0, 1)));
+    RTShareTable& t = TheRTStore().table;
+    size_t mostNameBytes = 0;
+    uint64_t applied = 0, refused = 0;
+    for (uint64_t round = 0; applied + refused < kFeedMaxRedefinitions + 50; ++round)
+        for (uint16_t i = 0; i < kShares; ++i) {
+            const bool ok = HandleRTInstrumentRecord(
+                dev::FeedInstrumentDefinition(key(i), "S" + std::to_string(round), longName(i, round),
+                                              uint16_t(2 + round), 2, 0, 1));
+            (ok ? applied : refused) += 1;
+            mostNameBytes = std::max(mostNameBytes, t.names.size());
+        }
+    EXPECT_EQ(applied, kFeedMaxRedefinitions);
+    EXPECT_GE(refused, 50u);
+    EXPECT_EQ(told, 1);
+    // The names in use are ten of some 260 bytes; a table that kept every name would hold 10 MB.
+    EXPECT_LT(mostNameBytes, 256u * 1024) << "the names dropped are given back";
+    const uint64_t lastRound = kFeedMaxRedefinitions / kShares - 1;
+    for (uint16_t i = 0; i < kShares; ++i) {
+        const RTInstrument* x = t.Instrument(t.keys[t.slotIndex[FindRTKeySlot(t, key(i)).slot]].instrument);
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(t.NameAt(x->longName), longName(i, lastRound)) << i;
+        EXPECT_EQ(t.NameAt(x->shortName), "S" + std::to_string(lastRound)) << i;
+    }
+    FeedLimitHook() = nullptr;
+    ResetFeedFloodCounts();
 }
 
 // The feed's ticks fill the market table's entries whose source holds the share, against the

@@ -1,18 +1,36 @@
 // The connecting dialog: it follows the connection steps, shows success only after a real step 7
-// and, closed early, stays up on a timer until 3 s after it opened.
+// and, closed early, stays up on a timer until 3 s after it opened; a drop meanwhile leaves its
+// alert standing.
 #include "shell/ui/FeedConnectDlg.h"
 
+#include "core/ConfigRecords.h"
+#include "core/ConfigState.h"
+#include "devtools/lib/FeedSimulator.h"
+#include "platform/MessageBox.h"
+#include "platform/MessageDispatch.h"
+#include "platform/qt/QtPlatform.h"
 #include "realtime/FeedStates.h"
+#include "realtime/RTFeedSettings.h"
 #include "realtime/feed/RTEngine.h"
+#include "realtime/feed/RTFeedClient.h"
+#include "realtime/feed/RTReconnect.h"
 #include "shell/FeedClient.h"
 #include "support/ui/Render.h"
+#include "tests/realtime/store/RTStoreFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +88,94 @@ TEST_F(FeedConnectDlgTest, AStepSevenShowsSuccessAndCloses)
     EXPECT_EQ(CFeedConnectDlg::Current(), nullptr) << "closing";
     QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->isVisible(), 60000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The feed drops while the dialog, told of step 7, waits out its three seconds: the disconnect alert
+// opens over it, the dialog closes and deletes itself on its timer meanwhile, and the alert stays up
+// for its answer. (A box owned by the dialog went with it, freed from under its own loop.)
+class FeedDropDuringDialogTest : public test::RTStoreTest {
+protected:
+    void SetUp() override
+    {
+        test::RTStoreTest::SetUp();
+        InstallFeedClient();
+        saved_ = Config().optionsA;
+        WriteDay(MakeDay(test::kFri4, {0x4001, 0x4002}));
+        WriteIndex();
+        Config().optionsA.data()[OptionBlockA::kRealTimeOption] = 1;
+        RTFeedSettings settings = CurrentRTFeedSettings();
+        settings.disconnectAlert = true;
+        StoreRTFeedSettings(settings);
+        ClearRTStoppingFlags();
+        TheRTReconnect().attempts = 0;
+        TheRTEngine().failure = 0;
+        previous_ = SetMessageBoxHost(&QtMessageBoxes());
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHost(previous_);
+        StopRTEngine();
+        DeliverPostedMessages();
+        CancelRTReconnect();
+        TheRTReconnect().attempts = 0;
+        TheRTEngine().failure = 0;
+        TheRTEngine().running = false;
+        unsetenv("QV_FEED_SERVER");
+        Config().optionsA = saved_;
+        test::RTStoreTest::TearDown();
+    }
+    // Waits without handling the window's events, at most two minutes (a hang guard, not a bound).
+    template <typename F> static bool WaitFor(F condition)
+    {
+        for (int i = 0; i < 2400 && !condition(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return condition();
+    }
+    OptionBlockA saved_;
+    MessageBoxHost* previous_ = nullptr;
+};
+
+TEST_F(FeedDropDuringDialogTest, TheAlertOutlivesTheDialogItOpenedOver)
+{
+    dev::FeedSimulatorOptions options;
+    options.folder = dir.path();
+    options.port = 0;
+    options.day = test::kMon7;
+    dev::FeedSimulator sim(options);
+    ASSERT_TRUE(sim.Start(nullptr));
+    setenv("QV_FEED_SERVER", ("127.0.0.1:" + std::to_string(sim.port())).c_str(), 1);
+
+    QWidget frame;
+    frame.show();
+    QPointer<CFeedConnectDlg> dialog = CFeedConnectDlg::Open(&frame);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_TRUE(StartRTEngine());
+    ASSERT_TRUE(WaitFor([] { return RTConnectionStep() == kFeedConnected; }));
+    DeliverPostedMessages(); // step 7 reaches the dialog, which now closes on its timer
+    EXPECT_EQ(CFeedConnectDlg::Current(), nullptr);
+    ASSERT_TRUE(dialog);
+
+    sim.DropConnections();
+    ASSERT_TRUE(WaitFor([] { return !RTFeedThreadRunning(); }));
+    QString alert;
+    bool dialogWentFirst = false;
+    int ticks = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || (dialog && ++ticks < 3000)) // a hang guard, not a bound
+            return;
+        dialogWentFirst = !dialog;
+        alert = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    driver.start(20);
+    DeliverPostedMessages(); // the drop's notice raises the alert, whose loop runs the dialog's timer
+    driver.stop();
+    EXPECT_TRUE(dialogWentFirst) << "the dialog closed while the alert was open";
+    EXPECT_EQ(alert, QString::fromStdString(FeedDisconnectAlertText(0, true)));
+    EXPECT_EQ(RTEngineState, kEngineStopped);
 }
 
 } // namespace
