@@ -12,6 +12,12 @@ ClipboardCopyOptions& CopyOptions()
     return options;
 }
 
+bool& CopyWithoutCaptionLine()
+{
+    static bool off = false;
+    return off;
+}
+
 CopySize ChooseCopySize(const ClipboardCopyOptions& options, int32_t clientWidth, int32_t clientHeight)
 {
     if (options.useWindowSize)

@@ -18,6 +18,9 @@ struct ClipboardCopyOptions {
     uint8_t bitmapFirst = 1; // the picture goes first on the clipboard, else the vector graph
 };
 ClipboardCopyOptions& CopyOptions();
+// The run's "/GC" switch: a chart copied to the clipboard leaves its caption line off. Not an option
+// of the options pages, so restoring their defaults keeps it.
+bool& CopyWithoutCaptionLine();
 
 struct CopySize {
     int32_t width = 0, height = 0;

@@ -1227,8 +1227,12 @@ std::string EodChartView::BoxParameterText(bool longForm) const
 std::string EodChartView::ChartTitle() const
 {
     const int style = Style();
-    const std::string name =
-        ChartOptions().epicInTitle && !code_.empty() ? name_ + " (" + ChartEpicText(code_, recordClass_) + ")" : name_;
+    // A training mark hides which share is shown; price editing names its mode where the share stood.
+    const std::string name = view_.trainingMode && view_.trainingMark >= 0 ? std::string("Training")
+                             : view_.priceEditMode                         ? std::string("Edit Mode")
+                             : ChartOptions().epicInTitle && !code_.empty()
+                                 ? name_ + " (" + ChartEpicText(code_, recordClass_) + ")"
+                                 : name_;
     if (style == 0)
         return name;
     if (BoxMode() || DatedReversal()) {

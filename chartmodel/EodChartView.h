@@ -135,7 +135,8 @@ public:
     // Watermarks by the style's bits: the share's code (bit 0) and last close (bit 1) on the price pane,
     // "Volume" (bit 2) and the average daily volume of the shown days (bit 3) on the volume pane.
     std::vector<std::string> WatermarkTexts(uint32_t paneId, uint16_t bits) const;
-    // The price series' title: the share's name and, for the bar styles, the bar-period label.
+    // The price series' title: the share's name ("Training" while a training mark is placed, "Edit Mode"
+    // while prices are edited) and, for the bar styles, the bar-period label.
     std::string ChartTitle() const;
 
     // Scrolls the visible records back (direction < 0) or forward by `records`, or by two thirds of

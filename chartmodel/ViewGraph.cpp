@@ -271,7 +271,7 @@ void CViewGraph::AttachGraphSource(void* dc, const GraphSetting* style, int32_t 
     priceShown = 1;
     addOnsShown = addOns ? 1 : 0;
     volumeShown = (gs::U8(s, gs::kVolumePane) & 1) != 0;
-    topStrip = (flagsByte & 1) != 0;
+    topStrip = (flagsByte & 1) != 0 && !captionLineOff;
     stripShown = (flagsByte & 2) != 0;
     bottomStrip = (flagsByte & 4) != 0;
     uint8_t display = gs::U8(s, gs::kPriceDisplay);

@@ -232,6 +232,7 @@ public:
     uint32_t priceEditField = 0;
     uint8_t priceShown = 1, volumeShown = 1, addOnsShown = 1, topStrip = 0, bottomStrip = 0, stripShown = 0,
             stripAtBottom = 0;
+    uint8_t captionLineOff = 0; // a build that leaves the caption line off whatever the style says
     uint8_t boxChart = 0;
     uint32_t drawingObjectKey = 0;
     int32_t lastDrawnSetting = -1;

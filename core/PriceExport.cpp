@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -189,6 +190,24 @@ bool WriteShareHistory(const RecordCursor& share, const ExportStyle& style, std:
     if (!wrote)
         out.resize(before);
     return wrote;
+}
+
+std::string OfferedExportName(const RecordCursor& share)
+{
+    std::string ticker;
+    if (!GetShareFileCode(share, ticker, true))
+        return ticker;
+    std::string name;
+    for (char c : share.record ? GetRecordName(share.record) : std::string_view()) {
+        const bool kept = std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+        if (kept)
+            name += c;
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
+    }
+    while (!name.empty() && name.back() == '_')
+        name.pop_back();
+    return name.empty() ? std::string("out") : name;
 }
 
 std::string ShareExportPath(const std::string& folder, const std::string& ticker, const std::string& extension)

@@ -50,6 +50,11 @@ bool WriteShareHistory(const RecordCursor& share, const ExportStyle& style, std:
 constexpr size_t kExportFolderLimit = 245, kExportTickerLimit = 9;
 std::string ShareExportPath(const std::string& folder, const std::string& ticker, const std::string& extension);
 
+// The file name a one-share export offers: the share's ticker as a file name, or, for a share without
+// one (an imported item), its name with each run of characters other than letters, digits and '-'
+// made one '_'; "out" when neither gives anything.
+std::string OfferedExportName(const RecordCursor& share);
+
 // The export of many shares' histories: one file each in `folder`, or all in `shared`.
 struct ShareExportRun {
     ExportStyle style;

@@ -15,6 +15,7 @@
 #include "core/ImportsFile.h"
 #include "core/LinesAndTextFiles.h"
 #include "core/NewsUpdateFiles.h"
+#include "core/RegistrySettings.h"
 #include "core/ShareList.h"
 #include "core/SystemServices.h"
 #include "core/TableLock.h"
@@ -169,6 +170,8 @@ void PrepareBeforeFiles(StartUpHost& host, ProgramState& state, const ScreenInfo
 void ReadConfiguration(ProgramState& state, FramePlacement& placement, const ScreenInfo& screen)
 {
     WindowCoordinates(false, placement.stored);
+    // Read back here, as the frame writes both when it closes.
+    LoadDebugAndEmailSettings();
     SetConfigSavingDisabled(state.commandLine.noConfigSave);
     SetConfigLoadDeclined(state.configSkip);
     if (LoadConfig(-1, state.configSkip) == -1)

@@ -9,6 +9,7 @@
 #include "app/ui/ScriptedUse.h"
 #include "app/ui/WindowLayerHooks.h"
 #include "portfolio/PortfolioFile.h"
+#include "chartmodel/ChartCopy.h"
 #include "chartmodel/ui/SeriesProgressDialog.h"
 #include "chartmodel/ui/ViewGraphEODWindow.h"
 #include "chartmodel/ui/ViewGraphWindow.h"
@@ -133,6 +134,7 @@ bool CQuorvantisApp::InitInstance()
     bool started = RunStartUp(*this, state_, commandLine_);
     // The live-price views (the trade summary among them) follow the real-time option of this run.
     CurrentListViewOptions().livePrices = RealTimeOptionOn();
+    CopyWithoutCaptionLine() = state_.commandLine.noChartCaption;
     armDeveloperHooks();
     return started;
 }

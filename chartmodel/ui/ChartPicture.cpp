@@ -63,14 +63,14 @@ private:
     bool held_ = false;
 };
 
-void DrawPicture(QPainter& painter, CViewGraphWnd& view, int width, int height, bool legend)
+void DrawPicture(QPainter& painter, CViewGraphWnd& view, int width, int height, bool copy)
 {
     painter.fillRect(0, 0, width, height, Qt::white);
-    view.DrawChartPicture(painter, width, height - kCopyFooterHeight);
+    view.DrawChartPicture(painter, width, height - kCopyFooterHeight, !(copy && CopyWithoutCaptionLine()));
     const GraphPane* price = view.FindPane(kPanePrice);
     CGraphLegend& legendWindow = GraphLegendWindow();
     // The legend option is on and the legend holds this view's lines.
-    if (legend && ChartOptions().legendShown && price && legendWindow.view() == &view)
+    if (copy && ChartOptions().legendShown && price && legendWindow.view() == &view)
         DrawLegendBox(painter, legendWindow.model(), view.textHeight, view.plotRect[0] + view.labelUnit,
                       price->top + 2 * view.labelUnit);
     int left = 0, right = 0;
@@ -132,15 +132,15 @@ void DrawCopyFooter(QPainter& painter, int width, int height, int areaLeft, int 
     painter.restore();
 }
 
-QImage ChartPictureImage(CViewGraphWnd& view, int width, int height, bool legend)
+QImage ChartPictureImage(CViewGraphWnd& view, int width, int height, bool copy)
 {
     QImage image(width, height, QImage::Format_RGB32);
     QPainter painter(&image);
-    DrawPicture(painter, view, width, height, legend);
+    DrawPicture(painter, view, width, height, copy);
     return image;
 }
 
-QByteArray ChartPictureSvg(CViewGraphWnd& view, int width, int height, bool legend)
+QByteArray ChartPictureSvg(CViewGraphWnd& view, int width, int height, bool copy)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -153,7 +153,7 @@ QByteArray ChartPictureSvg(CViewGraphWnd& view, int width, int height, bool lege
     svg.setDescription(FromCp1252(view.PictureName()));
     {
         QPainter painter(&svg);
-        DrawPicture(painter, view, width, height, legend);
+        DrawPicture(painter, view, width, height, copy);
     }
     return bytes;
 }

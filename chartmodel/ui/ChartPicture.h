@@ -19,9 +19,10 @@ class CViewGraphWnd;
 // address at its left end when there is room.
 void DrawCopyFooter(QPainter& painter, int width, int height, int areaLeft, int areaRight);
 
-// The chart in width x (height - 15), the legend box when the legend shows this view, and the footer.
-QImage ChartPictureImage(CViewGraphWnd& view, int width, int height, bool legend);
-QByteArray ChartPictureSvg(CViewGraphWnd& view, int width, int height, bool legend);
+// The chart in width x (height - 15) and the footer. A clipboard copy (`copy`) adds the legend box when
+// the legend shows this view, and leaves the caption line off under "/GC".
+QImage ChartPictureImage(CViewGraphWnd& view, int width, int height, bool copy);
+QByteArray ChartPictureSvg(CViewGraphWnd& view, int width, int height, bool copy);
 
 // Puts the image and the SVG on the clipboard, the option choosing which comes first; nothing while
 // the graph is being redrawn. False when the clipboard did not take them (after the message).

@@ -20,6 +20,7 @@
 #include "chartmodel/ui/GraphPainter.h"
 #include "core/ShareList.h"
 #include "core/ui/PenSelect.h"
+#include "lists/ListViewOptions.h"
 #include "platform/MessageDispatch.h"
 #include "platform/qt/QtText.h"
 #include "resources/MessageIds.h"
@@ -112,7 +113,7 @@ intptr_t CViewGraphWnd::onProgramMessage(uint32_t message, uintptr_t wParam, int
         case kCommandReturnToList:
             // A graph opened from a list goes back to that list, as the next view kind does.
             if (HasParentLink(*this) && MainFrameTarget()) {
-                StopChartMode();
+                StopChartMode(false);
                 PostProgramMessage(*MainFrameTarget(), WM_COMMAND, ID_NEXT_VIEW);
                 return 1;
             }
@@ -298,13 +299,15 @@ void CViewGraphWnd::MoveToListEnd(bool last)
     InvalidateWindow();
 }
 
-void CViewGraphWnd::StopChartMode()
+void CViewGraphWnd::StopChartMode(bool mayGoBack)
 {
     ChartModeState state;
     state.training = trainingMode != 0;
     state.priceEdit = priceEditMode != 0;
+    state.slideShow = SlideShowRunning != 0;
     state.drawingTool = modeRecord.active && modeRecord.mode >= kModeLineStudy && modeRecord.mode <= kModeGraphText;
     state.shareSource = graphSourceKind == 0;
+    state.cycleOnEnterEsc = CurrentListViewOptions().loopViews;
     switch (StopChartModeStep(state)) {
     case ChartStopStep::EndTrainingAndPriceEdit:
         trainingMode = 0;
@@ -314,9 +317,10 @@ void CViewGraphWnd::StopChartMode()
         CancelMode();
         InvalidateWindow();
         return;
+    case ChartStopStep::StopSlideShow: SlideShowRunning = 0; return;
     case ChartStopStep::CancelTool: CancelMode(); return;
     case ChartStopStep::BackToList:
-        if (MessageTarget* frame = MainFrameTarget())
+        if (MessageTarget* frame = MainFrameTarget(); frame && mayGoBack)
             PostProgramMessage(*frame, WM_COMMAND, kCommandPreviousView);
         return;
     default: return;
@@ -405,7 +409,7 @@ QImage CViewGraphWnd::RenderToImage(int w, int h)
     return out;
 }
 
-void CViewGraphWnd::DrawChartPicture(QPainter& painter, int w, int h)
+void CViewGraphWnd::DrawChartPicture(QPainter& painter, int w, int h, bool captionLine)
 {
     // The build runs only in a mode; a caller that holds none gets the redrawing mode for the picture.
     bool hold = !modeRecord.active;
@@ -413,6 +417,7 @@ void CViewGraphWnd::DrawChartPicture(QPainter& painter, int w, int h)
         SetMode(true, kModeRedrawing, 0, 0, 0xFFFF);
     device_ = target_ = &painter;
     picture_ = true;
+    captionLineOff = captionLine ? 0 : 1;
     int32_t margin = int32_t(gs::U8(*ActiveSetting(), gs::kWhiteSpace)) * 3 + 1;
     // As on the screen, a first build sizes the value axes; when they grew, build again over it.
     int32_t before = axisWidth;
@@ -421,6 +426,7 @@ void CViewGraphWnd::DrawChartPicture(QPainter& painter, int w, int h)
         AttachGraphSource(&painter, ActiveSetting(), 0, 0, w, h, 0, margin, false, true);
     graph_.reset();
     picture_ = false;
+    captionLineOff = 0;
     device_ = target_ = nullptr;
     if (hold)
         SetMode(false, 0, 0, 0, 0xFFFF);

@@ -33,8 +33,9 @@ public:
     // Paints the chart into an image of the given size as a screen paint does.
     QImage RenderToImage(int width, int height);
     // Builds the chart into (0, 0, width, height) on the painter as a copy does: the active setting,
-    // add-on windows shown, no off-screen buffer; the window keeps its own size.
-    void DrawChartPicture(QPainter& painter, int width, int height);
+    // add-on windows shown, no off-screen buffer, the caption line when asked for and the style has
+    // one; the window keeps its own size.
+    void DrawChartPicture(QPainter& painter, int width, int height, bool captionLine = true);
     // The name a copied or exported picture goes by: the view's second readout, or the chart's title
     // where the view keeps none.
     virtual std::string PictureName() const { return readoutParts[1]; }
@@ -50,9 +51,11 @@ public:
     // Copy, export, printing and print preview, then the chart's own commands.
     intptr_t onProgramMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     bool UpdateCommandUi(CommandUi& ui) const override;
-    // Esc and the return commands: training or price editing off, else the drawing tool cancelled,
-    // else back to the list the chart came from (for a portfolio or list source).
-    void StopChartMode();
+    // Esc and the return commands: training or price editing off, else the slide show stopped, else
+    // the drawing tool cancelled, else back to the list the chart came from (for a portfolio or list
+    // source, or for a share's chart while "Enable view cycling on the 'Enter' and 'Esc' keys" is on)
+    // unless the caller goes back itself.
+    void StopChartMode(bool mayGoBack = true);
     // The share list's first or last entry made current, the mode cancelled and the list's views
     // refreshed.
     void MoveToListEnd(bool last);

@@ -656,23 +656,16 @@ void CDM_Control::ClearAll()
     RefreshCriteriaRows();
 }
 
-std::string CDM_Control::AskName(const QString& caption, const std::string& start, const DMFilter* renaming)
+std::string CDM_Control::AskName(bool renaming, const std::string& start)
 {
-    for (;;) {
-        CFilterNameDlg dialog(this);
-        dialog.setWindowTitle(caption);
-        dialog.SetName(QString::fromLatin1(start.c_str()));
-        if (RunModalDialog(dialog) != QDialog::Accepted)
-            return {};
-        const std::string name = dialog.Name().toLatin1().toStdString();
-        if (name.empty())
-            return {};
-        // A second filter of the same name could not be told apart from the first.
-        if (FindFilterPosition(name) == -1 || (renaming && name == renaming->name))
-            return name;
-        ShowMessage(StringPrintf("A filter called '%s' already exists.", name.c_str()), {}, MsgButtons::Ok,
-                    MsgIcon::Exclamation);
-    }
+    CFilterNameDlg dialog(this);
+    dialog.SetRenaming(renaming);
+    dialog.SetName(QString::fromLatin1(start.c_str()));
+    // A second filter of the same name could not be told apart from the first.
+    dialog.SetNameCheck(true);
+    if (RunModalDialog(dialog) != QDialog::Accepted)
+        return {};
+    return dialog.Name().toLatin1().toStdString();
 }
 
 void CDM_Control::SelectFilter()
@@ -681,7 +674,7 @@ void CDM_Control::SelectFilter()
     if (!ListDialog()({filter_, false, true}, chosen))
         return;
     if (!chosen || FilterList().empty()) {
-        const std::string name = AskName(QStringLiteral("Enter Filter Name"), {});
+        const std::string name = AskName(false, {});
         if (name.empty())
             return;
         chosen = InsertFilter(NewEmptyFilter(name));
@@ -705,7 +698,7 @@ void CDM_Control::EditNote()
 
 void CDM_Control::Rename()
 {
-    const std::string name = AskName(QStringLiteral("Edit Filter Name"), filter_->name, filter_);
+    const std::string name = AskName(true, filter_->name);
     if (name.empty() || name == filter_->name)
         return;
     RenameFilter(*filter_, name);
@@ -731,7 +724,7 @@ void CDM_Control::DeleteFilter()
 
 void CDM_Control::CopyThisFilter()
 {
-    const std::string name = AskName(QStringLiteral("Enter Filter Name"), {});
+    const std::string name = AskName(false, {});
     if (name.empty())
         return;
     InsertFilter(CopyFilter(*filter_, name));

@@ -102,8 +102,8 @@ private:
     void DeleteFilter();
     void CopyThisFilter();
     void CopyAllTo();
-    // A name no other filter has (the renamed one may keep its own); empty when cancelled.
-    std::string AskName(const QString& caption, const std::string& start, const DMFilter* renaming = nullptr);
+    // A name no filter has yet, from the name dialog whose OK waits for one; empty when cancelled.
+    std::string AskName(bool renaming, const std::string& start);
 
     CViewBase* view_;
     DMFilter* filter_ = nullptr;

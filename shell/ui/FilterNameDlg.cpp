@@ -69,7 +69,7 @@ void CFilterNameDlg::checkName()
         ok_->setEnabled(true);
         return;
     }
-    const std::string name = edit_->text().toStdString();
+    const std::string name = edit_->text().toLatin1().toStdString();
     ok_->setEnabled(!name.empty() && FindFilterPosition(name) < 0);
 }
 

@@ -162,6 +162,29 @@ TEST(PriceExportFiles, AShareFileNeedsAFolderUnder245AndATickerUnder9Characters)
     EXPECT_EQ(ShareExportPath("out", "ABC", ".prn"), "out/ABC.prn");
 }
 
+// A one-share export offers the ticker as a file name, or a share's name where it has no ticker.
+TEST_F(PriceExport, TheOfferedNameIsTheTickerOrTheNameMadeSafe)
+{
+    struct Case {
+        const char* name;
+        const char* epic;
+        const char* offered;
+    } cases[] = {
+        {"Abcdef Widgets", "ABC", "ABC"},
+        {"BT Group", "BT.A", "BT_A"},
+        {"MYCO", "", "MYCO"},
+        {" Smith & Nephew (dyn.) ", "", "Smith_Nephew_dyn"},
+        {"Self-Build / 2", "", "Self-Build_2"},
+        {"&&", "", "out"},
+    };
+    std::vector<dev::DbRecord> records;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        records.push_back(dev::ShareRecord(uint16_t(0x4001 + i), cases[i].name, 0, cases[i].epic));
+    Load(dev::WriteQuorvaDat(OneEntry(records)));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(OfferedExportName(FindRecordById(uint16_t(0x4001 + i), 0)), cases[i].offered) << cases[i].name;
+}
+
 TEST_F(PriceExport, ExportShareFileWritesOneFileOrAsksWhenItCannot)
 {
     RecordCursor share = LoadShare({});

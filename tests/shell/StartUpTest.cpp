@@ -687,6 +687,26 @@ TEST_F(StartUpFixture, AFirstRunHasDefaultGraphSettingsAndTheIndicatorLineStyles
     RunExit(state);
 }
 
+// The frame writes both values when it closes; start-up reads them first, so a stored value is kept.
+TEST_F(StartUpFixture, TheDebugLevelAndEmailSwitchAreReadAtStartAndWrittenBackUnchanged)
+{
+    std::filesystem::path previousRegistry = Registry::Instance().file();
+    Registry::Instance().reopen(folder.path() / "registry.ini");
+    Registry::Instance().setU32("Settings", "Debug Level", 3);
+    Registry::Instance().setU32("Comms", "EmailReceive", 0);
+    DebugAndEmail() = {};
+    ProgramState state;
+    ASSERT_EQ(Start(state, "/nologo"), -1);
+    EXPECT_EQ(DebugAndEmail().debugLevel, 3);
+    EXPECT_EQ(DebugAndEmail().emailReceive, 0);
+    RunExit(state);
+    SaveDebugAndEmailSettings();
+    EXPECT_EQ(Registry::Instance().getU32("Settings", "Debug Level"), 3u);
+    EXPECT_EQ(Registry::Instance().getU32("Comms", "EmailReceive"), 0u);
+    Registry::Instance().reopen(previousRegistry);
+    DebugAndEmail() = {};
+}
+
 TEST_F(StartUpFixture, NewHighsAndLowsAreFilledAfterEveryLoadAndTheSignalValueGoesRoundTheRun)
 {
     std::filesystem::path previousRegistry = Registry::Instance().file();

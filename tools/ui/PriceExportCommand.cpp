@@ -181,10 +181,8 @@ bool ExportCurrentSharePrices()
     RecordCursor share;
     if (!ActiveViewShare(share))
         return false;
-    std::string ticker;
-    GetShareFileCode(share, ticker, false);
     int format = StoredFormat();
-    const std::filesystem::path offered = ExportFolder() / (ticker.empty() ? std::string("out") : ticker);
+    const std::filesystem::path offered = ExportFolder() / OfferedExportName(share);
     const std::string offeredPath = WithExtension(offered, format).string();
     const std::string chosen = Chooser() ? Chooser()(offeredPath, format) : DialogChooser(offeredPath, format);
     if (chosen.empty())
@@ -269,9 +267,7 @@ bool ExportCurrentShareDetails()
     RecordCursor share;
     if (!ActiveViewShare(share))
         return false;
-    std::string ticker;
-    GetShareFileCode(share, ticker, true);
-    return ExportText("Export the details for the current share", ticker.empty() ? std::string("out") : ticker,
+    return ExportText("Export the details for the current share", OfferedExportName(share),
                       [&](char delimiter) { return WriteShareDetails(share, delimiter); });
 }
 

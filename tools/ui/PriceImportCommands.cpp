@@ -61,7 +61,7 @@ ImportFolderChooser& FolderChooser()
 std::string DialogFileChooser(const std::string& folder)
 {
     QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Import a single share or other data"),
-                       FromCp1252(folder), QStringLiteral("Export Files (*.exp);;All Files (*)"));
+                       FromCp1252(folder), QStringLiteral("Export Files (*.exp);;CSV Files (*.csv);;All Files (*)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (RunModalDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

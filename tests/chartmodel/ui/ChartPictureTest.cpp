@@ -130,6 +130,40 @@ TEST_F(ChartPicture, ClipboardHoldsTheFixedSizeImageAndAnSvg)
     chart.SetMode(false, 0, 0, 0, 0xFFFF);
 }
 
+// "/GC": the clipboard copy leaves the caption line off, the price pane taking its place; the chart on
+// the screen keeps it.
+TEST_F(ChartPicture, TheNoCaptionSwitchLeavesTheCaptionLineOffTheCopy)
+{
+    ASSERT_TRUE(test::FontsAvailable());
+    struct Restore {
+        ~Restore() { CopyWithoutCaptionLine() = false; }
+    } restore;
+    CopyOptions() = {0, 640, 420, 1};
+    Chart chart(300);
+    chart.resize(500, 300);
+    auto captionShown = [&] {
+        const GraphPane* caption = chart.FindPane(kPaneCaption);
+        return caption && caption->visible;
+    };
+    auto copied = [] { return qvariant_cast<QImage>(QApplication::clipboard()->mimeData()->imageData()); };
+    ASSERT_TRUE(CopyGraphToClipboard(chart));
+    EXPECT_TRUE(captionShown()) << "the style has a caption line";
+    const QImage with = copied();
+    const int32_t priceTopWith = chart.FindPane(kPanePrice)->top;
+
+    CopyWithoutCaptionLine() = true;
+    ASSERT_TRUE(CopyGraphToClipboard(chart));
+    EXPECT_FALSE(captionShown());
+    EXPECT_LT(chart.FindPane(kPanePrice)->top, priceTopWith) << "the price pane moves up into its place";
+    const QImage without = copied();
+    test::SaveRender(without, "chart-copy-no-caption");
+    EXPECT_EQ(without.size(), with.size());
+    EXPECT_NE(without.copy(0, 0, 640, priceTopWith), with.copy(0, 0, 640, priceTopWith));
+
+    chart.RenderToImage(500, 300);
+    EXPECT_TRUE(captionShown()) << "the window's own paint keeps the caption line";
+}
+
 TEST_F(ChartPicture, ExportWritesAParsableSvgOrAPngOfTheWindowsSize)
 {
     ASSERT_TRUE(test::FontsAvailable());

@@ -13,10 +13,15 @@
 #include "core/ShareList.h"
 #include "devtools/lib/ShareListChain.h"
 #include "devtools/lib/SyntheticDays.h"
+#include "lists/ListViewOptions.h"
+#include "platform/MessageDispatch.h"
+#include "resources/MessageIds.h"
 #include "support/FakeMessageBox.h"
 #include "support/PriceFixtures.h"
+#include "support/RecordingTarget.h"
 #include "support/ui/Render.h"
 #include "views/CommandUpdate.h"
+#include "views/FrameState.h"
 #include "views/ViewKinds.h"
 
 #include <QApplication>
@@ -208,24 +213,76 @@ TEST_F(PriceEditWindow, ResettingPutsTheDatabaseValuesBackAndAsksFirstForAllDays
     EXPECT_FALSE(State(27264).enabled);
 }
 
-// Esc, as the popup shows it beside "Exit edit mode", leaves price editing and training mode.
-TEST_F(PriceEditWindow, EscapeLeavesPriceEditingAndTraining)
+// Esc, as the popup shows it beside "Exit edit mode", leaves price editing and training mode; with
+// nothing left to leave it goes back to the list (505) while the view-cycling option is on.
+TEST_F(PriceEditWindow, EscapeLeavesPriceEditingAndTrainingThenGoesBackToTheList)
 {
-    auto escape = [this] {
+    test::RecordingTarget frame(1);
+    MainFrameTarget() = &frame;
+    struct Restore {
+        ListViewOptions saved = CurrentListViewOptions();
+        ~Restore()
+        {
+            CurrentListViewOptions() = saved;
+            MainFrameTarget() = nullptr;
+        }
+    } restore;
+    CurrentListViewOptions().loopViews = true;
+    auto escape = [&] {
+        frame.received.clear();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(window.get(), &press);
+        DeliverPostedMessages();
+        return frame.received.size();
     };
     Run(27260);
     ASSERT_EQ(window->priceEditMode, 1);
-    escape();
+    EXPECT_EQ(escape(), 0u);
     EXPECT_EQ(window->priceEditMode, 0);
     EXPECT_EQ(State(27260).checked, false);
     Run(26452);
     ASSERT_EQ(window->trainingMode, 1);
-    escape();
+    EXPECT_EQ(escape(), 0u);
     EXPECT_EQ(window->trainingMode, 0);
-    escape();  // nothing left to leave: the chart stays as it is
+    ASSERT_EQ(escape(), 1u) << "nothing left to leave: back to the list";
+    EXPECT_EQ(frame.received[0].message, WM_COMMAND);
+    EXPECT_EQ(frame.received[0].wParam, ID_PREVIOUS_VIEW);
+    CurrentListViewOptions().loopViews = false;
+    EXPECT_EQ(escape(), 0u) << "the option off: the chart stays";
     EXPECT_EQ(window->priceEditMode, 0);
+
+    // "Return to the underlying list" from a chart opened from a list goes back once.
+    CurrentListViewOptions().loopViews = true;
+    window->secondList = window->list;
+    window->previousListKind = kViewList;
+    frame.received.clear();
+    Run(27031);
+    DeliverPostedMessages();
+    window->secondList = nullptr;
+    ASSERT_EQ(frame.received.size(), 1u);
+    EXPECT_EQ(frame.received[0].wParam, ID_NEXT_VIEW);
+}
+
+// While prices are edited the price pane's title says so where the share's name stood; while a
+// training mark is placed it says "Training" and keeps the share unnamed.
+TEST_F(PriceEditWindow, ThePricePaneTitleNamesTheMode)
+{
+    auto title = [this] {
+        window->RenderToImage(900, 560);
+        const GraphPane* price = window->FindPane(kPanePrice);
+        return price && price->firstSeries ? std::string(price->firstSeries->title) : std::string();
+    };
+    const std::string shown = title();
+    ASSERT_EQ(shown.find("Edit Mode"), std::string::npos) << shown;
+    Run(27260);
+    EXPECT_EQ(title().rfind("Edit Mode - ", 0), 0u) << title();
+    Run(27265);
+    EXPECT_EQ(title(), shown);
+    Run(26452);
+    window->trainingMark = 0;
+    EXPECT_EQ(title().rfind("Training - ", 0), 0u) << title();
+    window->trainingMark = -1;
+    EXPECT_EQ(title(), shown) << "no mark placed: the share's own title";
 }
 
 TEST_F(PriceEditWindow, ReviewingSavedValuesWaitsForAnEditThenOpensTheListOnTheShare)

@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -608,23 +609,34 @@ TEST_F(DMControlTest, NoteCopyAndRename)
     EXPECT_EQ(FilterList()[size_t(copy - 1)]->criteria.size(), f.criteria.size());
     EXPECT_EQ(boxes.texts().back(), "A copy of the filter '" + f.name + "' has been made.");
 
-    // A taken name is refused and asked again; Cancel leaves the name.
-    int asked = 0;
+    // OK waits for a name no filter has: the filter's own, another's or none greys it, and Return does
+    // nothing then; letter case counts. Cancel leaves the name.
+    std::vector<std::pair<QString, bool>> offered;
     Answer<CFilterNameDlg>([&](CFilterNameDlg& d) {
         captions.push_back(d.windowTitle());
+        auto* ok = d.findChild<QPushButton*>(QStringLiteral("1"));
+        for (const QString& text : {d.Name(), QStringLiteral("Value copy"), QString(), QStringLiteral("value copy")}) {
+            d.SetName(text);
+            offered.emplace_back(text, ok->isEnabled());
+        }
         d.SetName(QStringLiteral("Value copy"));
-        return ++asked == 1 ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        d.accept(); // Return in the name field
+        EXPECT_NE(d.result(), int(QDialog::Accepted)) << "a taken name is not accepted";
+        return int(QDialog::Rejected);
     });
     const std::string old = f.name;
     panel.RunCommand(26477);
     EXPECT_EQ(f.name, old);
-    EXPECT_EQ(boxes.texts().back(), "A filter called 'Value copy' already exists.");
+    EXPECT_EQ(offered, (std::vector<std::pair<QString, bool>>{{QString::fromLatin1(old.c_str()), false},
+                                                             {QStringLiteral("Value copy"), false},
+                                                             {QString(), false},
+                                                             {QStringLiteral("value copy"), true}}));
     name("Bargains");
     panel.RunCommand(26477);
     EXPECT_EQ(f.name, "Bargains");
     EXPECT_EQ(panel.title()->text(), QStringLiteral("Filter: Bargains"));
     EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("Enter Filter Name"), QStringLiteral("Edit Filter Name"),
-                                              QStringLiteral("Edit Filter Name"), QStringLiteral("Edit Filter Name")}));
+                                              QStringLiteral("Edit Filter Name")}));
 }
 
 // The panel docks at the left of the view inside the view's child window; the layout renders whole.

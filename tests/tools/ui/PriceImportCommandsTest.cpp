@@ -11,6 +11,7 @@
 #include "devtools/lib/TempFolder.h"
 #include "platform/Registry.h"
 #include "portfolio/Transaction.h"
+#include "shell/ui/ModalDialog.h"
 #include "support/DatabaseFixture.h"
 #include "support/PrivateRegistry.h"
 #include "support/ui/Render.h"
@@ -22,6 +23,7 @@
 #include "views/ViewBase.h"
 #include "views/ViewKinds.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -79,6 +81,18 @@ TEST_F(PriceImportCommands, ImportsTheChosenFileWithACommaForCsvAndRemembersItsF
     SetImportFileChooser([](const std::string&) { return std::string(); });
     EXPECT_FALSE(ImportOneFile());
     EXPECT_EQ(Names().size(), 1u);
+
+    // The program's own file dialog offers the daily CSV files it reads beside the export files.
+    SetImportFileChooser(nullptr);
+    QStringList filters;
+    SetModalDialogRunner([&](QDialog& dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+            filters = files->nameFilters();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(ImportOneFile());
+    SetModalDialogRunner({});
+    EXPECT_EQ(filters, (QStringList{"Export Files (*.exp)", "CSV Files (*.csv)", "All Files (*)"}));
 }
 
 TEST_F(PriceImportCommands, AFolderImportsQuietlyAndReportsOnceAtTheEnd)

@@ -327,7 +327,7 @@ COptionGeneral::COptionGeneral(QWidget* parent) : COptionPage(OptionPage::Genera
 {
     const uint8_t calc = ProgramSwitches().calculatorMode;
     own_ = Radio(2317, "Use Quorvantis calculator");
-    desktop_ = Radio(2318, "Use the default Windows calculator");
+    desktop_ = Radio(2318, "Use the default desktop calculator");
     Group({own_, desktop_}, (calc & 0x80) ? 1 : 0);
     buttons_ = Check(2319, "Show memory buttons", calc & 1);
     value_ = Check(2321, "Show memory value", calc & 2);
