@@ -87,9 +87,11 @@ public:
             box->addButton(b);
         size_t index = size_t(request.defaultButton) < buttons.size() ? size_t(request.defaultButton) : 0;
         box->setDefaultButton(buttons[index]);
-        // The close button answers as Cancel where there is one, else as the default.
-        const QMessageBox::StandardButton escape =
-            box->button(QMessageBox::Cancel) ? QMessageBox::Cancel : buttons[index];
+        // The close button and Escape answer as Cancel where there is one, else as No, else as the
+        // default: taking a question away never answers Yes to it.
+        const QMessageBox::StandardButton escape = box->button(QMessageBox::Cancel) ? QMessageBox::Cancel
+                                                   : box->button(QMessageBox::No)   ? QMessageBox::No
+                                                                                    : buttons[index];
         box->setEscapeButton(escape);
         const int result = box->exec();
         if (!box)

@@ -17,7 +17,7 @@
 #include "shell/FeedLevelPane.h"
 #include "shell/StartupSteps.h"
 #include "tests/realtime/feed/HostilePeer.h"
-#include "tests/realtime/store/RTStoreFixture.h"
+#include "tests/realtime/feed/FeedEngineFixture.h"
 #include "tests/support/FakeMessageBox.h"
 
 #include <algorithm>
@@ -33,32 +33,13 @@ namespace {
 using test::kFri4;
 using test::kMon7;
 
-class FeedClientTest : public test::RTStoreTest {
+class FeedClientTest : public test::FeedEngineTest {
 protected:
     void SetUp() override
     {
-        test::RTStoreTest::SetUp();
         // Other tests clear the engine's hooks: the program's are put back.
         InstallFeedClient();
-        saved_ = Config().optionsA;
-        WriteDay(MakeDay(kFri4, {0x4001, 0x4002}));
-        WriteIndex();
-        Config().optionsA.data()[OptionBlockA::kRealTimeOption] = 1;
-        ClearRTStoppingFlags();
-        TheRTReconnect().attempts = 0;
-        TheRTEngine().failure = 0;
-    }
-    void TearDown() override
-    {
-        StopRTEngine();
-        DeliverPostedMessages();
-        CancelRTReconnect();
-        TheRTReconnect().attempts = 0;
-        TheRTEngine().failure = 0;
-        TheRTEngine().running = false;
-        unsetenv("QV_FEED_SERVER");
-        Config().optionsA = saved_;
-        test::RTStoreTest::TearDown();
+        test::FeedEngineTest::SetUp();
     }
     static void Settings(bool autoConnect, bool alert)
     {
@@ -67,14 +48,6 @@ protected:
         s.disconnectAlert = alert;
         StoreRTFeedSettings(s);
     }
-    // Waits until the condition holds, at most two minutes (a hang guard, not a bound).
-    template <typename F> static bool WaitFor(F condition)
-    {
-        for (int i = 0; i < 2400 && !condition(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return condition();
-    }
-    OptionBlockA saved_;
 };
 
 // A program that never stored the feed settings connects at start, as before the choice existed.

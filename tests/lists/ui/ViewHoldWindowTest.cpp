@@ -111,7 +111,7 @@ TEST_F(ViewHoldWindow, ShowsTheDemoDealingsWithCounts)
     EXPECT_EQ(v.list->columnLayout, SettingLayout(kListKindDealings, v.list->tableSetting));
     v.RenderImage(v.size());
     ASSERT_GE(v.grid().columnCount(), 8);
-    EXPECT_EQ(v.GetListTitle(), "Director and major holdings - Table 1");
+    EXPECT_EQ(v.GetListTitle(), "Director and major holdings - Deal table 1");
     EXPECT_EQ(v.StatusTexts()[0], "All shares");
     EXPECT_EQ(v.StatusTexts()[2], "Director & Major holdings");
     // Over the header strip the first pane names the list window's function key.

@@ -92,5 +92,38 @@ TEST(QtMessageBox, ABoxOutlivesTheWindowItWasShownOver)
     }
 }
 
+// Escape (as the close button) takes a question away: it answers Cancel where the box has one, No
+// where it has that, and never Yes, whichever button is the default.
+TEST(QtMessageBox, EscapeNeverAnswersYes)
+{
+    struct Case {
+        MsgButtons buttons;
+        int defaultButton;
+        MsgAnswer answer;
+    } cases[] = {
+        {MsgButtons::YesNo, 0, MsgAnswer::No},
+        {MsgButtons::YesNoCancel, 0, MsgAnswer::Cancel},
+        {MsgButtons::OkCancel, 0, MsgAnswer::Cancel},
+        {MsgButtons::Ok, 0, MsgAnswer::Ok},
+    };
+    QtBoxes qtBoxes;
+    for (const Case& c : cases) {
+        QWidget frame;
+        frame.show();
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (QMessageBox* box = OpenBox())
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        driver.start(10);
+        MessageRequest request;
+        request.text = "Are you sure you want to delete this entry?";
+        request.buttons = c.buttons;
+        request.defaultButton = c.defaultButton;
+        EXPECT_EQ(QtMessageBoxes().show(request), c.answer) << int(c.buttons);
+        driver.stop();
+    }
+}
+
 } // namespace
 } // namespace qv

@@ -12,7 +12,7 @@
 #include "realtime/feed/RTEngine.h"
 #include "realtime/feed/RTFeedClient.h"
 #include "realtime/feed/RTReconnect.h"
-#include "tests/realtime/store/RTStoreFixture.h"
+#include "tests/realtime/feed/FeedEngineFixture.h"
 
 #include <chrono>
 #include <thread>
@@ -23,37 +23,17 @@ namespace {
 using test::kFri4;
 using test::kMon7;
 
-class HostileFeedTest : public test::RTStoreTest {
+class HostileFeedTest : public test::FeedEngineTest {
 protected:
     void SetUp() override
     {
-        test::RTStoreTest::SetUp();
-        WriteDay(MakeDay(kFri4, {0x4001, 0x4002}));
-        WriteIndex();
-        Config().optionsA.data()[OptionBlockA::kRealTimeOption] = 1;
-        ClearRTStoppingFlags();
-        TheRTReconnect().attempts = 0;
-        TheRTEngine().failure = 0;
+        test::FeedEngineTest::SetUp();
         FeedLimitHook() = [this](FeedLimit kind) { ++told[size_t(kind)]; };
     }
     void TearDown() override
     {
-        StopRTEngine();
-        DeliverPostedMessages();
-        CancelRTReconnect();
         FeedLimitHook() = nullptr;
-        TheRTReconnect().attempts = 0;
-        TheRTEngine().failure = 0;
-        TheRTEngine().running = false;
-        Config().optionsA.data()[OptionBlockA::kRealTimeOption] = 0;
-        test::RTStoreTest::TearDown();
-    }
-    // Waits until the condition holds, at most two minutes (a hang guard, not a bound).
-    template <typename F> static bool WaitFor(F condition)
-    {
-        for (int i = 0; i < 2400 && !condition(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return condition();
+        test::FeedEngineTest::TearDown();
     }
     std::atomic<int> told[size_t(FeedLimit::Count)] = {};
 };

@@ -16,7 +16,7 @@
 #include "realtime/feed/RTReconnect.h"
 #include "shell/FeedClient.h"
 #include "support/ui/Render.h"
-#include "tests/realtime/store/RTStoreFixture.h"
+#include "tests/realtime/feed/FeedEngineFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -93,45 +93,22 @@ TEST_F(FeedConnectDlgTest, AStepSevenShowsSuccessAndCloses)
 // The feed drops while the dialog, told of step 7, waits out its three seconds: the disconnect alert
 // opens over it, the dialog closes and deletes itself on its timer meanwhile, and the alert stays up
 // for its answer. (A box owned by the dialog went with it, freed from under its own loop.)
-class FeedDropDuringDialogTest : public test::RTStoreTest {
+class FeedDropDuringDialogTest : public test::FeedEngineTest {
 protected:
     void SetUp() override
     {
-        test::RTStoreTest::SetUp();
         InstallFeedClient();
-        saved_ = Config().optionsA;
-        WriteDay(MakeDay(test::kFri4, {0x4001, 0x4002}));
-        WriteIndex();
-        Config().optionsA.data()[OptionBlockA::kRealTimeOption] = 1;
+        test::FeedEngineTest::SetUp();
         RTFeedSettings settings = CurrentRTFeedSettings();
         settings.disconnectAlert = true;
         StoreRTFeedSettings(settings);
-        ClearRTStoppingFlags();
-        TheRTReconnect().attempts = 0;
-        TheRTEngine().failure = 0;
         previous_ = SetMessageBoxHost(&QtMessageBoxes());
     }
     void TearDown() override
     {
         SetMessageBoxHost(previous_);
-        StopRTEngine();
-        DeliverPostedMessages();
-        CancelRTReconnect();
-        TheRTReconnect().attempts = 0;
-        TheRTEngine().failure = 0;
-        TheRTEngine().running = false;
-        unsetenv("QV_FEED_SERVER");
-        Config().optionsA = saved_;
-        test::RTStoreTest::TearDown();
+        test::FeedEngineTest::TearDown();
     }
-    // Waits without handling the window's events, at most two minutes (a hang guard, not a bound).
-    template <typename F> static bool WaitFor(F condition)
-    {
-        for (int i = 0; i < 2400 && !condition(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return condition();
-    }
-    OptionBlockA saved_;
     MessageBoxHost* previous_ = nullptr;
 };
 
