@@ -29,6 +29,8 @@ TEST(ColumnSpecTest, CatalogueEntriesByIdAndIndex)
     std::vector<uint8_t> indexed = {2, 'x', 2, 'y', 0};
     std::vector<uint8_t> second = {2, 'p', 0};
     std::vector<uint8_t> third = {2, 'q', 9, 'r'}; // the second entry runs past the table
+    // The program's own tables go back afterwards: later tests look columns up in them.
+    const ColumnCatalogue saved = ColumnCatalogueTables();
     ColumnCatalogueTables() = ColumnCatalogue{main, indexed, second, third};
     auto text = [](std::span<const uint8_t> e) { return std::string(e.begin(), e.end()); };
     struct Case {
@@ -40,5 +42,5 @@ TEST(ColumnSpecTest, CatalogueEntriesByIdAndIndex)
     };
     for (const auto& c : cases)
         EXPECT_EQ(text(GetColumnSpec(c.id, c.index)), c.entry) << c.id << "/" << c.index;
-    ColumnCatalogueTables() = {};
+    ColumnCatalogueTables() = saved;
 }
