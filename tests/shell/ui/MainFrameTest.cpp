@@ -442,26 +442,7 @@ TEST_F(Frame, EveryKeyAMenuShowsRunsItsItemInAWindowOfEachKind)
             SCOPED_TRACE("kind " + std::to_string(kind) + (multiple ? ", several windows" : ", one window"));
             CViewBaseWnd* view = Open(kind, a);
             Activate(view);
-            std::vector<std::pair<QString, uint32_t>> shown;
-            std::set<QString> seen;
-            std::function<void(QMenu&)> walk = [&](QMenu& menu) {
-                for (QAction* action : menu.actions()) {
-                    if (action->menu()) {
-                        walk(*action->menu());
-                        continue;
-                    }
-                    const qsizetype tab = action->text().indexOf(QLatin1Char('\t'));
-                    // A key two menus show belongs to the first: the window's own menus come first.
-                    if (tab >= 0 && action->data().toUInt() != 0 && seen.insert(action->text().mid(tab + 1)).second)
-                        shown.emplace_back(action->text().mid(tab + 1), action->data().toUInt());
-                }
-            };
-            for (int slot : {5, 6, 7})
-                if (QMenu* menu = frame->SlotMenu(slot))
-                    walk(*menu);
-            for (QAction* action : frame->menuBar()->actions())
-                if (action->menu())
-                    walk(*action->menu());
+            const std::vector<test::ShownMenuKey> shown = test::FrameMenuKeysShown(*frame);
             for (const auto& [keys, command] : shown) {
                 // A greyed item's key does nothing, as the item does nothing (a setting not stored).
                 if (!QueryCommandUi(SoftMenuAcceleratorAlias(command)).enabled)

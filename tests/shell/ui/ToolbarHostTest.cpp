@@ -356,33 +356,10 @@ TEST_F(ToolbarFrame, EveryKeyShownBesideAMenuItemWorks)
         MainFrameState().activeKind = kind;
         frame->ReloadMainMenu();
         Commands commands;
-        struct Shown {
-            QString text;
-            uint32_t command;
-        };
-        std::vector<Shown> shown;
-        std::set<QString> seen;
-        std::function<void(QMenu&)> walk = [&](QMenu& menu) {
-            for (QAction* action : menu.actions()) {
-                if (action->menu()) {
-                    walk(*action->menu());
-                    continue;
-                }
-                qsizetype tab = action->text().indexOf(QLatin1Char('\t'));
-                // A key shown twice means the first item reached: the view's own menus come first.
-                if (tab >= 0 && action->data().toUInt() != 0 && seen.insert(action->text().mid(tab + 1)).second)
-                    shown.push_back({action->text().mid(tab + 1), action->data().toUInt()});
-            }
-        };
-        for (int slot : {5, 6, 7})
-            if (QMenu* menu = frame->SlotMenu(slot))
-                walk(*menu);
-        for (QAction* action : frame->menuBar()->actions())
-            if (action->menu())
-                walk(*action->menu());
+        const std::vector<test::ShownMenuKey> shown = test::FrameMenuKeysShown(*frame);
         ASSERT_GT(shown.size(), 10u);
         int pressed = 0;
-        for (const Shown& s : shown) {
+        for (const test::ShownMenuKey& s : shown) {
             for (const QString& part : s.text.split(QStringLiteral(" or "))) {
                 const std::optional<test::MenuKeyPress> press = test::PressForMenuKeyText(part.toStdString());
                 if (!press)
@@ -403,7 +380,7 @@ TEST_F(ToolbarFrame, EveryKeyShownBesideAMenuItemWorks)
         }
         EXPECT_GT(pressed, 10);
         if (keys == kUserKeyOnAll && kind == kViewList) {
-            const auto all = std::find_if(shown.begin(), shown.end(), [](const Shown& s) { return s.command == 26991; });
+            const auto all = std::find_if(shown.begin(), shown.end(), [](const test::ShownMenuKey& s) { return s.command == 26991; });
             ASSERT_NE(all, shown.end());
             EXPECT_EQ(all->text, QStringLiteral("F5 or Ctrl+Q"));
         }

@@ -2,8 +2,15 @@
 #include "support/ui/MenuKeyEvents.h"
 
 #include "shell/MenuTables.h"
+#include "shell/ui/MainFrame.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -101,6 +108,30 @@ std::optional<MenuKeyPress> PressForMenuKeyText(const std::string& shown)
             press.text = QString(QChar(c >= 'A' && c <= 'Z' && !(press.modifiers & Qt::ShiftModifier) ? c + 32 : c));
     }
     return press;
+}
+
+std::vector<ShownMenuKey> FrameMenuKeysShown(CMainFrame& frame)
+{
+    std::vector<ShownMenuKey> shown;
+    std::set<QString> seen;
+    std::function<void(QMenu&)> walk = [&](QMenu& menu) {
+        for (QAction* action : menu.actions()) {
+            if (action->menu()) {
+                walk(*action->menu());
+                continue;
+            }
+            const qsizetype tab = action->text().indexOf(QLatin1Char('\t'));
+            if (tab >= 0 && action->data().toUInt() != 0 && seen.insert(action->text().mid(tab + 1)).second)
+                shown.push_back({action->text().mid(tab + 1), action->data().toUInt()});
+        }
+    };
+    for (int slot : {5, 6, 7})
+        if (QMenu* menu = frame.SlotMenu(slot))
+            walk(*menu);
+    for (QAction* action : frame.menuBar()->actions())
+        if (action->menu())
+            walk(*action->menu());
+    return shown;
 }
 
 } // namespace qv::test

@@ -5,9 +5,15 @@
 #include <Qt>
 #include <QString>
 
+#include <cstdint>
+
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace qv {
+class CMainFrame;
+}
 
 namespace qv::test {
 
@@ -23,5 +29,15 @@ std::vector<std::string> MenuTableKeyTexts();
 // The press a user makes for a key text; nothing for the texts that name no key ("Dbl click",
 // "Any char", the mouse gestures). A key text this table does not know gives Qt::Key_unknown.
 std::optional<MenuKeyPress> PressForMenuKeyText(const std::string& shown);
+
+// A key text the frame's menus show beside an item, with the item's command.
+struct ShownMenuKey {
+    QString text;
+    uint32_t command = 0;
+};
+
+// The key texts of the frame's menus as they stand (the view's own slot menus first, then the menu
+// bar's), each once: a key two items show belongs to the first reached.
+std::vector<ShownMenuKey> FrameMenuKeysShown(CMainFrame& frame);
 
 } // namespace qv::test
