@@ -210,6 +210,8 @@ public:
     int32_t boxFirstColumn() const { return boxFirstColumn_; }
     int32_t boxLowRow() const { return boxLowRow_; }
     int32_t BoxColumnWidth() const { return std::max(attach_.spacing.step, 2); }
+    // A box row's height: the column width, or less where the shown columns need more rows.
+    int32_t BoxRowHeight() const { return boxRowHeight_ > 0 ? boxRowHeight_ : BoxColumnWidth(); }
     // Box mode's moves: a column left or right, a row down or up, the box size zoomed a step in or
     // out (offsets back to auto). False outside box mode.
     bool ScrollBoxes(int direction);
@@ -321,6 +323,7 @@ private:
     int32_t boxRowShift_ = 0;             // rows the price range of the other box charts is moved up
     int32_t boxFirstColumn_ = 0;
     int32_t boxLowRow_ = 0;
+    int32_t boxRowHeight_ = 0;
     BoxDrag boxDrag_;
     std::optional<BoxPick> boxPick_;
     bool boxFitted_ = false;  // the offsets taken as auto (a design preview)

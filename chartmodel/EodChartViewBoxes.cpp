@@ -281,22 +281,27 @@ void EodChartView::FitBoxRange()
     if (!range || !pane)
         return;
     const int32_t w = BoxColumnWidth();
-    const int32_t rows = std::max((pane->bottom - pane->top) / w, 1);
     const int32_t columns = std::max((pane->right - pane->left) / w, 1);
     FitBoxVolumeRange(columns);
+    boxRowHeight_ = 0;
     if (BoxIndexedRows(Style())) {
-        boxLowRow_ = FitBoxRows(ShownBoxPoints(columns), columns, rows, boxFitted_ ? kBoxAuto : boxRowOffset_,
-                                view_.kind == 8);
+        const std::span<const BoxChartPoint> shown = ShownBoxPoints(columns);
+        const BoxChartPoint* leadIn = !shown.empty() && shown.data() != boxPoints_.data() ? shown.data() - 1 : nullptr;
+        boxRowHeight_ = FitBoxRowHeight(shown, leadIn, pane->bottom - pane->top, w);
+        const int32_t h = boxRowHeight_;
+        const int32_t rows = std::max((pane->bottom - pane->top) / h, 1);
+        boxLowRow_ = FitBoxRows(shown, columns, rows, boxFitted_ ? kBoxAuto : boxRowOffset_, view_.kind == 8);
         priceElement_->words[1] = uint32_t(boxLowRow_);
+        priceElement_->extra[2] = uint32_t(h);
         if (Style() == 5) {
-            // Point and figure marks a box at its price: the lowest box's price half a column up.
-            GetBoxPriceRange(*range, pane->top, pane->bottom - w / 2, boxGrid_.Table(), float(w), boxLowRow_);
+            // Point and figure marks a box at its price: the lowest box's price half a row up.
+            GetBoxPriceRange(*range, pane->top, pane->bottom - h / 2, boxGrid_.Table(), float(h), boxLowRow_);
         } else {
             // A Renko brick runs between two grid lines, a box a column width tall.
             const GraphSetting& s = Look();
             const RenkoGrid renko = RenkoGridOf(days_, gs::U16(s, gs::kBoxValue), gs::U8(s, gs::kBoxValueOption),
                                                 BoxOption(kBoxGridOption));
-            GetBoxPriceRange(*range, pane->top, pane->bottom, renko.grid.Table(), float(w), boxLowRow_);
+            GetBoxPriceRange(*range, pane->top, pane->bottom, renko.grid.Table(), float(h), boxLowRow_);
             range->minimum += renko.offset;
             range->maximum += renko.offset;
         }
@@ -380,7 +385,7 @@ std::string EodChartView::DescribeBoxSelection(int32_t x, int32_t y) const
     if (!BoxMode() || !band || !pane || boxPoints_.empty())
         return StringPrintf("%d trading days", BoxChartDays());
     const BoxHit hit = BoxHitTest(x, y, view_.IndexToXScale(&band->scale, boxFirstColumn_), boxFirstColumn_,
-                                  BoxColumnWidth(), pane->bottom, boxLowRow_);
+                                  BoxColumnWidth(), BoxRowHeight(), pane->bottom, boxLowRow_);
     const int32_t column = std::clamp<int32_t>(hit.column, 0, int32_t(boxPoints_.back().step));
     auto at = std::find_if(boxPoints_.begin(), boxPoints_.end(),
                            [&](const BoxChartPoint& p) { return int32_t(p.step) >= column; });
@@ -404,7 +409,7 @@ std::string EodChartView::DescribeBoxUnder(int32_t x, int32_t y) const
     if (!BoxMode() || !band || !pane || boxPoints_.empty())
         return {};
     const BoxHit hit = BoxHitTest(x, y, view_.IndexToXScale(&band->scale, boxFirstColumn_), boxFirstColumn_,
-                                  BoxColumnWidth(), pane->bottom, boxLowRow_);
+                                  BoxColumnWidth(), BoxRowHeight(), pane->bottom, boxLowRow_);
     const BoxChartPoint* point = FindBoxChartPoint(boxPoints_, hit.column, hit.box, BoxIndexedRows(Style()));
     if (!point)
         return {};
@@ -422,7 +427,7 @@ void EodChartView::PickBox(int32_t x, int32_t y)
     if (!BoxMode() || Style() != 5 || !band || !pane || boxPoints_.empty())
         return;
     const BoxHit hit = BoxHitTest(x, y, view_.IndexToXScale(&band->scale, boxFirstColumn_), boxFirstColumn_,
-                                  BoxColumnWidth(), pane->bottom, boxLowRow_);
+                                  BoxColumnWidth(), BoxRowHeight(), pane->bottom, boxLowRow_);
     const int32_t column = std::clamp<int32_t>(hit.column, 0, int32_t(boxPoints_.back().step));
     boxPick_ = BoxPick{column, hit.box};
 }
@@ -434,7 +439,7 @@ std::array<std::string, 2> EodChartView::DescribePick(int32_t x, int32_t y) cons
     if (!boxPick_ || !BoxMode() || Style() != 5 || !band || !pane || boxPoints_.empty())
         return {};
     const BoxHit hit = BoxHitTest(x, y, view_.IndexToXScale(&band->scale, boxFirstColumn_), boxFirstColumn_,
-                                  BoxColumnWidth(), pane->bottom, boxLowRow_);
+                                  BoxColumnWidth(), BoxRowHeight(), pane->bottom, boxLowRow_);
     const BoxPick to{std::clamp<int32_t>(hit.column, 0, int32_t(boxPoints_.back().step)), hit.box};
     const float unit = days_.back().unit > 0 ? days_.back().unit : 0.01f;
     auto price = [&](float value) { return FormatPriceInUnit(value, unit, minor_); };
@@ -458,6 +463,7 @@ bool EodChartView::DragBoxesTo(int32_t x, int32_t y)
     area.top = pane->top;
     area.bottom = pane->bottom;
     area.columnWidth = BoxColumnWidth();
+    area.rowHeight = BoxRowHeight();
     // Only point and figure counts boxes from 0; the other charts' rows shift either way.
     area.belowZero = !BoxIndexedRows(Style()) || view_.kind == 8;
     const BoxHit offsets = DragBoxes(boxDrag_, x, y, area);
@@ -476,7 +482,7 @@ std::vector<BoxAxisLabel> EodChartView::BoxAxisLabels(int32_t textHeight) const
     const GraphPane* pane = view_.FindPane(kPanePrice);
     if (!BoxMode() || Style() != 5 || !pane || boxPoints_.empty())
         return {};
-    return BoxPriceAxisLabels(boxGrid_, boxLowRow_, BoxColumnWidth(), pane->top, pane->bottom, textHeight);
+    return BoxPriceAxisLabels(boxGrid_, boxLowRow_, BoxRowHeight(), pane->top, pane->bottom, textHeight);
 }
 
 std::vector<int32_t> EodChartView::BoxGridRowLines() const
@@ -484,7 +490,7 @@ std::vector<int32_t> EodChartView::BoxGridRowLines() const
     const GraphPane* pane = view_.FindPane(kPanePrice);
     if (!BoxMode() || !pane || boxPoints_.empty() || !BoxOption(kBoxGridOption))
         return {};
-    return BoxGridRows(BoxColumnWidth(), pane->top, pane->bottom);
+    return BoxGridRows(BoxRowHeight(), pane->top, pane->bottom);
 }
 
 std::vector<EodChartView::ScreenLine> EodChartView::FortyFiveDegreeLines() const
@@ -498,9 +504,9 @@ std::vector<EodChartView::ScreenLine> EodChartView::FortyFiveDegreeLines() const
     const uint32_t enabled = gs::U32(s, gs::kSupportResist) & 15;
     if (!enabled)
         return out;
-    const int32_t w = BoxColumnWidth();
-    const int32_t lastShown = boxFirstColumn_ + (pane->right - pane->left) / w;
-    auto y = [&](int32_t box) { return int32_t(pane->bottom - (double(box) - boxLowRow_ + 0.5) * w); };
+    const int32_t lastShown = boxFirstColumn_ + (pane->right - pane->left) / BoxColumnWidth();
+    const int32_t h = BoxRowHeight();
+    auto y = [&](int32_t box) { return int32_t(pane->bottom - (double(box) - boxLowRow_ + 0.5) * h); };
     auto x = [&](int32_t column) { return view_.IndexToXScale(&band->scale, column); };
     for (const FortyFiveLine& line : TraceFortyFiveDegreeLines(boxPoints_, enabled)) {
         ScreenLine l;
@@ -524,8 +530,8 @@ int32_t EodChartView::BoxColumnOfX(int32_t x) const
     const TimeBand* band = view_.timeBands;
     if (!band)
         return 0;
-    return BoxHitTest(x, 0, view_.IndexToXScale(&band->scale, boxFirstColumn_), boxFirstColumn_, BoxColumnWidth(), 0,
-                      0)
+    return BoxHitTest(x, 0, view_.IndexToXScale(&band->scale, boxFirstColumn_), boxFirstColumn_, BoxColumnWidth(),
+                      BoxRowHeight(), 0, 0)
         .column;
 }
 

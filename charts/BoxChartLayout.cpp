@@ -49,21 +49,40 @@ int32_t FitBoxRows(std::span<const BoxChartPoint> points, int32_t columns, int32
     return belowZero ? offset : std::max(offset, 0);
 }
 
+int32_t FitBoxRowHeight(std::span<const BoxChartPoint> shown, const BoxChartPoint* leadIn, int32_t paneHeight,
+                        int32_t columnWidth)
+{
+    if (shown.empty())
+        return columnWidth;
+    const auto [low, high] = std::minmax_element(shown.begin(), shown.end(),
+                                                 [](const BoxChartPoint& a, const BoxChartPoint& b) { return a.box < b.box; });
+    const int64_t span = int64_t(high->box) - low->box;
+    // The first column's boxes run from the one beside the lead-in's: on that side the centred
+    // window must leave that much room more.
+    const int64_t beyond = leadIn ? std::max<int64_t>({0, int64_t(low->box) - leadIn->box, int64_t(leadIn->box) - high->box}) : 0;
+    const int64_t rows = span + 2 * beyond + 3;
+    const int64_t height = paneHeight / rows;
+    if (height >= columnWidth)
+        return columnWidth;
+    return int32_t(std::max<int64_t>(height, std::min(kMinBoxRowHeight, columnWidth)));
+}
+
 uint8_t ZoomBoxStep(uint8_t spacingByte, int delta)
 {
     const int step = std::clamp((spacingByte & 15) + delta, 0, 8);
     return uint8_t((spacingByte & 0xF0) | step);
 }
 
-BoxHit BoxHitTest(int32_t x, int32_t y, int32_t firstX, int32_t firstColumn, int32_t columnWidth, int32_t bottom,
-                  int32_t rowOffset)
+BoxHit BoxHitTest(int32_t x, int32_t y, int32_t firstX, int32_t firstColumn, int32_t columnWidth, int32_t rowHeight,
+                  int32_t bottom, int32_t rowOffset)
 {
     const int32_t w = std::max(columnWidth, 1);
+    const int32_t h = std::max(rowHeight, 1);
     BoxHit hit;
     const int32_t dx = x - firstX + w / 2;
     hit.column = firstColumn + (dx >= 0 ? dx / w : -((-dx + w - 1) / w));
     const int32_t dy = bottom - y;
-    hit.box = rowOffset + (dy >= 0 ? dy / w : -((-dy + w - 1) / w));
+    hit.box = rowOffset + (dy >= 0 ? dy / h : -((-dy + h - 1) / h));
     return hit;
 }
 
@@ -136,11 +155,12 @@ float BoxVolumeHigh(std::span<const BoxChartPoint> points, const BoxViewWindow& 
 BoxHit DragBoxes(BoxDrag& drag, int32_t x, int32_t y, const BoxDragArea& area)
 {
     const int32_t w = std::max(area.columnWidth, 1);
+    const int32_t h = area.rowHeight > 0 ? area.rowHeight : w;
     auto holdX = [&](int32_t v) { return std::clamp(v, area.left - 1, area.right + 2); };
     auto holdY = [&](int32_t v) { return std::clamp(v, area.top - 1, area.bottom + 2); };
     BoxHit offsets;
     offsets.column = drag.savedColumn + (holdX(drag.startX) - holdX(x)) / w;
-    offsets.box = drag.savedRow + (holdY(y) - holdY(drag.startY)) / w;
+    offsets.box = drag.savedRow + (holdY(y) - holdY(drag.startY)) / h;
     if (offsets.box <= 0 && !area.belowZero) {
         offsets.box = 0;
         drag.savedRow = 0;
@@ -149,18 +169,18 @@ BoxHit DragBoxes(BoxDrag& drag, int32_t x, int32_t y, const BoxDragArea& area)
     return offsets;
 }
 
-int32_t BoxValueToY(int32_t box, int32_t lowRow, int32_t columnWidth, int32_t top, int32_t bottom)
+int32_t BoxValueToY(int32_t box, int32_t lowRow, int32_t rowHeight, int32_t top, int32_t bottom)
 {
-    const double y = bottom - (double(box) - lowRow + 0.5) * columnWidth;
+    const double y = bottom - (double(box) - lowRow + 0.5) * rowHeight;
     return int32_t(std::clamp<double>(std::floor(y + 0.5), top, bottom));
 }
 
-std::vector<BoxAxisLabel> BoxPriceAxisLabels(const BoxGrid& grid, int32_t lowRow, int32_t columnWidth, int32_t top,
+std::vector<BoxAxisLabel> BoxPriceAxisLabels(const BoxGrid& grid, int32_t lowRow, int32_t rowHeight, int32_t top,
                                              int32_t bottom, int32_t textHeight)
 {
     std::vector<BoxAxisLabel> labels;
     const BoxTable table = grid.Table();
-    const int32_t w = std::max(columnWidth, 1);
+    const int32_t w = std::max(rowHeight, 1);
     // A grid of one band or of percentages keeps the ticked axis.
     if (table.percentage || table.bandCount < 2 || !grid.Valid())
         return labels;
@@ -192,10 +212,10 @@ std::vector<BoxAxisLabel> BoxPriceAxisLabels(const BoxGrid& grid, int32_t lowRow
     return labels;
 }
 
-std::vector<int32_t> BoxGridRows(int32_t columnWidth, int32_t top, int32_t bottom)
+std::vector<int32_t> BoxGridRows(int32_t rowHeight, int32_t top, int32_t bottom)
 {
     std::vector<int32_t> rows;
-    const int32_t w = std::max(columnWidth, 1);
+    const int32_t w = std::max(rowHeight, 1);
     for (int32_t y = bottom - w; y > top; y -= w)
         rows.push_back(y);
     return rows;

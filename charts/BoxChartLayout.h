@@ -29,6 +29,17 @@ int32_t FitBoxColumns(int32_t lastStep, int32_t fit, int32_t offset);
 int32_t FitBoxRows(std::span<const BoxChartPoint> points, int32_t columns, int32_t rows, int32_t offset,
                    bool belowZero);
 
+// The smallest pixel height a box row is squeezed to.
+constexpr int32_t kMinBoxRowHeight = 3;
+
+// The pixel height of a box row of a chart whose points carry box numbers. A box is as tall as its
+// column is wide, unless the shown points (`shown`, and `leadIn`, the point the first shown column
+// turns from, when there is one) span more rows than a pane `paneHeight` tall then holds with the
+// room FitBoxRows centres them in: the rows are then made lower until every shown box fits, though
+// not below kMinBoxRowHeight (the chart is then cut, and moved up and down by hand).
+int32_t FitBoxRowHeight(std::span<const BoxChartPoint> shown, const BoxChartPoint* leadIn, int32_t paneHeight,
+                        int32_t columnWidth);
+
 // The bar-spacing byte zoomed by `delta` steps: the low 4 bits clamped to 0-8, the margin kept.
 uint8_t ZoomBoxStep(uint8_t spacingByte, int delta);
 
@@ -38,7 +49,7 @@ struct BoxHit {
     int32_t box = 0;
 };
 BoxHit BoxHitTest(int32_t x, int32_t y, int32_t firstX, int32_t firstColumn, int32_t columnWidth,
-                  int32_t bottom, int32_t rowOffset);
+                  int32_t rowHeight, int32_t bottom, int32_t rowOffset);
 
 // The chart of price display style 5-8 over the days up to endDate (point and figure: every day), by
 // the setting's box value, kind, reversal, box options and line count; `grid` gets the
@@ -89,6 +100,7 @@ struct BoxDragArea {
     int32_t left = 0, right = 0, top = 0, bottom = 0;
     int32_t columnWidth = 1;
     bool belowZero = false;
+    int32_t rowHeight = 0; // 0: as tall as a column is wide
 };
 BoxHit DragBoxes(BoxDrag& drag, int32_t x, int32_t y, const BoxDragArea& area);
 
@@ -99,17 +111,17 @@ struct BoxAxisLabel {
     bool bound = false;
 };
 // The labels of a banded grid (variable and volatility boxes) on a pane whose bottom row holds box
-// `lowRow`, `columnWidth` pixels a box: every band's lower bound within the pane, and between them
-// every k-th box from the bound up, k = max(1, 2 x text height / column width), the labels at least
+// `lowRow`, `rowHeight` pixels a box: every band's lower bound within the pane, and between them
+// every k-th box from the bound up, k = max(1, 2 x text height / row height), the labels at least
 // half a text height inside the pane. Top down.
-std::vector<BoxAxisLabel> BoxPriceAxisLabels(const BoxGrid& grid, int32_t lowRow, int32_t columnWidth, int32_t top,
+std::vector<BoxAxisLabel> BoxPriceAxisLabels(const BoxGrid& grid, int32_t lowRow, int32_t rowHeight, int32_t top,
                                              int32_t bottom, int32_t textHeight);
 // The y of the centre of box `box`, held within [top, bottom].
-int32_t BoxValueToY(int32_t box, int32_t lowRow, int32_t columnWidth, int32_t top, int32_t bottom);
+int32_t BoxValueToY(int32_t box, int32_t lowRow, int32_t rowHeight, int32_t top, int32_t bottom);
 
 // The box grid's rows: a line at every box edge from the pane's bottom (the edges of the boxes whose
 // centres BoxValueToY gives) to its top.
-std::vector<int32_t> BoxGridRows(int32_t columnWidth, int32_t top, int32_t bottom);
+std::vector<int32_t> BoxGridRows(int32_t rowHeight, int32_t top, int32_t bottom);
 
 // The texts under a box chart's columns, from the (first date, x) of each shown column: a change of
 // year gives "'%02i ", a change of month alone the month's abbreviation. A label closer than `gap`

@@ -813,12 +813,16 @@ void GraphPainter::DrawPointFigure(Walk& walk)
     const GraphPane& pane = walk.pane;
     const int32_t p = int32_t(element.extra[0]);
     const int32_t inset = int32_t(element.extra[1]);
+    // A box row lower than its column is wide, where the shown columns need more rows than square
+    // boxes leave room for.
+    const int32_t rowHeight = element.extra[2] > 0 ? int32_t(element.extra[2]) : p;
+    const int32_t rowInset = std::min(inset, rowHeight / 3);
     const int32_t b0 = int32_t(element.words[1]);
     if (p < 1 || walk.points.empty() || !walk.series.timeScale)
         return;
     QFont probe = LabelFont(12);
     int32_t zeroHeight = std::max(1, QFontMetrics(probe, painter_.device()).height());
-    int32_t monthSize = 12 * p / zeroHeight + 1;
+    int32_t monthSize = 12 * std::min(p, rowHeight) / zeroHeight + 1;
     bool months = (element.flags & kPointFigureMonths) && monthSize >= (printing_ ? 3 : 6);
     QFont monthFont = LabelFont(monthSize);
     QFontMetrics metrics(monthFont, painter_.device());
@@ -837,8 +841,8 @@ void GraphPainter::DrawPointFigure(Walk& walk)
         int32_t column = LoadI32(point.record + 8);
         int32_t boxNumber = LoadI32(point.record + 12);
         if (!started) {
-            int32_t y = (b0 - boxNumber) * p + pane.bottom;
-            box.setCoords(firstX + inset - p / 2, y - p + inset, firstX + p / 2 - inset, y - inset);
+            int32_t y = (b0 - boxNumber) * rowHeight + pane.bottom;
+            box.setCoords(firstX + inset - p / 2, y - rowHeight + rowInset, firstX + p / 2 - inset, y - rowInset);
             previousBox = boxNumber;
             previousColumn = column;
             previousLastMonth = int32_t(lastMonth);
@@ -853,7 +857,7 @@ void GraphPainter::DrawPointFigure(Walk& walk)
         bool rising = boxNumber > previousBox;
         int colour = rising ? 0 : 1;
         for (int32_t k = 0; k < n; ++k) {
-            box.translate(0, rising ? -p : p);
+            box.translate(0, rising ? -rowHeight : rowHeight);
             bool outside = printing_ ? (box.top() < pane.top || box.bottom() > pane.bottom)
                                      : (box.bottom() < pane.top || box.top() > pane.bottom);
             if (outside)

@@ -60,6 +60,37 @@ TEST(BoxChartLayout, FitBoxRowsCentresTheLastPointsAndKeepsAboveZero)
     EXPECT_EQ(FitBoxRows(low, 5, 20, -4, false), 0);
 }
 
+TEST(BoxChartLayout, RowsAreSquareWhereTheShownBoxesFitAndLowerWhereTheyDoNot)
+{
+    // {lowest shown box, highest, lead-in box (-1: none), pane height, column width, row height}
+    struct Case {
+        int32_t low, high, leadIn, pane, width, height;
+    };
+    const Case cases[] = {
+        {40, 50, -1, 300, 10, 10}, // 11 boxes and room: square
+        {0, 97, -1, 300, 10, 3},   // 100 rows wanted in 300 pixels
+        {0, 57, -1, 300, 10, 5},
+        {40, 50, 10, 300, 10, 4},  // the first column turns from 30 boxes below: room for it both ways
+        {40, 50, 45, 300, 10, 10}, // a lead-in among the shown boxes asks nothing more
+        {0, 500, -1, 300, 10, kMinBoxRowHeight}, // never below the least height: the chart is cut
+        {0, 500, -1, 300, 2, 2},   // nor above the column width
+    };
+    for (const Case& c : cases) {
+        const auto shown = Boxes({{5, c.low}, {6, c.high}});
+        const BoxChartPoint lead{0, 0, 4, c.leadIn, 0, 0};
+        const int32_t h = FitBoxRowHeight(shown, c.leadIn >= 0 ? &lead : nullptr, c.pane, c.width);
+        EXPECT_EQ(h, c.height) << c.low << "-" << c.high << " lead-in " << c.leadIn;
+        if (c.high - c.low + 2 > c.pane / h)
+            continue;
+        // At that height the centred window holds every shown box and the lead-in's neighbour.
+        const int32_t rows = c.pane / h;
+        const int32_t low = FitBoxRows(shown, 2, rows, kBoxAuto, false);
+        EXPECT_LE(low, std::min(c.low, c.leadIn >= 0 ? c.leadIn + 1 : c.low));
+        EXPECT_GE(low + rows - 1, std::max(c.high, c.leadIn >= 0 ? c.leadIn - 1 : c.high));
+    }
+    EXPECT_EQ(FitBoxRowHeight({}, nullptr, 300, 10), 10);
+}
+
 TEST(BoxChartLayout, ZoomStepsClampToZeroToEightAndKeepTheMargin)
 {
     uint8_t spacing = 0x30;
@@ -80,7 +111,7 @@ TEST(BoxChartLayout, HitTestFindsTheColumnAndBoxUnderAPoint)
         {105, 295, 5, 20}, {100, 290, 5, 21}, {99, 301, 4, 19}, {134, 200, 8, 30}, {91, 300, 4, 20},
     };
     for (const Case& c : cases) {
-        const BoxHit hit = BoxHitTest(c.x, c.y, 105, 5, 10, 300, 20);
+        const BoxHit hit = BoxHitTest(c.x, c.y, 105, 5, 10, 10, 300, 20);
         EXPECT_EQ(hit.column, c.column) << c.x;
         EXPECT_EQ(hit.box, c.box) << c.y;
     }
@@ -160,6 +191,10 @@ TEST(BoxChartLayout, DraggingMovesTheOffsetsWithThePointer)
     // A view that may go below 0 is not held.
     BoxDrag free{250, 150, 20, 5};
     EXPECT_EQ(DragBoxes(free, 250, 90, {0, 500, 0, 300, 10, true}).box, -1);
+    // Rows lower than the columns are wide move a box for every row's height.
+    BoxDrag low{250, 150, 20, 5};
+    EXPECT_EQ(DragBoxes(low, 250, 180, {0, 500, 0, 300, 10, false, 5}).box, 11);
+    EXPECT_EQ(BoxHitTest(105, 285, 105, 5, 10, 5, 300, 20).box, 23);
 }
 
 TEST(BoxChartLayout, BandedAxisLabelsEveryBandBoundAndEveryKthBoxBetween)

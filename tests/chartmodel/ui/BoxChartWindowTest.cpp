@@ -218,20 +218,21 @@ TEST_F(BoxChartWindow, ADragMovesTheColumnsAndBoxesWithThePointer)
     Show(27217);
     const GraphPane* price = chart.FindPane(kPanePrice);
     ASSERT_NE(price, nullptr);
-    const int32_t w = chart.eod.BoxColumnWidth();
+    const int32_t w = chart.eod.BoxColumnWidth(), h = chart.eod.BoxRowHeight();
     const int32_t x = LastColumnX(), row = chart.eod.boxLowRow();
     const QPoint middle((price->left + price->right) / 2, (price->top + price->bottom) / 2);
     // Three columns to the left and four boxes down: the chart follows the pointer.
-    Drag(middle, middle + QPoint(-3 * w, 4 * w));
+    Drag(middle, middle + QPoint(-3 * w, 4 * h));
     EXPECT_EQ(LastColumnX(), x - 3 * w);
     EXPECT_EQ(chart.eod.boxLowRow(), row + 4);
     EXPECT_EQ(chart.modeRecord.mode, uint32_t(kModeIdle));
     // With boxes near 0, dragged far up the lowest box stops at 0.
     gs::SetU16(Setting(), gs::kBoxValue, 5000);
     Show(27217);
-    Drag(middle, middle + QPoint(0, 3 * w));
+    const int32_t tall = chart.eod.BoxRowHeight();
+    Drag(middle, middle + QPoint(0, 3 * tall));
     ASSERT_GT(chart.eod.boxLowRow(), 0);
-    Drag(middle, middle + QPoint(0, -(chart.eod.boxLowRow() + 5) * w));
+    Drag(middle, middle + QPoint(0, -(chart.eod.boxLowRow() + 5) * tall));
     EXPECT_EQ(chart.eod.boxLowRow(), 0);
     // Off box mode a drag selects a time range as before.
     gs::SetU8(Setting(), gs::kPriceDisplay, 0);
@@ -256,8 +257,8 @@ TEST_F(BoxChartWindow, TheReadoutNamesTheBoxUnderThePointerAndNoColumnOffTheChar
         Show(c.command);
         const BoxChartPoint& last = chart.eod.boxPoints().back();
         const GraphPane* price = chart.FindPane(kPanePrice);
-        const int32_t w = chart.eod.BoxColumnWidth();
-        const QPoint at(LastColumnX(), price->bottom - (last.box - chart.eod.boxLowRow()) * w - w / 2);
+        const int32_t h = chart.eod.BoxRowHeight();
+        const QPoint at(LastColumnX(), price->bottom - (last.box - chart.eod.boxLowRow()) * h - h / 2);
         Mouse(QEvent::MouseMove, at, Qt::NoButton);
         std::array<std::string, 3> texts;
         chart.eod.FillStatusTexts(texts, true, false);
@@ -332,7 +333,7 @@ TEST_F(BoxChartWindow, TheGridAndTheBandedAxisFollowTheSetting)
     gs::SetU16(Setting(), gs::kBoxChartFlags, 0x20);
     Show(27217);
     const GraphPane* price = chart.FindPane(kPanePrice);
-    EXPECT_EQ(gridRows(), (price->bottom - price->top - 1) / chart.eod.BoxColumnWidth());
+    EXPECT_EQ(gridRows(), (price->bottom - price->top - 1) / chart.eod.BoxRowHeight());
     test::SaveRender(Grab(), "box-charts/point-figure-variable-grid");
     // Fixed boxes keep the ticked axis.
     gs::SetU8(Setting(), gs::kBoxValueOption, 0);
@@ -392,13 +393,44 @@ TEST_F(BoxChartWindow, TheDesignPreviewFitsTheChartWhereverTheWindowScrolled)
     EXPECT_EQ(LastColumnX(), x + 30 * w);
 }
 
+TEST_F(BoxChartWindow, EveryShownColumnStaysInsideALowWindow)
+{
+    // A low window over years of fine boxes: square boxes would leave the earlier columns above or
+    // below the pane. Point and figure and Renko alike lower their rows until every shown box fits.
+    chart.resize(900, 300);
+    for (uint32_t command : {27217u, 27251u}) {
+        SCOPED_TRACE(command);
+        Show(command);
+        const GraphPane* price = chart.FindPane(kPanePrice);
+        ASSERT_NE(price, nullptr);
+        const int32_t w = chart.eod.BoxColumnWidth(), h = chart.eod.BoxRowHeight();
+        EXPECT_LT(h, w) << "the history spans more boxes than square rows hold";
+        const auto& points = chart.eod.boxPoints();
+        const int32_t first = chart.eod.boxFirstColumn();
+        const int32_t last = first + (price->right - price->left) / w - 1;
+        const int32_t low = chart.eod.boxLowRow(), high = low + (price->bottom - price->top) / h - 1;
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (int32_t(points[i].step) < first || int32_t(points[i].step) > last)
+                continue;
+            EXPECT_GE(points[i].box, low) << "column " << points[i].step;
+            EXPECT_LE(points[i].box, high) << "column " << points[i].step;
+        }
+        test::SaveRender(Grab(), command == 27217 ? "box-charts/point-figure-low-window" : "box-charts/renko-low-window");
+    }
+    // Where the boxes fit, they stay square.
+    chart.resize(900, 640);
+    gs::SetU16(Setting(), gs::kBoxValue, 2000);
+    Show(27217);
+    EXPECT_EQ(chart.eod.BoxRowHeight(), chart.eod.BoxColumnWidth());
+}
+
 TEST_F(BoxChartWindow, AClickPicksABoxThatTheReadoutCountsFrom)
 {
     Show(27217);
     const BoxChartPoint& last = chart.eod.boxPoints().back();
     const GraphPane* price = chart.FindPane(kPanePrice);
-    const int32_t w = chart.eod.BoxColumnWidth();
-    auto boxY = [&](int32_t box) { return price->bottom - (box - chart.eod.boxLowRow()) * w - w / 2; };
+    const int32_t h = chart.eod.BoxRowHeight();
+    auto boxY = [&](int32_t box) { return price->bottom - (box - chart.eod.boxLowRow()) * h - h / 2; };
     const QPoint at(LastColumnX(), boxY(last.box));
     Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
