@@ -338,7 +338,10 @@ bool CViewListBase::DrawInit(const QSize& size, bool onScreen)
     if (kind != 4) {
         int stored = GetSettingSort(kind, SettingNumber(), list->tradeMarket);
         int current = (list->sortColumn + 1) * list->sortDirection;
-        if ((stored != current || !list->sorted) && stored != 0 && stored != -1) {
+        // Sorted rows marked unsorted (their sort column was removed) keep their order, with no
+        // triangle, until the user sorts again.
+        const bool markedUnsorted = list->sortColumn < 0 && list->sorted;
+        if (!markedUnsorted && (stored != current || !list->sorted) && stored != 0 && stored != -1) {
             SortKeepingCurrentRow(list, stored);
             // A sort running elsewhere (this paint came from its progress text) refused or stopped
             // this one: paint again once it is over, so that the rows shown follow the heading.

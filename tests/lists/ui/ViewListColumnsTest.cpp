@@ -727,6 +727,46 @@ TEST_F(ViewListColumns, RemovingANotesColumnDeletesItsNotesOnYes)
     }
 }
 
+// Removing the sorted column keeps the rows in their order and draws no sort triangle, on that paint
+// and the next, until the user sorts again.
+TEST_F(ViewListColumns, RemovingTheSortedColumnKeepsTheRowsAndDrawsNoTriangle)
+{
+    auto rowIds = [&] {
+        std::vector<uint16_t> ids;
+        for (int32_t i = 0; i < ShareListCount(list_); ++i)
+            ids.push_back(EntryRecordId(list_->entries[i]));
+        return ids;
+    };
+    auto triangles = [&] {
+        const auto& ops = view_->lastOps();
+        return std::count_if(ops.begin(), ops.end(), [](const PaintOp& op) { return op.step == PaintStep::Triangle; });
+    };
+    // The names descending: the fill's order reversed.
+    const int name = ColumnOfCode(15);
+    ASSERT_GT(name, 0);
+    const std::vector<uint16_t> filled = rowIds();
+    view_->SetCursorColumn(name);
+    ASSERT_TRUE(view_->RunListCommand(20177));
+    ASSERT_TRUE(view_->RunListCommand(20177));
+    Paint();
+    ASSERT_EQ(list_->sortColumn, name);
+    ASSERT_EQ(triangles(), 1);
+    const std::vector<uint16_t> sorted = rowIds();
+    ASSERT_NE(sorted, filled);
+    view_->SetCursorColumn(name);
+    ASSERT_TRUE(view_->RunListCommand(20176));
+    for (int paint = 0; paint < 2; ++paint) {
+        Paint();
+        EXPECT_EQ(triangles(), 0) << "paint " << paint;
+        EXPECT_EQ(rowIds(), sorted) << "paint " << paint;
+    }
+    // Sorting again brings the triangle back.
+    view_->SetCursorColumn(1);
+    ASSERT_TRUE(view_->RunListCommand(20177));
+    Paint();
+    EXPECT_EQ(triangles(), 1);
+}
+
 // "Edit note" (26229, or a double click on a notes cell) shows the row's note under the column's
 // heading and the share's name and stores what the dialog answers: a new text, "" to delete, or
 // nothing on Cancel. Without a notes column the command is greyed.
