@@ -29,6 +29,14 @@ std::vector<uint8_t> DefaultDetailItems()
     return s;
 }
 
+std::vector<uint8_t> FirstRunDetailItems()
+{
+    std::vector<uint8_t> s = {0, 1, 5, 6, 9, 10, 13, 14, 18};
+    for (uint8_t i = 20; i <= 34; ++i)
+        s.push_back(i);
+    return s;
+}
+
 std::vector<uint8_t> ReadDetailSelection(std::span<const uint8_t> bytes)
 {
     std::vector<uint8_t> s;

@@ -19,8 +19,10 @@ inline constexpr int kDetailItemCount = 63;
 extern const std::array<uint8_t, kDetailItemCount> kDetailItemCodes;
 inline constexpr uint8_t kDetailListEnd = 255;
 
-// The "Default" items, in table order: what the details page shows until the user chooses.
+// The chooser's "Default" items, in table order.
 std::vector<uint8_t> DefaultDetailItems();
+// The items the details page shows until the user chooses: a list with no end mark, or never written.
+std::vector<uint8_t> FirstRunDetailItems();
 // A stored selection (indices ended by 255) read back; indices out of range or repeated are dropped.
 std::vector<uint8_t> ReadDetailSelection(std::span<const uint8_t> bytes);
 // The indices followed by the end mark.

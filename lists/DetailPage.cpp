@@ -44,7 +44,7 @@ void StoreColour(uint8_t* p, uint32_t c)
 std::vector<int> DetailItemIndexes(const uint8_t* list)
 {
     const bool ended = std::find(list, list + kDetailListBytes, kDetailListEnd) != list + kDetailListBytes;
-    const std::vector<uint8_t> items = ended ? ReadDetailSelection({list, size_t(kDetailListBytes)}) : DefaultDetailItems();
+    const std::vector<uint8_t> items = ended ? ReadDetailSelection({list, size_t(kDetailListBytes)}) : FirstRunDetailItems();
     return std::vector<int>(items.begin(), items.end());
 }
 
@@ -100,9 +100,9 @@ DetailSettings ReadDetailSettings(const OptionBlockB& block)
     const uint8_t* b = block.data();
     std::copy_n(b + OptionBlockB::kDetailSettings, kDetailListBytes, s.items.begin());
     if (!(b[kOptions] & kOptionsWritten)) {
-        // A block never written: the default items.
+        // A block never written: the first run's items.
         s.items.fill(kDetailListEnd);
-        const auto defaults = DefaultDetailItems();
+        const auto defaults = FirstRunDetailItems();
         std::copy(defaults.begin(), defaults.end(), s.items.begin());
         return s;
     }

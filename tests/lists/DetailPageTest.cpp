@@ -51,10 +51,11 @@ TEST(DetailPage, ItemListsDefaultsAndTheWholeTable)
     EXPECT_EQ(kDetailItemCodes[34], 5);
     EXPECT_EQ(kDetailItemCodes[62], 111);
     std::array<uint8_t, kDetailListBytes> list{};
-    // No end mark: the default items, the same the item chooser's "Default" includes.
-    const std::vector<uint8_t> defaults = DefaultDetailItems();
+    // No end mark: the first run's 24 items, not the 26 the item chooser's "Default" includes.
+    const std::vector<uint8_t> defaults = FirstRunDetailItems();
     EXPECT_EQ(DetailItemIndexes(list.data()), std::vector<int>(defaults.begin(), defaults.end()));
-    EXPECT_EQ(defaults.size(), 26u);
+    EXPECT_EQ(defaults, (std::vector<uint8_t>{0, 1, 5, 6, 9, 10, 13, 14, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+                                              30, 31, 32, 33, 34}));
     list.fill(0);
     list[0] = kDetailListEnd;
     EXPECT_TRUE(DetailItemIndexes(list.data()).empty());
@@ -66,7 +67,7 @@ TEST(DetailPage, ItemListsDefaultsAndTheWholeTable)
 TEST(DetailPage, SettingsRoundTripThroughTheirBytesOnly)
 {
     OptionBlockB block;
-    const std::vector<uint8_t> defaults = DefaultDetailItems();
+    const std::vector<uint8_t> defaults = FirstRunDetailItems();
     EXPECT_EQ(DetailItemIndexes(ReadDetailSettings(block).items.data()), std::vector<int>(defaults.begin(), defaults.end()));
     DetailSettings s;
     s.items.fill(kDetailListEnd);
