@@ -44,7 +44,7 @@ struct ShareList {
     int32_t sortColumn;          // 0-based column of the list's column layout
     int32_t tableSetting;        // table setting (Table 1-12) whose layout the list uses
     uint8_t changed;
-    uint8_t flag2;
+    uint8_t unsortedMark;        // the sorted column was removed: no triangle, the rows kept, until a sort
     uint8_t viewState1;
     uint8_t viewState2;
     int32_t sourceNumber;        // the source's number, -1 without a source

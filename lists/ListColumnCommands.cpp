@@ -181,7 +181,7 @@ bool RemoveListColumn(ShareList* list, int kind, int column)
     StoreSortColumn(list, kind);
     // Column 0 ascending is stored, but the rows are not sorted by anything shown: no triangle.
     if (unsorted)
-        list->sortColumn = -1;
+        list->unsortedMark = 1;
     RedrawListViews(list, kind);
     return true;
 }

@@ -976,6 +976,7 @@ int SortRows(ShareList* list, int n, bool force)
     list->sorted = SortStop ? 0 : 1;
     list->sortedNeighbour = 0;
     list->sortColumn = column;
+    list->unsortedMark = 0;
     ShowSortProgress("", 0);
     SortBusy = 0;
     return result;

@@ -338,10 +338,8 @@ bool CViewListBase::DrawInit(const QSize& size, bool onScreen)
     if (kind != 4) {
         int stored = GetSettingSort(kind, SettingNumber(), list->tradeMarket);
         int current = (list->sortColumn + 1) * list->sortDirection;
-        // Sorted rows marked unsorted (their sort column was removed) keep their order, with no
-        // triangle, until the user sorts again.
-        const bool markedUnsorted = list->sortColumn < 0 && list->sorted;
-        if (!markedUnsorted && (stored != current || !list->sorted) && stored != 0 && stored != -1) {
+        // Rows marked unsorted (their sort column was removed) keep their order until a sort.
+        if (!list->unsortedMark && (stored != current || !list->sorted) && stored != 0 && stored != -1) {
             SortKeepingCurrentRow(list, stored);
             // A sort running elsewhere (this paint came from its progress text) refused or stopped
             // this one: paint again once it is over, so that the rows shown follow the heading.
@@ -426,6 +424,7 @@ void CViewListBase::PlanTable(const ListGrid& grid, const ListHeadings& headings
     heading.viewKind = kind;
     heading.sortColumn = list->sortColumn;
     heading.sortDirection = list->sortDirection;
+    heading.unsorted = list->unsortedMark != 0;
     heading.onScreen = onScreen;
     PlanHeadings(ops_, grid, headings, style, bold, heading);
     BodyPaint body;

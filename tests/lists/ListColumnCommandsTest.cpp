@@ -76,7 +76,8 @@ TEST_F(ListColumnCommands, RemovingTheSortedColumnLeavesColumnZeroAscendingAndUn
 {
     ASSERT_TRUE(RemoveListColumn(a_, kListKindShares, 6));
     EXPECT_EQ(GetSettingSort(kListKindShares, 1), 1);
-    EXPECT_EQ(a_->sortColumn, -1);
+    EXPECT_EQ(a_->sortColumn, 0);
+    EXPECT_EQ(a_->unsortedMark, 1);
 
     a_->sortColumn = 4;
     a_->sortDirection = 1;

@@ -755,10 +755,15 @@ TEST_F(ViewListColumns, RemovingTheSortedColumnKeepsTheRowsAndDrawsNoTriangle)
     ASSERT_NE(sorted, filled);
     view_->SetCursorColumn(name);
     ASSERT_TRUE(view_->RunListCommand(20176));
-    for (int paint = 0; paint < 2; ++paint) {
+    // A paint, the messages the removal posted, a refresh (504) that applies the stored sort again.
+    for (int step = 0; step < 3; ++step) {
+        if (step == 1)
+            QCoreApplication::processEvents();
+        if (step == 2)
+            view_->OnRefresh();
         Paint();
-        EXPECT_EQ(triangles(), 0) << "paint " << paint;
-        EXPECT_EQ(rowIds(), sorted) << "paint " << paint;
+        EXPECT_EQ(triangles(), 0) << "step " << step;
+        EXPECT_EQ(rowIds(), sorted) << "step " << step;
     }
     // Sorting again brings the triangle back.
     view_->SetCursorColumn(1);
