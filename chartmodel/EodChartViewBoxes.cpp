@@ -286,6 +286,7 @@ void EodChartView::FitBoxRange()
     boxRowHeight_ = 0;
     if (BoxIndexedRows(Style())) {
         const std::span<const BoxChartPoint> shown = ShownBoxPoints(columns);
+        // The point the first shown column turns from, when there is one before it.
         const BoxChartPoint* leadIn = !shown.empty() && shown.data() != boxPoints_.data() ? shown.data() - 1 : nullptr;
         boxRowHeight_ = FitBoxRowHeight(shown, leadIn, pane->bottom - pane->top, w);
         const int32_t h = boxRowHeight_;
@@ -297,7 +298,7 @@ void EodChartView::FitBoxRange()
             // Point and figure marks a box at its price: the lowest box's price half a row up.
             GetBoxPriceRange(*range, pane->top, pane->bottom - h / 2, boxGrid_.Table(), float(h), boxLowRow_);
         } else {
-            // A Renko brick runs between two grid lines, a box a column width tall.
+            // A Renko brick runs between two grid lines, a box a row tall.
             const GraphSetting& s = Look();
             const RenkoGrid renko = RenkoGridOf(days_, gs::U16(s, gs::kBoxValue), gs::U8(s, gs::kBoxValueOption),
                                                 BoxOption(kBoxGridOption));

@@ -54,12 +54,14 @@ int32_t FitBoxRowHeight(std::span<const BoxChartPoint> shown, const BoxChartPoin
 {
     if (shown.empty())
         return columnWidth;
-    const auto [low, high] = std::minmax_element(shown.begin(), shown.end(),
-                                                 [](const BoxChartPoint& a, const BoxChartPoint& b) { return a.box < b.box; });
+    auto byBox = [](const BoxChartPoint& a, const BoxChartPoint& b) { return a.box < b.box; };
+    const auto [low, high] = std::minmax_element(shown.begin(), shown.end(), byBox);
     const int64_t span = int64_t(high->box) - low->box;
     // The first column's boxes run from the one beside the lead-in's: on that side the centred
     // window must leave that much room more.
-    const int64_t beyond = leadIn ? std::max<int64_t>({0, int64_t(low->box) - leadIn->box, int64_t(leadIn->box) - high->box}) : 0;
+    int64_t beyond = 0;
+    if (leadIn)
+        beyond = std::max<int64_t>({0, int64_t(low->box) - leadIn->box, int64_t(leadIn->box) - high->box});
     const int64_t rows = span + 2 * beyond + 3;
     const int64_t height = paneHeight / rows;
     if (height >= columnWidth)
