@@ -292,6 +292,8 @@ private:
     void FitBoxVolumeRange(int32_t columns);
     // The box chart's points from the first shown column on, up to `columns` of them.
     std::span<const BoxChartPoint> ShownBoxPoints(int32_t columns) const;
+    // The column and box under (x, y) of the price pane.
+    BoxHit BoxAt(const TimeBand& band, const GraphPane& price, int32_t x, int32_t y) const;
     int32_t RecordUnderX(int32_t x) const;
     // The signal of a bar: the signal at its middle day times its days.
     float BarSignal(int32_t bar) const;

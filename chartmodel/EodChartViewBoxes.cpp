@@ -379,14 +379,19 @@ int32_t EodChartView::BoxChartDays() const
                                  [&](const DayRecord& d) { return d.date != 0 && d.date <= end; }));
 }
 
+BoxHit EodChartView::BoxAt(const TimeBand& band, const GraphPane& price, int32_t x, int32_t y) const
+{
+    return BoxHitTest(x, y, view_.IndexToXScale(&band.scale, boxFirstColumn_), boxFirstColumn_, BoxColumnWidth(),
+                      BoxRowHeight(), price.bottom, boxLowRow_);
+}
+
 std::string EodChartView::DescribeBoxSelection(int32_t x, int32_t y) const
 {
     const TimeBand* band = view_.timeBands;
     const GraphPane* pane = view_.FindPane(kPanePrice);
     if (!BoxMode() || !band || !pane || boxPoints_.empty())
         return StringPrintf("%d trading days", BoxChartDays());
-    const BoxHit hit = BoxHitTest(x, y, view_.IndexToXScale(&band->scale, boxFirstColumn_), boxFirstColumn_,
-                                  BoxColumnWidth(), BoxRowHeight(), pane->bottom, boxLowRow_);
+    const BoxHit hit = BoxAt(*band, *pane, x, y);
     const int32_t column = std::clamp<int32_t>(hit.column, 0, int32_t(boxPoints_.back().step));
     auto at = std::find_if(boxPoints_.begin(), boxPoints_.end(),
                            [&](const BoxChartPoint& p) { return int32_t(p.step) >= column; });
@@ -409,8 +414,7 @@ std::string EodChartView::DescribeBoxUnder(int32_t x, int32_t y) const
     const GraphPane* pane = view_.FindPane(kPanePrice);
     if (!BoxMode() || !band || !pane || boxPoints_.empty())
         return {};
-    const BoxHit hit = BoxHitTest(x, y, view_.IndexToXScale(&band->scale, boxFirstColumn_), boxFirstColumn_,
-                                  BoxColumnWidth(), BoxRowHeight(), pane->bottom, boxLowRow_);
+    const BoxHit hit = BoxAt(*band, *pane, x, y);
     const BoxChartPoint* point = FindBoxChartPoint(boxPoints_, hit.column, hit.box, BoxIndexedRows(Style()));
     if (!point)
         return {};
@@ -427,8 +431,7 @@ void EodChartView::PickBox(int32_t x, int32_t y)
     boxPick_.reset();
     if (!BoxMode() || Style() != 5 || !band || !pane || boxPoints_.empty())
         return;
-    const BoxHit hit = BoxHitTest(x, y, view_.IndexToXScale(&band->scale, boxFirstColumn_), boxFirstColumn_,
-                                  BoxColumnWidth(), BoxRowHeight(), pane->bottom, boxLowRow_);
+    const BoxHit hit = BoxAt(*band, *pane, x, y);
     const int32_t column = std::clamp<int32_t>(hit.column, 0, int32_t(boxPoints_.back().step));
     boxPick_ = BoxPick{column, hit.box};
 }
@@ -439,8 +442,7 @@ std::array<std::string, 2> EodChartView::DescribePick(int32_t x, int32_t y) cons
     const GraphPane* pane = view_.FindPane(kPanePrice);
     if (!boxPick_ || !BoxMode() || Style() != 5 || !band || !pane || boxPoints_.empty())
         return {};
-    const BoxHit hit = BoxHitTest(x, y, view_.IndexToXScale(&band->scale, boxFirstColumn_), boxFirstColumn_,
-                                  BoxColumnWidth(), BoxRowHeight(), pane->bottom, boxLowRow_);
+    const BoxHit hit = BoxAt(*band, *pane, x, y);
     const BoxPick to{std::clamp<int32_t>(hit.column, 0, int32_t(boxPoints_.back().step)), hit.box};
     const float unit = days_.back().unit > 0 ? days_.back().unit : 0.01f;
     auto price = [&](float value) { return FormatPriceInUnit(value, unit, minor_); };

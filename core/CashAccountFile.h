@@ -48,9 +48,9 @@ void RepairCashBlock(std::vector<uint8_t>& block);
 
 // The accounts of the interim copy "Data\Cash.new" when it reads whole, else of "Data\Cash.dat", or
 // of "Data\Cash.tem" when only that is there; the default account when there is none. A damaged
-// interim copy is set aside with its message and the saved file read instead. A rejected header shows its message, sets the file aside and
-// answers nothing; a file damaged part way is set aside too, with the accounts read before the
-// damage (the default account when none) and the user told.
+// interim copy is set aside with its message and the saved file read instead. A rejected header
+// shows its message, sets the file aside and answers nothing; a file damaged part way is set aside
+// too, with the accounts read before the damage (the default account when none) and the user told.
 std::optional<std::vector<StoredCashAccount>> LoadCashFile();
 // Writes the accounts through the save protocol and drops the interim copy; false when the disk
 // refused.

@@ -145,7 +145,10 @@ Layout DealTable(int index)
 {
     LayoutBuilder b;
     // The dealings run to thousands of rows: room for a five-figure row number.
-    b.add(ColumnOf(kColumnField, 0).withWidth(44)).family(kColumnDealing, 3, 60).family(kColumnDealing, 10, 160, true).family(kColumnDealing, 1, 140, true);
+    b.add(ColumnOf(kColumnField, 0).withWidth(44))
+        .family(kColumnDealing, 3, 60)
+        .family(kColumnDealing, 10, 160, true)
+        .family(kColumnDealing, 1, 140, true);
     // Deal values run to tens of millions of pounds ("£12,300,000") and sizes and holdings to hundreds
     // of millions of shares ("123,000,000").
     constexpr uint16_t kValueWidth = 90, kSizeWidth = 90;

@@ -6,7 +6,6 @@
 #include "core/Database.h"
 #include "core/Memory.h"
 #include "core/ShareList.h"
-#include "devtools/lib/FolderExchangeRates.h"
 #include "devtools/qvtool/Verbs.h"
 #include "lists/CellValue.h"
 #include "lists/ColumnHeading.h"
@@ -14,7 +13,6 @@
 #include "lists/ListRows.h"
 #include "lists/ListSettings.h"
 #include "lists/RowSort.h"
-#include "platform/Paths.h"
 #include "platform/TextCodec.h"
 
 #include <cstdio>
@@ -61,12 +59,8 @@ int RunTable(const std::vector<std::string>& args)
         std::fprintf(stderr, "qvtool: the list is a number from 0 to 34 and the setting from 1 to 12\n");
         return 2;
     }
-    SetProgramFolder(plain[0]);
-    dev::UseFolderExchangeRates(plain[0]);
-    if (!LoadDatabase(AppPath("data\\Quorva.dat"))) {
-        std::fprintf(stderr, "qvtool: cannot open %s/data/Quorva.dat\n", plain[0].c_str());
+    if (!LoadFolderDatabase(plain[0]))
         return 1;
-    }
     auto* list = static_cast<ShareList*>(ProCalloc(1, sizeof(ShareList), "Share list"));
     list->word = listNumber;
     SelectColumnSetting(list, kListKindShares, setting - 1, false, false);

@@ -8,11 +8,9 @@
 #include "datamining/FilterValues.h"
 #include "datamining/ui/ViewDataMining.h"
 #include "devtools/lib/ShareListChain.h"
-#include "devtools/lib/FolderExchangeRates.h"
 #include "devtools/qvtool/Verbs.h"
 #include "devtools/qvtool/ui/PaintingApplication.h"
 #include "lists/ListSettings.h"
-#include "platform/Paths.h"
 #include "portfolio/PortfolioFile.h"
 #include "views/ViewKinds.h"
 
@@ -41,12 +39,8 @@ int RunRenderDataMining(const std::vector<std::string>& args)
         std::fprintf(stderr, "usage: qvtool %s\n", kUsage);
         return 2;
     }
-    SetProgramFolder(plain[0]);
-    dev::UseFolderExchangeRates(plain[0]);
-    if (!LoadDatabase(AppPath("data\\Quorva.dat"))) {
-        std::fprintf(stderr, "qvtool: cannot open %s/data/Quorva.dat\n", plain[0].c_str());
+    if (!LoadFolderDatabase(plain[0]))
         return 1;
-    }
     LoadFilters("Filter.cfg");
     const int position = FindFilterPosition(plain[1]);
     if (position < 1) {

@@ -8,7 +8,6 @@
 #include "core/Database.h"
 #include "core/Memory.h"
 #include "core/ShareList.h"
-#include "devtools/lib/FolderExchangeRates.h"
 #include "devtools/qvtool/Verbs.h"
 #include "devtools/qvtool/ui/PaintingApplication.h"
 #include "lists/DirectorsDealings.h"
@@ -19,7 +18,6 @@
 #include "lists/ui/ViewDetailWindow.h"
 #include "lists/ui/ViewHoldWindow.h"
 #include "lists/ui/ViewList.h"
-#include "platform/Paths.h"
 #include "realtime/TradeListRows.h"
 #include "realtime/store/RTStore.h"
 #include "realtime/ui/ViewTradeList.h"
@@ -140,12 +138,8 @@ int RunRenderList(const std::vector<std::string>& args)
                              "and the size 16-8192 each way\n");
         return 2;
     }
-    SetProgramFolder(plain[0]);
-    dev::UseFolderExchangeRates(plain[0]);
-    if (!LoadDatabase(AppPath("data\\Quorva.dat"))) {
-        std::fprintf(stderr, "qvtool: cannot open %s/data/Quorva.dat\n", plain[0].c_str());
+    if (!LoadFolderDatabase(plain[0]))
         return 1;
-    }
     const auto app = MakePaintingApplication();
 
     auto* list = static_cast<ShareList*>(ProCalloc(1, sizeof(ShareList), "Share list"));
