@@ -23,6 +23,7 @@ constexpr uint16_t kClassWordBase = 0x31C0;
 constexpr size_t kImportNameLimit = 50;
 constexpr size_t kNameAt = RecordLayout::Text;
 constexpr size_t kSedolAt = 12; // within the price sub-record's stored head
+constexpr const char* kTooManyImports = "More than 4000 imports would be created";
 
 ImportNameDialog& NameDialog()
 {
@@ -144,7 +145,7 @@ uint8_t* AddImportedItem(std::span<const uint8_t> record)
 {
     const uint16_t id = NewImportedId();
     if (id == 0) {
-        ShowMessage("More than 4000 imports would be created", {}, MsgButtons::Ok, MsgIcon::Exclamation);
+        ShowMessage(kTooManyImports, {}, MsgButtons::Ok, MsgIcon::Exclamation);
         return nullptr;
     }
     uint8_t* block = CopyRecord(record, id);
@@ -257,6 +258,10 @@ bool ImportPriceFile(const std::filesystem::path& path, ImportRun& run)
     bytes.reset();
     if (read == ImportTextResult::Cancelled) {
         run.cancelled = true;
+        return true;
+    }
+    if (read == ImportTextResult::TooManyItems) {
+        Tell(run, kTooManyImports);
         return true;
     }
     std::erase_if(all, [](const ImportSeries& series) { return series.days.empty(); });

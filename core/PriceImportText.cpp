@@ -2,6 +2,7 @@
 #include "core/PriceImportText.h"
 
 #include "core/PriceStream.h"
+#include "core/RecordLookup.h"
 #include "core/TextHelpers.h"
 #include "core/VarInt.h"
 
@@ -10,6 +11,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <unordered_map>
 
 namespace qv {
 namespace {
@@ -299,7 +302,7 @@ private:
             text.remove_suffix(1);
         return text;
     }
-    uint32_t tickerIndex(const std::string& ticker);
+    std::optional<uint32_t> tickerIndex(const std::string& ticker);
 
     const ImportSettings& s_;
     const std::string& path_;
@@ -309,6 +312,7 @@ private:
     std::string_view text_;
     Columns columns_;
     std::vector<std::string> tickers_; // in the order the file first names them
+    std::unordered_map<std::string, uint32_t> tickerIndex_; // each ticker's place in tickers_
     std::vector<KeptLine> lines_;
     bool noValue_ = false;
 };
@@ -352,12 +356,17 @@ bool TextReader::keywordLine(std::string_view line, int number, const std::strin
     return true;
 }
 
-uint32_t TextReader::tickerIndex(const std::string& ticker)
+// The ticker's series; none once the file names more tickers than there can be imported items,
+// which no import of it could hold.
+std::optional<uint32_t> TextReader::tickerIndex(const std::string& ticker)
 {
-    auto found = std::find(tickers_.begin(), tickers_.end(), ticker);
-    if (found != tickers_.end())
-        return uint32_t(found - tickers_.begin());
+    auto found = tickerIndex_.find(ticker);
+    if (found != tickerIndex_.end())
+        return found->second;
+    if (tickers_.size() == kImportedIdCount)
+        return std::nullopt;
     tickers_.push_back(ticker);
+    tickerIndex_.emplace(ticker, uint32_t(tickers_.size() - 1));
     return uint32_t(tickers_.size() - 1);
 }
 
@@ -418,8 +427,10 @@ ImportTextResult TextReader::read(std::string_view text, const ImportProgress& p
             noValue_ = true;
             continue;
         }
-        lines_.push_back({uint32_t(line.data() - text.data()), uint32_t(number), tickerIndex(day.ticker), day.date,
-                          columns.known()});
+        const std::optional<uint32_t> ticker = tickerIndex(day.ticker);
+        if (!ticker)
+            return ImportTextResult::TooManyItems;
+        lines_.push_back({uint32_t(line.data() - text.data()), uint32_t(number), *ticker, day.date, columns.known()});
     }
     if (lines_.empty() || noValue_)
         return ImportTextResult::NoDays;

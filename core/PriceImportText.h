@@ -58,7 +58,8 @@ struct ImportSeries {
 // Asked for every bad line with its message ("Line %i: ..." and the line); false cancels.
 using ImportLineError = std::function<bool(const std::string& message)>;
 
-enum class ImportTextResult { Read, Cancelled, NoDays };
+// TooManyItems: the file names more tickers than there can be imported items.
+enum class ImportTextResult { Read, Cancelled, NoDays, TooManyItems };
 
 // The longest text read (a longer one reads no days): its lines are addressed in 32 bits.
 constexpr size_t kImportTextLimit = 0xFFFFFFFFu;

@@ -22,6 +22,8 @@ RecordCursor& GetRecordCursor(uint16_t id);
 
 // The lowest id from 0xF000 to 0xFFFE that no imported item uses, 0 when all are used.
 uint16_t NewImportedId();
+// How many imported items there can be: one for each id from 0xF000 to 0xFFFE.
+constexpr size_t kImportedIdCount = 0xFFFF - 0xF000;
 
 // The number of sub-records of a record (the last one, of length 0, included).
 int CountSubRecords(const uint8_t* record);

@@ -359,9 +359,9 @@ void FeedSimulator::Stop()
         for (int fd : clientFds_)
             shutdown(fd, SHUT_RDWR);
     }
-    for (std::thread& t : clients_)
-        if (t.joinable())
-            t.join();
+    for (Client& client : clients_)
+        if (client.thread.joinable())
+            client.thread.join();
     clients_.clear();
     if (listen_ >= 0)
         close(listen_);
@@ -386,10 +386,41 @@ void FeedSimulator::AcceptLoop()
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         std::lock_guard guard(clientsMutex_);
+        JoinFinishedClients();
         clientFds_.push_back(fd);
-        clients_.emplace_back([this, fd] { Serve(fd); });
+        Client& client = clients_.emplace_back();
+        client.thread = std::thread([this, fd, &client] {
+            Serve(fd);
+            client.done = true;
+        });
         ++connections_;
     }
+}
+
+// Under clientsMutex_: a stand-in that serves connection after connection keeps no thread of one
+// that has ended.
+void FeedSimulator::JoinFinishedClients()
+{
+    for (auto it = clients_.begin(); it != clients_.end();) {
+        if (!it->done) {
+            ++it;
+            continue;
+        }
+        it->thread.join();
+        it = clients_.erase(it);
+    }
+}
+
+size_t FeedSimulator::servingConnections() const
+{
+    std::lock_guard guard(clientsMutex_);
+    return size_t(std::count_if(clients_.begin(), clients_.end(), [](const Client& c) { return !c.done; }));
+}
+
+size_t FeedSimulator::clientThreads() const
+{
+    std::lock_guard guard(clientsMutex_);
+    return clients_.size();
 }
 
 void FeedSimulator::Serve(int fd)

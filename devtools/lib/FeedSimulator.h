@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <list>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -76,6 +77,10 @@ public:
     // The simulated time of day in seconds.
     uint32_t Now() const;
     size_t connections() const { return connections_; }
+    // Connections still being served, and the threads kept for them: a finished connection's thread
+    // is joined at the next connection or at Stop.
+    size_t servingConnections() const;
+    size_t clientThreads() const;
     // Gap requests (0x48) received, over every connection.
     size_t gapRequests() const { return gapRequests_; }
     // The shares the last log-on asked to have first.
@@ -90,6 +95,7 @@ public:
 private:
     void AcceptLoop();
     void Serve(int fd);
+    void JoinFinishedClients();
 
     FeedSimulatorOptions options_;
     SimulatedAgreements agreements_;
@@ -108,7 +114,11 @@ private:
     std::thread acceptThread_;
     mutable std::mutex clientsMutex_;
     std::vector<uint16_t> lastPriority_; // under clientsMutex_
-    std::vector<std::thread> clients_;
+    struct Client {
+        std::thread thread;
+        std::atomic<bool> done{false};
+    };
+    std::list<Client> clients_; // under clientsMutex_
     std::vector<int> clientFds_;
     SimulatedMemberStore members_;
 };

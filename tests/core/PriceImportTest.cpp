@@ -193,6 +193,36 @@ TEST(PriceImportText, ATickerColumnGivesOneSeriesPerShare)
     EXPECT_EQ(ClosesOf(all[2]), (Closes{{kTue, 8}, {kWed, 9}})) << "each share's days are ordered alone";
 }
 
+// One line for each of `tickers` tickers, then a line whose date cannot be read.
+std::string ManyTickerLines(size_t tickers)
+{
+    std::string text = "Ticker,Date,Close\n";
+    for (size_t i = 0; i < tickers; ++i)
+        text += "T" + std::to_string(i) + ",2024-03-04,1\n";
+    return text + "LAST,not a date,1\n";
+}
+
+TEST(PriceImportText, AFileNamingMoreTickersThanThereCanBeItemsStopsAtTheFirstOneTooMany)
+{
+    for (const size_t tickers : {kImportedIdCount, kImportedIdCount + 1}) {
+        std::vector<ImportSeries> all;
+        std::vector<std::string> messages;
+        auto error = [&](const std::string& message) {
+            messages.push_back(message);
+            return true;
+        };
+        const ImportTextResult result = ReadImportText(ManyTickerLines(tickers), Settings(0x18), "C:\\all.csv", error, all);
+        if (tickers == kImportedIdCount) {
+            EXPECT_EQ(result, ImportTextResult::Read);
+            EXPECT_EQ(all.size(), kImportedIdCount);
+            EXPECT_EQ(messages.size(), 1u) << "the whole file is read, its bad last line too";
+            continue;
+        }
+        EXPECT_EQ(result, ImportTextResult::TooManyItems);
+        EXPECT_TRUE(messages.empty()) << "nothing after the ticker too many is read";
+    }
+}
+
 TEST(PriceImportText, DatesByTheOptions)
 {
     struct Case {
@@ -507,6 +537,13 @@ TEST_F(PriceImportFile, NoFreeIdMakesNothing)
     EXPECT_TRUE(Import("Two.csv", "Date,Close\n2024-03-04,2\n"));
     EXPECT_EQ(box.texts().back(), "More than 4000 imports would be created");
     EXPECT_EQ(FindImportedItemByName("Two"), nullptr);
+}
+
+TEST_F(PriceImportFile, AFileOfMoreTickersThanThereCanBeItemsMakesNothing)
+{
+    EXPECT_TRUE(Import("Tickers.csv", ManyTickerLines(kImportedIdCount + 1)));
+    EXPECT_EQ(box.texts().back(), "More than 4000 imports would be created");
+    EXPECT_EQ(ImportedItemCount, 0);
 }
 
 TEST_F(PriceImportFile, OpenHighLowAndVolumeReachTheItemsDays)

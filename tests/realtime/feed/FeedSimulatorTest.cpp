@@ -337,6 +337,36 @@ TEST_F(FeedSimulatorTest, AnIndexIsServedAsIndexValuesAtItsMarketsHours)
     }
 }
 
+// A client that connects and closes at once, over and over, leaves the stand-in no thread of a
+// finished connection once the next connection comes.
+TEST_F(FeedSimulatorTest, FinishedConnectionsKeepNoThread)
+{
+    dev::FeedSimulator sim(Options());
+    ASSERT_TRUE(sim.Start(nullptr));
+    auto connectAndClose = [&] {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(uint16_t(sim.port()));
+        const bool connected = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        if (fd >= 0)
+            close(fd);
+        return connected;
+    };
+    constexpr size_t kRounds = 20;
+    for (size_t i = 1; i <= kRounds; ++i) {
+        ASSERT_TRUE(connectAndClose());
+        ASSERT_TRUE(WaitFor([&] { return sim.connections() == i; }));
+    }
+    ASSERT_TRUE(WaitFor([&] { return sim.servingConnections() == 0; }));
+    ASSERT_TRUE(connectAndClose());
+    ASSERT_TRUE(WaitFor([&] { return sim.connections() == kRounds + 1; }));
+    EXPECT_EQ(sim.clientThreads(), 1u) << "only the newest connection's thread is kept";
+    sim.Stop();
+    EXPECT_EQ(sim.clientThreads(), 0u);
+}
+
 // A dropped connection ends the engine and waits a reconnect a second later, which connects again;
 // the user's disconnect takes any waiting reconnect away and a later tick starts nothing.
 TEST_F(FeedSimulatorTest, ADroppedConnectionReconnectsUntilTheUserDisconnects)
