@@ -18,6 +18,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/MessageBox.h"
 #include "portfolio/CashEntry.h"
+#include "portfolio/HoldingsPass.h"
 #include "portfolio/Transaction.h"
 
 #include <algorithm>
@@ -497,7 +498,10 @@ bool PortfolioHistoryInputOf(const Portfolio& portfolio, bool chartCash, Portfol
     for (const CashAccount* a = CashAccounts().head; a; a = a->next)
         if (a->kind == int32_t(p->number))
             attached.push_back(uint16_t(a->number));
-    for (const Transaction* t = p->transactions.get(); t; t = t->next) {
+    // Read from a valued copy: the walk needs every holding closed by its 'Latest' row and the holding
+    // after each transaction, which a portfolio no view has valued yet (as loaded) lacks.
+    Transaction* valued = CopyValuedTransactions(*p, DatabaseHoldingsMarket());
+    for (const Transaction* t = valued; t; t = t->next) {
         const uint8_t* b = t->bytes.data();
         if (t->bytes.size() < TransactionLayout::FixedSize)
             continue;
@@ -512,6 +516,7 @@ bool PortfolioHistoryInputOf(const Portfolio& portfolio, bool chartCash, Portfol
         h.cashAccount = std::find(attached.begin(), attached.end(), account) != attached.end();
         out.chain.push_back(h);
     }
+    FreeTransactions(valued);
     // The cash of the accounts attached to this portfolio.
     for (const CashAccount* a = CashAccounts().head; a; a = a->next) {
         if (a->kind != int32_t(p->number) || !a->data)

@@ -7,6 +7,7 @@
 #include "core/PriceStream.h"
 #include "core/RecordAccess.h"
 #include "core/VarInt.h"
+#include "core/Portfolio.h"
 #include "portfolio/Transaction.h"
 #include "ListFixture.h"
 
@@ -239,6 +240,49 @@ TEST_F(Synthetic, ScalingKeepsEveryDifferenceInsideTheStream)
                 total += d;
             }
     }
+}
+
+Transaction* LoadedBuy(uint16_t shareId, const char* name, float shares, float pounds, Transaction* next)
+{
+    TransactionFields fields;
+    fields.date = kListDay0;
+    fields.type = 1;
+    fields.shareId = shareId;
+    fields.shares = shares;
+    fields.price = pounds / shares;
+    fields.amount = pounds;
+    fields.texts[0] = name;
+    auto* t = new Transaction;
+    t->bytes = *EncodeTransaction(fields);
+    t->next = next;
+    return t;
+}
+
+// A portfolio as its file loads it (no holding worked out, no 'Latest' rows: no view has valued it
+// yet) charts every holding, and the portfolio itself is left as it was.
+TEST_F(Synthetic, APortfolioNotYetValuedChartsEveryHolding)
+{
+    FixtureShare a{0x4001, "Alpha", {11}};
+    a.step = 0;
+    FixtureShare b{0x4002, "Bravo", {11}};
+    b.start = 2000;
+    b.step = 0;
+    LoadShares({a, b});
+    Portfolio portfolio;
+    portfolio.name = "Mine";
+    portfolio.transactions = LoadedBuy(0x4001, "Alpha", 100, 1000, LoadedBuy(0x4002, "Bravo", 50, 900, nullptr));
+
+    PortfolioHistoryInput input;
+    ASSERT_TRUE(PortfolioHistoryInputOf(portfolio, false, input));
+    PortfolioHistory value = ComputePortfolioHistory(input, false);
+    ASSERT_GT(value.days.size(), 3u);
+    EXPECT_DOUBLE_EQ(value.days[3], 1000.0 * 100 + 2000.0 * 50) << "both holdings at their closes";
+    int records = 0;
+    for (const Transaction* t = portfolio.transactions; t; t = t->next, ++records)
+        EXPECT_NE(t->type(), kLatestRowType);
+    EXPECT_EQ(records, 2) << "the chart changes nothing of the portfolio";
+    EXPECT_FLOAT_EQ(LoadF32(&portfolio.transactions->bytes[TransactionLayout::Holding]), 0);
+    FreeTransactions(portfolio.transactions);
 }
 
 TEST_F(Synthetic, NoDataShowsTheMessage)
