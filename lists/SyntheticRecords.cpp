@@ -108,6 +108,12 @@ private:
     size_t last_ = 0;
 };
 
+// The step the stream writes from its running total to a value: the difference rounded to the
+// nearest unit, so that the total stays on the value rounded and a day's change reads as the two
+// days' difference. (A step cut toward zero leaves the total up to a unit above the value after a
+// fall, and the next rise then reads a unit short.)
+double StreamStep(double value, double total) { return std::round(value - total); }
+
 // The stream bytes of the slots, or false when a difference does not fit.
 bool EncodeSlots(const std::vector<double>& values, std::vector<uint8_t>& out)
 {
@@ -120,7 +126,7 @@ bool EncodeSlots(const std::vector<double>& values, std::vector<uint8_t>& out)
             out.push_back(kStreamDayA);
             continue;
         }
-        double d = std::trunc(v - double(total));
+        double d = StreamStep(v, double(total));
         if (std::fabs(d) > kVarIntLimit)
             return false;
         uint8_t* end = EncodeVarInt(int32_t(d), buffer);
@@ -443,7 +449,7 @@ int16_t ScalePortfolioHistory(std::vector<double>& slots, bool profit)
         double total = 0;
         for (double v : slots)
             if (HasValue(v)) {
-                double d = std::trunc(v / divisor - total);
+                double d = StreamStep(v / divisor, total);
                 if (std::fabs(d) > kVarIntLimit)
                     return false;
                 total += d;

@@ -235,10 +235,37 @@ TEST_F(Synthetic, ScalingKeepsEveryDifferenceInsideTheStream)
         double total = 0;
         for (double v : days)
             if (v != none) {
-                double d = std::trunc(v - total);
+                double d = std::round(v - total);
                 EXPECT_LE(std::fabs(d), kVarIntLimit);
                 total += d;
             }
+    }
+}
+
+// A day's change reads as the difference of the two days' values: the stream keeps each day within
+// half a unit of its value, also after a fall (where a step cut toward zero left the total a unit high
+// and the next rise a unit short).
+TEST_F(Synthetic, EachDayIsStoredToTheNearestUnit)
+{
+    const std::vector<std::vector<double>> cases = {
+        {1000.9, 999.2, 1122.2},         // the fall, then the rise that read 122 for 123
+        {500.4, 500.6, 499.45, 600.49},  // near halves either way
+        {20.7, 19.2, 25.8, 3.3},         // small values
+    };
+    for (const std::vector<double>& values : cases) {
+        SCOPED_TRACE(values.front());
+        uint8_t* record = MakeSyntheticRecord("Mine", 100, kListDay0, WeekdaysAfter(kListDay0, int(values.size()) - 1),
+                                              values);
+        ASSERT_NE(record, nullptr);
+        Decoded d = DecodeRecord(record);
+        ProFree(record);
+        ASSERT_GE(d.closes.size(), values.size());
+        for (size_t i = 0; i < values.size(); ++i) {
+            EXPECT_NEAR(d.closes[i] * 100, std::round(values[i]), 0.01) << "day " << i;
+            if (i > 0)
+                EXPECT_NEAR((d.closes[i] - d.closes[i - 1]) * 100, std::round(values[i]) - std::round(values[i - 1]),
+                            0.01) << "change on day " << i;
+        }
     }
 }
 
