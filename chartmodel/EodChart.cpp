@@ -424,9 +424,27 @@ std::string ZoomRangeText(bool from, PackedDate date)
     return StringPrintf(from ? "From %i/%i/%02i" : "To %i/%i/%02i", DayOfMonth(date), MonthOfYear(date), TwoDigitYear(date));
 }
 
+namespace {
+
+// The decimals that show every step of the price unit: a quarter penny needs two ("15.25p"), a half
+// one. Units finer than 1/10,000 show four.
+int UnitDecimals(float unit)
+{
+    if (!(unit > 0) || unit >= 1)
+        return 0;
+    constexpr int kMostDecimals = 4;
+    double steps = unit;
+    for (int decimals = 0; decimals < kMostDecimals; ++decimals, steps *= 10)
+        if (std::fabs(steps - std::round(steps)) < steps * 1e-4)
+            return decimals;
+    return kMostDecimals;
+}
+
+} // namespace
+
 std::string FormatPriceInUnit(float value, float unit, char minor)
 {
-    const int decimals = unit >= 1 || unit <= 0 ? 0 : unit >= 0.1f ? 1 : unit >= 0.01f ? 2 : 4;
+    const int decimals = UnitDecimals(unit);
     const std::string digits = StringPrintf("%.*f", decimals, std::fabs(double(value)));
     const size_t point = digits.find('.');
     const bool negative = value < 0 && digits.find_first_not_of("0.") != std::string::npos;

@@ -158,6 +158,7 @@ void EodChartView::LoadShare(const RecordCursor& cursor)
     else if (view_.graphSourceKind != 0)
         minor_ = 0;
     code_ = cursor.record ? std::string(GetRecordTexts(cursor.record).epic) : std::string();
+    view_.NoteCurrencyUnit(view_.graphSourceKind == 0 ? &cursor : nullptr);
     recordClass_ = cursor.record ? GetRecordClass(&cursor) : 0;
 }
 

@@ -15,6 +15,7 @@
 #include "core/Captions.h"
 #include "core/PackedPen.h"
 #include "core/ConfigState.h"
+#include "core/FormatValue.h"
 #include "core/SectorFilter.h"
 #include "core/ShareList.h"
 #include "core/VexaEdition.h"
@@ -431,9 +432,10 @@ bool CViewGraph::PriceInHundreds() const
     GraphPane* price = FindPane(kPanePrice);
     if (!ChartOptions().hundreds || !price || !price->firstSeries || !price->firstSeries->range)
         return false;
-    for (uint8_t unit : {1, 6, 12, 16, 17})
-        if (currencyUnit == unit)
-            return false;
+    // Pence and cents switch, Irish and euro prices do not; whatever has no minor unit (an index, a
+    // gilt, a portfolio's value) keeps its own figures.
+    if (!GetCurrencyUnitSymbols(currencyUnit).minor || currencyUnit == 1 || currencyUnit == 6)
+        return false;
     const ValueRange& range = *price->firstSeries->range;
     return !IsRangeEmpty(range) && range.maximum > kHundredsAbove;
 }

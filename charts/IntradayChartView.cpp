@@ -371,6 +371,7 @@ IntradayShare DescribeIntradayShare(const RecordCursor& entry)
     share.market = IntradayMarketOf(entry);
     share.name = FormatShareTitle(entry);
     share.epic = GetRecordTexts(entry.record).epic;
+    share.currencyUnit = uint8_t(GetShareFieldType(&entry, 0));
     RecordCursor c = entry;
     DayRecord* days = nullptr;
     const int32_t count = DecodePriceHistory(&c, &days, 0, false, false);
@@ -421,6 +422,7 @@ void IntradayChartView::Load()
             share_ = DescribeIntradayShare(*entry);
         else
             share_ = {};
+        view_.currencyUnit = share_.currencyUnit;
     }
     days_ = source.heldDays();
     window_ = ChooseDays(days_, daysViewed_, displayFrom_);

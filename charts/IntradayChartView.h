@@ -88,6 +88,7 @@ struct IntradayShare {
     // exchange.
     uint8_t market = 0;
     std::string epic;
+    uint8_t currencyUnit = 7; // of its prices (GetShareFieldType), 7 none
 };
 IntradayShare DescribeIntradayShare(const RecordCursor& entry);
 uint8_t IntradayMarketOf(const RecordCursor& entry);

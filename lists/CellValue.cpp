@@ -40,6 +40,8 @@ constexpr uint8_t kTickStyleBit = 0x02;
 constexpr int kCodeRowNumber = 0, kCodeSedol = 2, kCodeExchange = 92, kCodeExtraInfo = 93, kCodeEpic = 128,
               kCodeCurrency = 129, kSedolItem = 130, kCodeName = 15, kCodeUnderlined = 117,
               kCodeCorrelation = 46, kCodeBetaEntry = 22, kCodeVolatility = 21;
+// A company's own figures: EPS, dividend, projected dividend, capitalisation in its results currency.
+constexpr int kResultsFigureCodes[] = {10, 11, 47, 70};
 constexpr uint8_t kClassBytePlain = 14;
 constexpr uint32_t kStatisticsNoValue16 = 0x8000, kStatisticsNotComputed16 = 0x8001;
 constexpr float kNotApplicable = -9.99e31f;
@@ -241,6 +243,18 @@ void CachedStatisticCell(CellCall& c, const FieldTableEntry& e, int which)
         PlainNumber(c, Scaled(e, float(v)));
 }
 
+// The currency unit of a money field: a share's company figures are counted in the currency the
+// company reports in (field 115), which need not be the one its price is quoted in.
+int FieldUnit(const CellCall& c, int code)
+{
+    const bool shareTable = c.family == kFamilyShares || c.family == kFamilyTicker;
+    if (!shareTable || std::find(std::begin(kResultsFigureCodes), std::end(kResultsFigureCodes), code) ==
+                           std::end(kResultsFigureCodes))
+        return RowUnit(c);
+    RecordCursor cursor{c.record, c.extra};
+    return int(GetFieldByte115(&cursor, 0));
+}
+
 void FieldTableRoute(CellCall& c, int code)
 {
     auto entry = FieldTableEntryOf(ListFieldTable(c.list), code == kCodeCorrelation ? kCodeBetaEntry : code);
@@ -304,13 +318,13 @@ void FieldTableRoute(CellCall& c, int code)
     case 34:
         if (!ReadF32(b, 0, f) || f == FLT_MAX)
             return;
-        return MoneyNumber(c, code == 70 ? f * 100 : f);
+        return MoneyNumberInUnit(c, code == 70 ? f * 100 : f, FieldUnit(c, code));
     case 35:
         if (!ReadF32(b, 0, f) || f == FLT_MAX)
             return;
         if (f == kNotApplicable && (code == 20 || code == 21))
             return TextCell(c, "n/a");
-        return MoneyNumber(c, f * 100);
+        return MoneyNumberInUnit(c, f * 100, FieldUnit(c, code));
     case 36: {
         if (!ReadU32(b, 0, u))
             return;

@@ -18,6 +18,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/MessageBox.h"
 #include "portfolio/CashEntry.h"
+#include "portfolio/HoldingsPass.h"
 #include "portfolio/Transaction.h"
 
 #include <algorithm>
@@ -107,6 +108,12 @@ private:
     size_t last_ = 0;
 };
 
+// The step the stream writes from its running total to a value: the difference rounded to the
+// nearest unit, so that the total stays on the value rounded and a day's change reads as the two
+// days' difference. (A step cut toward zero leaves the total up to a unit above the value after a
+// fall, and the next rise then reads a unit short.)
+double StreamStep(double value, double total) { return std::round(value - total); }
+
 // The stream bytes of the slots, or false when a difference does not fit.
 bool EncodeSlots(const std::vector<double>& values, std::vector<uint8_t>& out)
 {
@@ -119,7 +126,7 @@ bool EncodeSlots(const std::vector<double>& values, std::vector<uint8_t>& out)
             out.push_back(kStreamDayA);
             continue;
         }
-        double d = std::trunc(v - double(total));
+        double d = StreamStep(v, double(total));
         if (std::fabs(d) > kVarIntLimit)
             return false;
         uint8_t* end = EncodeVarInt(int32_t(d), buffer);
@@ -442,7 +449,7 @@ int16_t ScalePortfolioHistory(std::vector<double>& slots, bool profit)
         double total = 0;
         for (double v : slots)
             if (HasValue(v)) {
-                double d = std::trunc(v / divisor - total);
+                double d = StreamStep(v / divisor, total);
                 if (std::fabs(d) > kVarIntLimit)
                     return false;
                 total += d;
@@ -497,7 +504,10 @@ bool PortfolioHistoryInputOf(const Portfolio& portfolio, bool chartCash, Portfol
     for (const CashAccount* a = CashAccounts().head; a; a = a->next)
         if (a->kind == int32_t(p->number))
             attached.push_back(uint16_t(a->number));
-    for (const Transaction* t = p->transactions.get(); t; t = t->next) {
+    // Read from a valued copy: the walk needs every holding closed by its 'Latest' row and the holding
+    // after each transaction, which a portfolio no view has valued yet (as loaded) lacks.
+    Transaction* valued = CopyValuedTransactions(*p, DatabaseHoldingsMarket());
+    for (const Transaction* t = valued; t; t = t->next) {
         const uint8_t* b = t->bytes.data();
         if (t->bytes.size() < TransactionLayout::FixedSize)
             continue;
@@ -512,6 +522,7 @@ bool PortfolioHistoryInputOf(const Portfolio& portfolio, bool chartCash, Portfol
         h.cashAccount = std::find(attached.begin(), attached.end(), account) != attached.end();
         out.chain.push_back(h);
     }
+    FreeTransactions(valued);
     // The cash of the accounts attached to this portfolio.
     for (const CashAccount* a = CashAccounts().head; a; a = a->next) {
         if (a->kind != int32_t(p->number) || !a->data)

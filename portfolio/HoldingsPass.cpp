@@ -326,7 +326,10 @@ HoldingsMarket DatabaseHoldingsMarket()
 
 void SetHoldingsTaxStep(HoldingsTaxStep step) { TaxStep() = std::move(step); }
 
-void BuildHoldingRows(Portfolio& portfolio, const HoldingsMarket& market)
+namespace {
+
+// Steps 1 to 5 over every run, without the tax step.
+void ValueRuns(Portfolio& portfolio, const HoldingsMarket& market)
 {
     RemoveLatestRows(portfolio);
     MendNames(portfolio, market);
@@ -343,8 +346,32 @@ void BuildHoldingRows(Portfolio& portfolio, const HoldingsMarket& market)
         }
         t = next;
     }
+}
+
+} // namespace
+
+void BuildHoldingRows(Portfolio& portfolio, const HoldingsMarket& market)
+{
+    ValueRuns(portfolio, market);
     if (TaxStep())
         TaxStep()(portfolio);
+}
+
+Transaction* CopyValuedTransactions(const Portfolio& portfolio, const HoldingsMarket& market)
+{
+    Portfolio copy;
+    copy.number = portfolio.number;
+    Transaction* head = nullptr;
+    Transaction** tail = &head;
+    for (const Transaction* t = portfolio.transactions; t; t = t->next) {
+        auto* c = new Transaction;
+        c->bytes = t->bytes;
+        *tail = c;
+        tail = &c->next;
+    }
+    copy.transactions = head;
+    ValueRuns(copy, market);
+    return copy.transactions;
 }
 
 void BuildHoldingRows(Portfolio& portfolio) { BuildHoldingRows(portfolio, DatabaseHoldingsMarket()); }

@@ -14,6 +14,7 @@ namespace qv {
 
 struct Portfolio;
 struct CashAccount;
+struct Transaction;
 
 // What the pass needs of a share: its name in the database and its latest close and change (pence).
 struct HoldingShare {
@@ -46,6 +47,10 @@ void SetHoldingsTaxStep(HoldingsTaxStep step);
 // every derived field and closes each share's run with a new 'Latest' row; then the tax step.
 void BuildHoldingRows(Portfolio& portfolio, const HoldingsMarket& market);
 void BuildHoldingRows(Portfolio& portfolio);
+// The portfolio's transactions as the holdings pass (without its tax step) leaves them, on a copy
+// that the caller frees (FreeTransactions): a reader that needs every run valued and closed by its
+// 'Latest' row gets them even before any view has valued the portfolio, and changes nothing.
+Transaction* CopyValuedTransactions(const Portfolio& portfolio, const HoldingsMarket& market);
 
 // "Include attached Cash balance(s) in Portfolio valuation" (the portfolio options).
 bool& IncludeAttachedCashOption();

@@ -192,11 +192,16 @@ bool CViewBase::GetTradeTotals(TradeTotals& out)
     out = TradeTotals{};
     const RecordCursor* entry = CurrentEntry(list);
     const RecordCursor share = entry && entry->record ? ShareOfRow(*list, *entry) : RecordCursor{};
+    NoteCurrencyUnit(&share);
     if (!share.record)
         return false;
-    RecordCursor cursor = share;
-    out = ReadRTTradeTotals(EntryRecordId(share), 0, uint8_t(GetShareFieldType(&cursor, 0)));
+    out = ReadRTTradeTotals(EntryRecordId(share), 0, currencyUnit);
     return out.count[0] > 0;
+}
+
+void CViewBase::NoteCurrencyUnit(const RecordCursor* share)
+{
+    currencyUnit = share && share->record ? uint8_t(GetShareFieldType(share, 0)) : kCurrencyUnitNone;
 }
 
 bool CViewBase::OnFindShareKey(uint32_t character)

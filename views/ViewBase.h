@@ -35,7 +35,7 @@ public:
     uint8_t redrawPending = 0;
     uint8_t mouseTracking = 0;
     uint16_t viewDate = 0;              // the program's chosen date, else today
-    uint8_t currencyUnit = 7;           // of the current share; 7 none
+    uint8_t currencyUnit = 7;           // of the current share (NoteCurrencyUnit); 7 none
     uint8_t intradayMark = 0;
     uint8_t newsRefreshPending = 0;     // news views: a refresh waits for the news timer
     uint8_t recomputeMarker = 0;        // chart views: cleared by a refresh that resets charts
@@ -107,6 +107,8 @@ public:
     int32_t GetSettingIndex() const;
     void FollowLinkedShare();
     bool IsNotCurrentRow(const RecordCursor* entry) const;
+    // Takes the currency unit of the share the view shows (GetShareFieldType), 7 without one.
+    void NoteCurrencyUnit(const RecordCursor* share);
     bool ClearPendingRedraw();
     void OnKillFocus();
     // Loads the intraday record of the current row's share into the list; true when the share has
@@ -133,6 +135,9 @@ private:
     bool windowVisible_ = true;
     int invalidations_ = 0;
 };
+
+// The currency unit of a view that shows no share.
+constexpr uint8_t kCurrencyUnitNone = 7;
 
 constexpr uint32_t kCommandNewHighs = 25062;
 constexpr uint32_t kCommandNewLows = 25063;

@@ -306,6 +306,15 @@ TEST(EodTexts, Readouts)
     days[1].close = 16300;
     EXPECT_EQ(PriceReadoutText(days[1], &days[0], 'p'), "7/1/20, 16,300p  -253p");
     EXPECT_EQ(FormatPriceInUnit(1234567.5f, 0.1f), "1,234,567.5");
+    // As many decimals as the price unit's steps need: a quarter-penny share reads 15.25p, not 15.2p.
+    const struct {
+        float value, unit;
+        const char* text;
+    } units[] = {{15.25f, 0.25f, "15.25p"}, {15.5f, 0.5f, "15.5p"}, {8290.5f, 0.01f, "8,290.50p"},
+                 {1.125f, 0.125f, "1.125p"}, {15.0f, 0.25f, "15.00p"},  {1758, 1, "1,758p"},
+                 {0.0042f, 0.0001f, "0.0042p"}};
+    for (const auto& u : units)
+        EXPECT_EQ(FormatPriceInUnit(u.value, u.unit, 'p'), u.text) << u.unit;
 }
 
 TEST(EodAxis, LevelsAndLabels)

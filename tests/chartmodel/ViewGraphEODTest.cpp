@@ -6,11 +6,20 @@
 #include "chartmodel/GraphModel.h"
 #include "chartmodel/GraphSettingLayout.h"
 #include "core/ConfigState.h"
+#include "core/RecordAccess.h"
+#include "core/RecordLookup.h"
+#include "devtools/lib/DemoDatabase.h"
+#include "devtools/lib/DemoResults.h"
+#include "devtools/lib/PriceDatabase.h"
 #include "devtools/lib/SyntheticDays.h"
+#include "support/DatabaseFixture.h"
+#include "views/ViewKinds.h"
 #include "support/FakeMessageBox.h"
 #include "views/CommandUpdate.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace qv {
 namespace {
@@ -273,6 +282,52 @@ TEST_F(DailyChartView, BoxStylesLayOutColumnsAndMoveByColumns)
     view.OnDraw(&dc, DrawDevice{false, 900, 600, 0, 0});
     EXPECT_FALSE(view.eod.ScrollBoxes(1));
     EXPECT_FALSE(view.eod.ZoomBoxes(1));
+}
+
+// "Automatically switch value axis from pence to pounds" on the demo: the chart takes the currency
+// unit of the share it shows, so a share priced in pence reads in pounds while the FTSE 100 stays in
+// points.
+class DailyChartOnTheDemo : public test::DatabaseFixture {
+protected:
+    DailyChartOnTheDemo() : saved_(Config().dailyGraphs.records[0])
+    {
+        InitGraphSetting(Config().dailyGraphs.records[0], false);
+        static const dev::DemoDatabase demo =
+            dev::BuildDemoDatabase(std::chrono::sys_days{std::chrono::year{2026} / std::chrono::December / 8});
+        const std::vector<uint8_t> comp = dev::WriteCompDat(dev::DemoCompFile(demo));
+        Load(dev::WriteQuorvaDat(dev::DemoDbFile(demo)), &comp);
+        ChartOptions().hundreds = 1;
+        for (const dev::DemoRecord& r : demo.records)
+            if (!r.description.empty() && r.streams.front().currency == 0 && dev::LastClose(r.streams.front()) > 2000)
+                dearShare = dearShare ? dearShare : r.id;
+    }
+    ~DailyChartOnTheDemo() override
+    {
+        ChartOptions().hundreds = 0;
+        Config().dailyGraphs.records[0] = saved_;
+    }
+    // The chart of the item: its currency unit and whether its price axis reads in hundreds.
+    std::pair<int, bool> Chart(uint16_t id)
+    {
+        CViewGraphEOD chart(kViewDailyChart);
+        chart.eod.LoadShare(FindRecordById(id, 0));
+        chart.SetMode(true, kModeRedrawing, 0, 0, 0xFFFF);
+        int device = 0;
+        chart.AttachGraphSource(&device, nullptr, 0, 0, 900, 600, 0, 4, false, true);
+        return {chart.currencyUnit, chart.paneAxis[kPanePrice].hundreds};
+    }
+
+    uint16_t dearShare = 0;
+
+private:
+    GraphSetting saved_;
+};
+
+TEST_F(DailyChartOnTheDemo, PencePricesSwitchToPoundsAndAnIndexStaysInPoints)
+{
+    ASSERT_NE(dearShare, 0) << "a share priced above 2,000p";
+    EXPECT_EQ(Chart(dearShare), std::make_pair(0, true));
+    EXPECT_EQ(Chart(kMarketCalendarId), std::make_pair(2, false)) << "the FTSE 100";
 }
 
 } // namespace

@@ -434,7 +434,9 @@ TEST_F(ViewGraph, PricesAbove1000AreShownInHundredsWhenTheOptionIsOn)
         bool hundreds;
     };
     const Case cases[] = {{1, 10, 0, true}, {0, 10, 0, false}, {1, 1, 0, false}, {1, 10, 1, false},
-                          {1, 10, 6, false}, {1, 10, 17, false}, {1, 10, 3, true}};
+                          {1, 10, 6, false}, {1, 10, 17, false}, {1, 10, 3, true},
+                          {1, 10, 2, false},  // no minor unit: an index in points, a gilt
+                          {1, 10, 7, false}}; // no share: a list's composite, a portfolio's value
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.unit) * 100 + int(c.scale) + c.option);
         ChartOptions().hundreds = c.option;

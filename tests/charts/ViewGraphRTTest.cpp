@@ -347,6 +347,30 @@ TEST_F(IntradayChartViewTest, TheLegendGetsTheStopLinesAndTheirLastValues)
     SetGlobalStopRecord(true, record);
 }
 
+// The intraday chart takes the currency unit of its share: with "pence to pounds" on, a share priced
+// in pence reads in pounds, an index (no minor unit) in points.
+TEST_F(IntradayChartViewTest, OnlyPricesInPenceSwitchToPounds)
+{
+    ChartOptions().hundreds = 1;
+    for (size_t i = 0; i < kHeld.size(); ++i)
+        ticks[kHeld[i]] = otherTicks[kHeld[i]] = Day(8000);
+    const struct {
+        uint16_t id;
+        uint8_t unit;
+        bool hundreds;
+    } cases[] = {{0x4001, 0, true}, {0x4002, 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.unit));
+        IntradayShare share{c.id, 0, "Alpha", {}};
+        share.currencyUnit = c.unit;
+        chart.chart.ShowShare(share);
+        Draw();
+        EXPECT_EQ(chart.currencyUnit, c.unit);
+        EXPECT_EQ(chart.paneAxis[kPanePrice].hundreds, c.hundreds);
+    }
+    ChartOptions().hundreds = 0;
+}
+
 // An index keeps the clock and hours of its own market, which its record's class names; a share
 // those of its exchange.
 TEST(IntradayMarketTest, AnIndexTakesItsRecordsMarket)

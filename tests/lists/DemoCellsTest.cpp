@@ -161,6 +161,31 @@ TEST_F(DemoCells, HighLowPricesShowInThePriceColumnsFormat)
     EXPECT_GT(dear, 100);
 }
 
+// A company's EPS is in the currency it reports in, whatever its price is quoted in: cents for a
+// dollar or euro reporter priced in pence, pence for a sterling one.
+TEST_F(DemoCells, EpsIsShownInTheCurrencyTheCompanyReportsIn)
+{
+    std::vector<uint8_t> column;
+    AppendColumnDef(column, ColumnOf(kColumnField, 10).withFormatA(8).withFormatB(1));
+    int seen[7] = {};
+    for (const dev::DemoRecord& r : Demo().records) {
+        if (r.streams.front().currency != 0 || r.resultsCurrency > 6)
+            continue;
+        uint8_t* record = FindShareRecord(r.id);
+        ASSERT_NE(record, nullptr) << r.name;
+        char text[kCellTextBytes];
+        FormatColumnValue(record, 0, column.data(), text, sizeof text, 0, nullptr, 0);
+        const std::string shown = text;
+        if (shown.empty())
+            continue;
+        ++seen[r.resultsCurrency];
+        EXPECT_EQ(shown.back(), r.resultsCurrency == 0 ? 'p' : 'c') << r.name << ": " << shown;
+    }
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[3], 0) << "dollar reporters";
+    EXPECT_GT(seen[6], 0) << "euro reporters";
+}
+
 } // namespace
 
 // A company with preference shares quoted beside its ordinary ones: each line tells its type, in the

@@ -7,6 +7,7 @@
 #include "core/PriceStream.h"
 #include "core/RecordAccess.h"
 #include "core/VarInt.h"
+#include "core/Portfolio.h"
 #include "portfolio/Transaction.h"
 #include "ListFixture.h"
 
@@ -234,11 +235,81 @@ TEST_F(Synthetic, ScalingKeepsEveryDifferenceInsideTheStream)
         double total = 0;
         for (double v : days)
             if (v != none) {
-                double d = std::trunc(v - total);
+                double d = std::round(v - total);
                 EXPECT_LE(std::fabs(d), kVarIntLimit);
                 total += d;
             }
     }
+}
+
+// A day's change reads as the difference of the two days' values: the stream keeps each day within
+// half a unit of its value, also after a fall (where a step cut toward zero left the total a unit high
+// and the next rise a unit short).
+TEST_F(Synthetic, EachDayIsStoredToTheNearestUnit)
+{
+    const std::vector<std::vector<double>> cases = {
+        {1000.9, 999.2, 1122.2},         // the fall, then the rise that read 122 for 123
+        {500.4, 500.6, 499.45, 600.49},  // near halves either way
+        {20.7, 19.2, 25.8, 3.3},         // small values
+    };
+    for (const std::vector<double>& values : cases) {
+        SCOPED_TRACE(values.front());
+        uint8_t* record = MakeSyntheticRecord("Mine", 100, kListDay0, WeekdaysAfter(kListDay0, int(values.size()) - 1),
+                                              values);
+        ASSERT_NE(record, nullptr);
+        Decoded d = DecodeRecord(record);
+        ProFree(record);
+        ASSERT_GE(d.closes.size(), values.size());
+        for (size_t i = 0; i < values.size(); ++i) {
+            EXPECT_NEAR(d.closes[i] * 100, std::round(values[i]), 0.01) << "day " << i;
+            if (i > 0)
+                EXPECT_NEAR((d.closes[i] - d.closes[i - 1]) * 100, std::round(values[i]) - std::round(values[i - 1]),
+                            0.01) << "change on day " << i;
+        }
+    }
+}
+
+Transaction* LoadedBuy(uint16_t shareId, const char* name, float shares, float pounds, Transaction* next)
+{
+    TransactionFields fields;
+    fields.date = kListDay0;
+    fields.type = 1;
+    fields.shareId = shareId;
+    fields.shares = shares;
+    fields.price = pounds / shares;
+    fields.amount = pounds;
+    fields.texts[0] = name;
+    auto* t = new Transaction;
+    t->bytes = *EncodeTransaction(fields);
+    t->next = next;
+    return t;
+}
+
+// A portfolio as its file loads it (no holding worked out, no 'Latest' rows: no view has valued it
+// yet) charts every holding, and the portfolio itself is left as it was.
+TEST_F(Synthetic, APortfolioNotYetValuedChartsEveryHolding)
+{
+    FixtureShare a{0x4001, "Alpha", {11}};
+    a.step = 0;
+    FixtureShare b{0x4002, "Bravo", {11}};
+    b.start = 2000;
+    b.step = 0;
+    LoadShares({a, b});
+    Portfolio portfolio;
+    portfolio.name = "Mine";
+    portfolio.transactions = LoadedBuy(0x4001, "Alpha", 100, 1000, LoadedBuy(0x4002, "Bravo", 50, 900, nullptr));
+
+    PortfolioHistoryInput input;
+    ASSERT_TRUE(PortfolioHistoryInputOf(portfolio, false, input));
+    PortfolioHistory value = ComputePortfolioHistory(input, false);
+    ASSERT_GT(value.days.size(), 3u);
+    EXPECT_DOUBLE_EQ(value.days[3], 1000.0 * 100 + 2000.0 * 50) << "both holdings at their closes";
+    int records = 0;
+    for (const Transaction* t = portfolio.transactions; t; t = t->next, ++records)
+        EXPECT_NE(t->type(), kLatestRowType);
+    EXPECT_EQ(records, 2) << "the chart changes nothing of the portfolio";
+    EXPECT_FLOAT_EQ(LoadF32(&portfolio.transactions->bytes[TransactionLayout::Holding]), 0);
+    FreeTransactions(portfolio.transactions);
 }
 
 TEST_F(Synthetic, NoDataShowsTheMessage)
