@@ -443,13 +443,13 @@ void SayChartWork()
         Say("chart work: " + line);
 }
 
-bool RunChartCommand(CMainFrame& frame, uint32_t command)
+// A chart command as the user chooses it, its dialog (if any) answered with OK.
+void RunChartCommand(CMainFrame& frame, uint32_t command)
 {
     CDialogAnswerer answerer(CDialogAnswerer::Answer::Ok);
     if (!ChooseMenuCommand(frame, command))
         frame.OnCommand(command);
     SettleEvents(300);
-    return true;
 }
 
 bool AddIndicator(CMainFrame& frame, CViewGraphEODWnd& chart, uint8_t type)
