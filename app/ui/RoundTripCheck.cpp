@@ -395,6 +395,7 @@ constexpr uint32_t kCommandCandlesticks = 27122;
 constexpr uint32_t kCommandOneDayBars = 26731;
 constexpr uint32_t kCommandLimitToAYear = 26746;
 constexpr uint32_t kCommandFirstMovingAverage = 26760;
+constexpr uint32_t kCommandShareStopLoss = 26514;
 
 uint32_t Fnv(const uint8_t* bytes, size_t size, uint32_t hash = 2166136261u)
 {
@@ -411,7 +412,8 @@ std::string Hex(uint32_t value)
 }
 
 // The chart work as the program holds it: every daily graph setting (all but the added graphs'
-// run-time data words) and every daily drawing item.
+// run-time data words), every daily drawing item and the setting records (stop-losses among them)
+// as a save writes them.
 std::vector<std::string> ChartWork()
 {
     namespace gs = graphsetting;
@@ -434,6 +436,9 @@ std::vector<std::string> ChartWork()
     });
     std::sort(drawings.begin(), drawings.end());
     lines.insert(lines.end(), drawings.begin(), drawings.end());
+    Blob records = KeyedItemStore::SettingRecordsBlob();
+    lines.push_back("setting records bytes " + std::to_string(BlobLength(records.get())) + " " +
+                    Hex(Fnv(records.get(), BlobLength(records.get()))));
     return lines;
 }
 
@@ -464,7 +469,7 @@ bool AddIndicator(CMainFrame& frame, CViewGraphEODWnd& chart, uint8_t type)
 }
 
 // Setting 1 of the daily chart made candlesticks of one day a bar over the last year, with the
-// first moving average, RSI and MACD and a line drawn; Setting 3 turned to point and figure with a
+// first moving average, RSI and MACD, a stop-loss for the share and a line drawn; Setting 3 turned to point and figure with a
 // line drawn. Each change as the user makes it; then the program dies with no exit at all.
 void ChangeAndDie(CMainFrame& frame)
 {
@@ -491,6 +496,9 @@ void ChangeAndDie(CMainFrame& frame)
     Check("the first moving average shown", (gs::LineWord(first, 0) >> 30) != 0);
     Check("RSI added", AddIndicator(frame, *chart, IndicatorType::RSI));
     Check("MACD added", AddIndicator(frame, *chart, IndicatorType::MACD));
+    const std::string recordsBefore = ChartWork().back();
+    RunChartCommand(frame, kCommandShareStopLoss);
+    Check("a stop-loss set for the share", ChartWork().back() != recordsBefore);
     Check("a trend line drawn", DrawALine(*chart));
     Check("Setting 3 chosen", ChooseMenuCommand(frame, kCommandFirstSetting + 2));
     SettleEvents(300);
