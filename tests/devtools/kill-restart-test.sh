@@ -2,8 +2,9 @@
 # Chart work survives a kill: on one copy of the demo folder, with "/RT" as the user starts the
 # program, the first run changes two daily graph settings (design, bar period, range, a moving
 # average, RSI, MACD), sets a stop-loss, draws a line on each setting, prints the chart work and
-# kills itself (SIGKILL: no exit step runs). The next start must print the same chart work, read from the files the changes
-# wrote; its clean exit then writes the final files and leaves no interim copy behind.
+# kills itself (SIGKILL: no exit step runs). The next start must print the same chart work, read
+# from the files the changes wrote; its clean exit then writes the final files and leaves no
+# interim copy behind.
 # Usage: kill-restart-test.sh QUORVANTIS (in the program-run folder, QV_CONFIG_HOME set)
 set -u
 app="$1"
