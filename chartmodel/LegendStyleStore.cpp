@@ -67,9 +67,19 @@ std::optional<ld::LegendStyle> StoredStyle()
 }
 } // namespace
 
+ld::LegendStyle UnstoredLegendStyle()
+{
+    const LegendSettings drawn{};
+    ld::LegendStyle style;
+    style.face = drawn.fontFace;
+    style.points = drawn.fontPoints;
+    style.whiteSpace = drawn.lineSpacing / 2;
+    return style;
+}
+
 ld::LegendStyle& ProgramLegendStyle()
 {
-    static ld::LegendStyle style = StoredStyle().value_or(ld::LegendStyle{});
+    static ld::LegendStyle style = StoredStyle().value_or(UnstoredLegendStyle());
     return style;
 }
 

@@ -20,7 +20,11 @@ std::vector<uint8_t> EncodeLegendStyle(const legenddesign::LegendStyle& style, i
 // None for a record of another length or with a size or white space out of range.
 std::optional<legenddesign::LegendStyle> DecodeLegendStyle(const std::vector<uint8_t>& bytes);
 
-// The program's style: read from the registry on first use (the defaults when absent or damaged).
+// The look the legend draws in while no style is stored: its own font and spacing, so that the
+// dialog opens on what the user sees.
+legenddesign::LegendStyle UnstoredLegendStyle();
+// The program's style: read from the registry on first use (the unstored look when absent or
+// damaged).
 legenddesign::LegendStyle& ProgramLegendStyle();
 // Stores the program's style in the registry.
 void SaveLegendStyle(int dpi);

@@ -21,6 +21,8 @@ namespace qv {
 namespace {
 
 constexpr const char* kConfigName = "Quorva.cfg";
+constexpr const char* kInterimName = "Quorva.new";
+constexpr const char* kTemporaryName = "Quorva.TEM";
 constexpr const char* kCorruptedText =
     "Your Quorva.cfg file appears to be corrupted.\nThis has been automatically corrected, but some or "
     "all\nof your settings have been reset to the defaults.\n\nPlease contact support if you need further "
@@ -40,10 +42,38 @@ bool& LoadDeclined()
     return declined;
 }
 
-bool ReadConfigFile(std::vector<uint8_t>& image)
+bool ReadConfigFile(std::vector<uint8_t>& image, const char* name = kConfigName)
 {
     ExclusiveFile file;
-    return file.open(AppPath(kConfigName), ExclusiveFile::Mode::Read) && file.readAll(image);
+    return file.open(AppPath(name), ExclusiveFile::Mode::Read) && file.readAll(image);
+}
+
+// The settings from the interim copy when it reads whole. A damaged one is set aside, and the
+// whole load from "Quorva.cfg" that follows puts back every family it touched.
+bool ReadInterimConfig()
+{
+    std::vector<uint8_t> image;
+    if (!ReadConfigFile(image, kInterimName))
+        return false;
+    ConfigReadResult result = ReadConfigImage(Config(), image, kWholeConfig);
+    if (result.header == HeaderVerdict::Accepted && !result.failed && !result.corrupted)
+        return true;
+    SetRejectedFileAside(AppPath(kInterimName));
+    return false;
+}
+
+// The image of the settings as memory holds them; the file keeps the user's own settings, never
+// the special edition's.
+std::vector<uint8_t> ConfigImage(int32_t selector, const std::vector<uint8_t>& onDisk)
+{
+    if (const auto& store = CoreUpperHooks().storeOptionBlocks)
+        store();
+    bool editionApplied = VexaSettingsApplied();
+    ApplyVexaSettings(false);
+    auto image = WriteConfigImage(Config(), selector, onDisk);
+    if (editionApplied)
+        ApplyVexaSettings(true);
+    return image;
 }
 
 std::string DamagedFileWhereabouts(const std::optional<fs::path>& aside)
@@ -90,6 +120,13 @@ int ReadConfig(int32_t selector, bool skipFile)
     return 0;
 }
 
+// The holders of the option pages follow what the option blocks now hold.
+void NoteConfigLoaded(int32_t selector)
+{
+    if (const auto& loaded = CoreUpperHooks().optionBlocksLoaded; loaded && selector == kWholeConfig)
+        loaded();
+}
+
 } // namespace
 
 void SetConfigSavingDisabled(bool disabled) { SavingDisabled() = disabled; }
@@ -98,10 +135,16 @@ void SetConfigLoadDeclined(bool declined) { LoadDeclined() = declined; }
 int LoadConfig(int32_t selector, bool skipFile)
 {
     int answer = ReadConfig(selector, skipFile);
-    // The holders of the option pages follow what the option blocks now hold.
-    if (const auto& loaded = CoreUpperHooks().optionBlocksLoaded; loaded && selector == kWholeConfig)
-        loaded();
+    NoteConfigLoaded(selector);
     return answer;
+}
+
+int LoadStartUpConfig(bool skipFile)
+{
+    if (skipFile || !ReadInterimConfig())
+        return LoadConfig(kWholeConfig, skipFile);
+    NoteConfigLoaded(kWholeConfig);
+    return 0;
 }
 
 SaveResult SaveConfig(int32_t selector)
@@ -113,22 +156,23 @@ SaveResult SaveConfig(int32_t selector)
             return SaveResult::Skipped;
         LoadDeclined() = false;
     }
-    if (const auto& store = CoreUpperHooks().storeOptionBlocks)
-        store();
     std::vector<uint8_t> onDisk;
     if (selector != kWholeConfig)
         ReadConfigFile(onDisk);
-    // The file keeps the user's own settings, never the special edition's.
-    bool editionApplied = VexaSettingsApplied();
-    ApplyVexaSettings(false);
-    auto image = WriteConfigImage(Config(), selector, onDisk);
-    SaveResult result = SaveFileImage(ConfigurationSavePlan(), image);
-    if (editionApplied)
-        ApplyVexaSettings(true);
+    SaveResult result = SaveFileImage(ConfigurationSavePlan(), ConfigImage(selector, onDisk));
     if (result == SaveResult::Failed)
         ShowMessage("Unable to save Quorva.cfg. The previous file has been kept.", {}, MsgButtons::Ok,
                     MsgIcon::Exclamation);
+    if (result == SaveResult::Saved && selector == kWholeConfig)
+        ForceDelete(AppPath(kInterimName));
     return result;
+}
+
+SaveResult SaveConfigInterim()
+{
+    if (SavingDisabled() || LoadDeclined())
+        return SaveResult::Skipped;
+    return SaveFileImage(PlainSavePlan(kInterimName, kTemporaryName), ConfigImage(kWholeConfig, {}));
 }
 
 } // namespace qv

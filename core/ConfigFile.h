@@ -18,9 +18,17 @@ void SetConfigLoadDeclined(bool declined);
 // before replacing it, as after a declined load). A rejected header is shown and the file set aside; a damaged file resets
 // the damaged family and every later one to defaults and tells the user.
 int LoadConfig(int32_t selector, bool skipFile);
+// The start-up's whole load: the interim copy "Quorva.new", which a run leaves when it ends without
+// its exit save, outranks "Quorva.cfg" when it reads whole; a damaged one is set aside.
+int LoadStartUpConfig(bool skipFile);
 
 // Writes the settings through "Quorva.TEM". A single-slot save copies every other slot from the file
-// on disk. Skipped when saving is off or the user keeps the declined file.
+// on disk. Skipped when saving is off or the user keeps the declined file. A whole save that is
+// written removes the interim copy, which it makes out of date.
 SaveResult SaveConfig(int32_t selector);
+// Writes every setting as memory holds it to the interim copy "Quorva.new", so that a change
+// survives a crash while "Quorva.cfg" stays what "Restore" goes back to. Skipped when saving is off
+// or the file was declined at start (the interim copy would replace it unasked). Tells nobody.
+SaveResult SaveConfigInterim();
 
 } // namespace qv

@@ -135,7 +135,9 @@ void KeyedItemStore::ForEachItem(
 
 void KeyedItemStore::FreeItems() { items_.clear(); }
 
-std::vector<uint8_t> KeyedItemStore::WriteImage()
+std::vector<uint8_t> KeyedItemStore::WriteImage() { return WriteImageWith({}, nullptr); }
+
+std::vector<uint8_t> KeyedItemStore::WriteImageWith(const KeyedItemKey& key, const uint8_t* blob)
 {
     version_ = kWrittenVersion;
     ByteWriter out;
@@ -144,22 +146,31 @@ std::vector<uint8_t> KeyedItemStore::WriteImage()
     out.u8(0);
     out.zeros(6);
     out.u32(0);
+    auto write = [&out](const KeyedItemKey& itemKey, const uint8_t* itemBlob) {
+        uint32_t length = BlobLength(itemBlob);
+        if (length <= kBlobLengthBytes)
+            return;
+        out.u32(itemKey.share);
+        out.u16(itemKey.kind);
+        out.u32(itemKey.subKey);
+        out.bytes(itemBlob, length);
+    };
     // A load puts each item it reads at the head of the list, so the list runs newest first: the
     // items are written oldest first, and a load and a save give the file back in its own order
     // (and the same one of two items of a key is found after every load).
     std::vector<const Item*> oldestFirst;
     for (const auto& item : items_)
         oldestFirst.push_back(&item);
+    bool replaced = blob == nullptr;
     for (auto it = oldestFirst.rbegin(); it != oldestFirst.rend(); ++it) {
         const Item& item = **it;
-        uint32_t length = BlobLength(item.blob.get());
-        if (length <= kBlobLengthBytes)
-            continue;
-        out.u32(item.key.share);
-        out.u16(item.key.kind);
-        out.u32(item.key.subKey);
-        out.bytes(item.blob.get(), length);
+        // Of two items of a key the newest is the one a load finds, so that one is replaced.
+        const bool replace = !replaced && item.key == key && find(key) == &item;
+        write(item.key, replace ? blob : item.blob.get());
+        replaced = replaced || replace;
     }
+    if (!replaced)
+        write(key, blob);
     return out.take();
 }
 
@@ -314,16 +325,20 @@ void KeyedItemStore::upgradeLineStyles()
     }
 }
 
+bool KeyedItemStore::WriteFile(std::span<const uint8_t> image)
+{
+    if (!nameSet_)
+        return true;
+    return !unreadable_ && SaveFileImage(PlainSavePlan(name_, kTemporaryName), image) == SaveResult::Saved;
+}
+
 bool KeyedItemStore::Save(bool freeItems)
 {
     auto image = WriteImage();
-    bool ok = true;
-    if (nameSet_) {
-        ok = !unreadable_ && SaveFileImage(PlainSavePlan(name_, kTemporaryName), image) == SaveResult::Saved;
-        if (!ok)
-            ShowMessage("Unable to save " + name_ + ". The previous file has been kept.", {}, MsgButtons::Ok,
-                        MsgIcon::Exclamation);
-    }
+    bool ok = WriteFile(image);
+    if (!ok)
+        ShowMessage("Unable to save " + name_ + ". The previous file has been kept.", {}, MsgButtons::Ok,
+                    MsgIcon::Exclamation);
     if (freeItems)
         FreeItems();
     return ok;
@@ -344,7 +359,7 @@ void KeyedItemStore::LoadSettingRecords()
     }
 }
 
-void KeyedItemStore::StoreSettingRecords()
+Blob KeyedItemStore::SettingRecordsBlob()
 {
     // A compacted copy: the program's own block keeps its run-time records while it goes on.
     SettingRecordStore kept;
@@ -352,8 +367,10 @@ void KeyedItemStore::StoreSettingRecords()
     auto block = kept.bytes();
     Blob blob = MakeBlob(uint32_t(kSettingBlobHead + block.size()));
     std::copy(block.begin(), block.end(), blob.get() + kSettingBlobHead);
-    SetItem(0, kSettingRecordsKind, 0, std::move(blob));
+    return blob;
 }
+
+void KeyedItemStore::StoreSettingRecords() { StoreItem(kSettingRecordsKey, SettingRecordsBlob()); }
 
 void KeyedItemStore::Close()
 {

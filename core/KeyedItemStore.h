@@ -85,6 +85,10 @@ public:
     // False, with the file on disk unchanged and the user told, when it cannot be written or when
     // the last load found the file but could not read it.
     bool Save(bool freeItems);
+    // Writes an image to the store's file through its temporary name, telling nobody; false when
+    // the last load found the file but could not read it, or a step was refused. A store without a
+    // name has no file: true, nothing written.
+    bool WriteFile(std::span<const uint8_t> image);
     // Saves with freeing when any item is held, then frees the deferred blob.
     void Close();
 
@@ -102,10 +106,16 @@ public:
     // left as it is).
     void LoadSettingRecords();
     void StoreSettingRecords();
+    // The blob of item (0, 2, 0) for the program's setting records as they stand.
+    static Blob SettingRecordsBlob();
+    static constexpr KeyedItemKey kSettingRecordsKey{0, 2, 0};
 
     // The file's image: header and every item with a blob longer than its length word, newest
     // first. The version becomes the written one.
     std::vector<uint8_t> WriteImage();
+    // The same with the given blob in place of the item of its key (written last when the store
+    // holds none); the list is left as it is.
+    std::vector<uint8_t> WriteImageWith(const KeyedItemKey& key, const uint8_t* blob);
     // Reads an image's items onto the head of the list; a short read ends the list silently.
     KeyedStoreHeader ReadImage(std::span<const uint8_t> image);
 

@@ -14,6 +14,7 @@
 #include "core/FilterFile.h"
 #include "core/ImportsFile.h"
 #include "core/LinesAndTextFiles.h"
+#include "core/PromptSave.h"
 #include "core/NewsUpdateFiles.h"
 #include "core/RegistrySettings.h"
 #include "core/ShareList.h"
@@ -174,7 +175,7 @@ void ReadConfiguration(ProgramState& state, FramePlacement& placement, const Scr
     LoadDebugAndEmailSettings();
     SetConfigSavingDisabled(state.commandLine.noConfigSave);
     SetConfigLoadDeclined(state.configSkip);
-    if (LoadConfig(-1, state.configSkip) == -1)
+    if (LoadStartUpConfig(state.configSkip) == -1)
         state.placementUsable = false;
     state.realTimeOptionInFile = RealTimeOption();
     RestoreFirstLoadDate();
@@ -359,6 +360,8 @@ bool RunStartUp(StartUpHost& host, ProgramState& state, const std::string& comma
     if (state.commandLine.showSplash && TipsShowAtStartUp())
         host.showTipOfTheDay();
     StartUpComplete = 1;
+    // Every file a prompt save writes has been read by now.
+    EnablePromptSaves(true);
     PostStartUpCommands(host, state);
     host.checkBrowserVersion();
     return true;
@@ -386,6 +389,8 @@ void SaveProgramData(bool exiting)
 
 void RunExit(ProgramState& state)
 {
+    // From here the exit's own saves write every file.
+    EnablePromptSaves(false);
     SyncPrinterOrientation(true);
     // No view is refreshed for the rest of the exit.
     RefreshHoldFlag = 1;

@@ -211,13 +211,17 @@ void CQuorvantisApp::armDeveloperHooks()
             run(*frame, [frame] { frame->close(); });
         });
     // For CI: a short session driven as a user would, ending with File > Exit.
-    // "round-trip-1" and "round-trip-2": the save, exit and restart check instead.
+    // "round-trip-1" and "round-trip-2": the save, exit and restart check instead; "kill-1" and
+    // "kill-2" the kill and restart check.
     if (const char* script = std::getenv("QV_SCRIPTED_USE"); script && *script) {
         const std::string_view mode(script);
         const int roundTrip = mode == "round-trip-1" ? 1 : mode == "round-trip-2" ? 2 : 0;
-        QTimer::singleShot(0, frame_.get(), [frame = frame_.get(), roundTrip] {
+        const int kill = mode == "kill-1" ? 1 : mode == "kill-2" ? 2 : 0;
+        QTimer::singleShot(0, frame_.get(), [frame = frame_.get(), roundTrip, kill] {
             if (roundTrip)
                 RunRoundTrip(*frame, roundTrip);
+            else if (kill)
+                RunKillCheck(*frame, kill);
             else
                 RunScriptedUse(*frame);
         });

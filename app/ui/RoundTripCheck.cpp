@@ -1,12 +1,16 @@
 // The save, exit and restart check: a session changes what the program keeps, saves it with
-// File > Save and exits; the next start prints the same state for the caller to compare.
+// File > Save and exits; the next start prints the same state for the caller to compare. And the
+// kill and restart check: a session changes chart work and dies; the next start prints it back.
 #include "app/ui/RoundTripCheck.h"
 
 #include "app/ui/ScriptedUse.h"
 #include "chartmodel/GraphSettingLayout.h"
+#include "chartmodel/IndicatorTable.h"
 #include "chartmodel/PaneLayout.h"
 #include "chartmodel/ui/ViewGraphEODWindow.h"
 #include "core/CashAccounts.h"
+#include "core/ConfigState.h"
+#include "core/LinesAndTextFiles.h"
 #include "core/DMFilter.h"
 #include "core/Portfolio.h"
 #include "core/ShareList.h"
@@ -40,6 +44,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -248,8 +253,34 @@ uint32_t PortfolioWindowShare(CMainFrame& frame)
     return entry ? EntryRecordId(*entry) : 0;
 }
 
-// The daily chart turned to point and figure (Graph Design's style 5) and a line drawn on it with
-// Shift and a drag, as the user draws one.
+// A line drawn on the chart's price pane with Shift and a drag, as the user draws one.
+bool DrawALine(CViewGraphEODWnd& chart)
+{
+    chart.repaint();
+    const GraphPane* price = chart.FindPane(kPanePrice);
+    if (!price)
+        return false;
+    const LineObject* before = chart.drawing.PaneObjects(kPanePrice).head;
+    const int w = price->right - price->left, h = price->bottom - price->top;
+    const QPoint from(price->left + w * 3 / 10, price->top + h * 7 / 10), to(price->left + w * 7 / 10, price->top + h * 3 / 10);
+    auto send = [&chart](QEvent::Type type, QPoint at) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, QPointF(at), QPointF(chart.mapToGlobal(at)), button, held, Qt::ShiftModifier);
+        QApplication::sendEvent(&chart, &event);
+    };
+    send(QEvent::MouseMove, from);
+    send(QEvent::MouseButtonPress, from);
+    send(QEvent::MouseMove, (from + to) / 2);
+    send(QEvent::MouseMove, to);
+    send(QEvent::MouseButtonRelease, to);
+    SettleEvents(300);
+    chart.repaint();
+    const LineObject* line = chart.drawing.PaneObjects(kPanePrice).head;
+    return line && line != before && line->visible && !chart.drawing.placing();
+}
+
+// The daily chart turned to point and figure (Graph Design's style 5) and a line drawn on it.
 bool DrawALineOnPointAndFigure(CMainFrame& frame)
 {
     CViewGraphEODWnd* chart = DailyChart(frame);
@@ -259,26 +290,7 @@ bool DrawALineOnPointAndFigure(CMainFrame& frame)
     chart->NotifyGraphSettings(0);
     SettleEvents(300);
     chart->repaint();
-    const GraphPane* price = chart->FindPane(kPanePrice);
-    if (!price || !chart->eod.BoxMode())
-        return false;
-    const int w = price->right - price->left, h = price->bottom - price->top;
-    const QPoint from(price->left + w * 3 / 10, price->top + h * 7 / 10), to(price->left + w * 7 / 10, price->top + h * 3 / 10);
-    auto send = [chart](QEvent::Type type, QPoint at) {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-        QMouseEvent event(type, QPointF(at), QPointF(chart->mapToGlobal(at)), button, held, Qt::ShiftModifier);
-        QApplication::sendEvent(chart, &event);
-    };
-    send(QEvent::MouseMove, from);
-    send(QEvent::MouseButtonPress, from);
-    send(QEvent::MouseMove, (from + to) / 2);
-    send(QEvent::MouseMove, to);
-    send(QEvent::MouseButtonRelease, to);
-    SettleEvents(300);
-    chart->repaint();
-    const LineObject* line = chart->drawing.PaneObjects(kPanePrice).head;
-    return line && line->visible && !chart->drawing.placing();
+    return chart->eod.BoxMode() && DrawALine(*chart);
 }
 
 // Handles events until the condition holds, however long a loaded machine takes (a minute at most).
@@ -376,6 +388,126 @@ void ChangeAndSave(CMainFrame& frame)
     SayState(frame);
 }
 
+
+// ---- The kill and restart check -------------------------------------------------------------------
+
+constexpr uint32_t kCommandCandlesticks = 27122;
+constexpr uint32_t kCommandOneDayBars = 26731;
+constexpr uint32_t kCommandLimitToAYear = 26746;
+constexpr uint32_t kCommandFirstMovingAverage = 26760;
+constexpr uint32_t kCommandShareStopLoss = 26514;
+
+uint32_t Fnv(const uint8_t* bytes, size_t size, uint32_t hash = 2166136261u)
+{
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 16777619u;
+    return hash;
+}
+
+std::string Hex(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
+}
+
+// The chart work as the program holds it: every daily graph setting (all but the added graphs'
+// run-time data words), every daily drawing item and the setting records (stop-losses among them)
+// as a save writes them.
+std::vector<std::string> ChartWork()
+{
+    namespace gs = graphsetting;
+    std::vector<std::string> lines;
+    const auto& graphs = Config().dailyGraphs.records;
+    for (size_t i = 0; i < graphs.size(); ++i) {
+        const GraphSetting& g = graphs[i];
+        uint32_t hash = Fnv(g.data(), gs::kAddedGraphs);
+        hash = Fnv(g.data() + gs::kShowFutureBars, GraphSetting::kSize - gs::kShowFutureBars, hash);
+        lines.push_back("setting " + std::to_string(i + 1) + " display " + std::to_string(gs::U8(g, gs::kPriceDisplay)) +
+                        " bars " + std::to_string(gs::U8(g, gs::kBarPeriod)) + " range " +
+                        Hex(LoadU32(g.data() + gs::kDateRange)) + Hex(LoadU32(g.data() + gs::kDateRange + 4)) +
+                        " first average " + Hex(gs::LineWord(g, 0)) + " record " + Hex(hash));
+    }
+    std::vector<std::string> drawings;
+    LinesAndTextStore().ForEachItem([&drawings](const KeyedItemKey& key, const uint8_t* blob) {
+        if ((key.kind == 0 || key.kind == 5) && BlobLength(blob) > kBlobLengthBytes)
+            drawings.push_back("drawings " + Hex(key.share) + " kind " + std::to_string(key.kind) + " " + Hex(key.subKey) +
+                               " bytes " + std::to_string(BlobLength(blob)) + " " + Hex(Fnv(blob, BlobLength(blob))));
+    });
+    std::sort(drawings.begin(), drawings.end());
+    lines.insert(lines.end(), drawings.begin(), drawings.end());
+    Blob records = KeyedItemStore::SettingRecordsBlob();
+    lines.push_back("setting records bytes " + std::to_string(BlobLength(records.get())) + " " +
+                    Hex(Fnv(records.get(), BlobLength(records.get()))));
+    return lines;
+}
+
+void SayChartWork()
+{
+    for (const std::string& line : ChartWork())
+        Say("chart work: " + line);
+}
+
+// A chart command as the user chooses it, its dialog (if any) answered with OK.
+void RunChartCommand(CMainFrame& frame, uint32_t command)
+{
+    CDialogAnswerer answerer(CDialogAnswerer::Answer::Ok);
+    if (!ChooseMenuCommand(frame, command))
+        frame.OnCommand(command);
+    SettleEvents(300);
+}
+
+bool AddIndicator(CMainFrame& frame, CViewGraphEODWnd& chart, uint8_t type)
+{
+    for (const IndicatorAddCommand& add : IndicatorAddCommands())
+        if (add.type == type) {
+            const std::string before = ChartWork()[size_t(chart.SettingIndex())];
+            RunChartCommand(frame, add.command);
+            return ChartWork()[size_t(chart.SettingIndex())] != before;
+        }
+    return false;
+}
+
+// Setting 1 of the daily chart made candlesticks of one day a bar over the last year, with the
+// first moving average, RSI and MACD, a stop-loss for the share and a line drawn; Setting 3 turned to point and figure with a
+// line drawn. Each change as the user makes it; then the program dies with no exit at all.
+void ChangeAndDie(CMainFrame& frame)
+{
+    namespace gs = graphsetting;
+    SetUnattendedDialogsRun(true);
+    SettleEvents(300);
+    Check("main layout", ChooseMenuCommand(frame, kCommandFirstLayout + kMainLayout));
+    SettleEvents(500);
+    CChildWindow* window = WindowOfKind(frame, kViewDailyChart);
+    CViewGraphEODWnd* chart = DailyChart(frame);
+    if (!window || !chart) {
+        Check("a daily chart", false);
+        return;
+    }
+    frame.mdiArea()->setActiveSubWindow(window);
+    SettleEvents(200);
+    Check("Setting 1 chosen", ChooseMenuCommand(frame, kCommandFirstSetting) && chart->SettingIndex() == 0);
+    SettleEvents(300);
+    for (uint32_t command : {kCommandCandlesticks, kCommandOneDayBars, kCommandLimitToAYear, kCommandFirstMovingAverage})
+        RunChartCommand(frame, command);
+    const GraphSetting& first = *chart->ActiveSetting();
+    Check("candlesticks of one day a bar", gs::U8(first, gs::kPriceDisplay) == 4 && gs::U8(first, gs::kBarPeriod) == 1);
+    Check("the range limited", gs::U16(first, gs::kDateRangeFlags) != 0);
+    Check("the first moving average shown", (gs::LineWord(first, 0) >> 30) != 0);
+    Check("RSI added", AddIndicator(frame, *chart, IndicatorType::RSI));
+    Check("MACD added", AddIndicator(frame, *chart, IndicatorType::MACD));
+    const std::string recordsBefore = ChartWork().back();
+    RunChartCommand(frame, kCommandShareStopLoss);
+    Check("a stop-loss set for the share", ChartWork().back() != recordsBefore);
+    Check("a trend line drawn", DrawALine(*chart));
+    Check("Setting 3 chosen", ChooseMenuCommand(frame, kCommandFirstSetting + 2));
+    SettleEvents(300);
+    Check("a line drawn on the point and figure chart", DrawALineOnPointAndFigure(frame));
+    SayChartWork();
+    std::fflush(stderr);
+    std::raise(SIGKILL);
+}
+
 } // namespace
 
 void RunRoundTrip(CMainFrame& frame, int phase)
@@ -385,6 +517,17 @@ void RunRoundTrip(CMainFrame& frame, int phase)
         ChangeAndSave(frame);
     else
         SayState(frame);
+    Check("exit", ChooseMenuCommand(frame, kCommandExit));
+}
+
+void RunKillCheck(CMainFrame& frame, int phase)
+{
+    SettleEvents(500);
+    if (phase == 1) {
+        ChangeAndDie(frame);
+        return;
+    }
+    SayChartWork();
     Check("exit", ChooseMenuCommand(frame, kCommandExit));
 }
 

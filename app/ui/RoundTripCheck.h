@@ -11,5 +11,11 @@ namespace qv {
 class CMainFrame;
 
 void RunRoundTrip(CMainFrame& frame, int phase);
+// The kill and restart check (QV_SCRIPTED_USE=kill-1, then kill-2 on the same folder): the first
+// run changes two daily graph settings (design, bar period, range, a moving average, RSI, MACD),
+// sets a stop-loss for the shown share and draws on both settings, prints the chart work as
+// "Round trip: chart work: ..." lines and kills itself; the next run prints the chart work it
+// started with and exits.
+void RunKillCheck(CMainFrame& frame, int phase);
 
 } // namespace qv

@@ -225,6 +225,7 @@ void CLegendDesignDlg::Preview()
 {
     items_ = working_;
     style_ = workingStyle_;
+    previewed_ = true;
     if (rebuild_)
         rebuild_();
 }
@@ -234,7 +235,8 @@ void CLegendDesignDlg::done(int result)
     StoreDialogPage(kLegendDesignPage, tabs_->currentIndex());
     if (result == QDialog::Accepted) {
         Preview();
-    } else {
+    } else if (previewed_) {
+        // Only what Preview put in force is taken back: a Cancel after no Preview stores nothing.
         items_ = openedItems_;
         style_ = openedStyle_;
         if (rebuild_)

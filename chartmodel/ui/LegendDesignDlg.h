@@ -23,7 +23,7 @@ public:
     CLegendDesignDlg(LegendItemRecord& items, legenddesign::LegendStyle& style, uint64_t available, bool intraday,
                      QWidget* parent = nullptr);
 
-    // Rebuilds the legend after Preview, OK and Cancel.
+    // Rebuilds the legend after Preview, OK, and a Cancel that takes a Preview back.
     void SetRebuild(std::function<void()> rebuild) { rebuild_ = std::move(rebuild); }
     void Preview();
     void done(int result) override;
@@ -48,6 +48,7 @@ private:
     uint64_t available_;
     bool intraday_;
     std::function<void()> rebuild_;
+    bool previewed_ = false;
     QTabWidget* tabs_ = nullptr;
     std::vector<Box> boxes_;
     std::vector<CStyleButton*> colours_;

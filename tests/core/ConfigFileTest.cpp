@@ -200,3 +200,71 @@ TEST(ConfigFile, SavesThatMustNotHappenLeaveTheFileAlone)
     EXPECT_EQ(SaveConfig(kWholeConfig), SaveResult::Saved);
     EXPECT_EQ(folder.bytes(), WriteConfigImage(Config(), kWholeConfig));
 }
+
+// The interim copy holds every change since the last whole save: the next start takes it over the
+// saved file, a restore still goes back to the saved file, and a whole save makes it redundant.
+TEST(ConfigFile, TheInterimCopyOutranksTheSavedFileOnlyAtStartUp)
+{
+    InFolder folder;
+    test::FakeMessageBox boxes;
+    const fs::path interim = folder.dir / "Quorva.new";
+    auto saved = SampleImage(60);
+    WriteFileBytes(folder.file(), saved);
+    ASSERT_EQ(LoadStartUpConfig(false), 0);
+    const auto loaded = std::make_unique<ConfigState>(Config());
+    Config().dailyGraphs.records[2].bytes[1045] ^= 4; // another price display
+    const auto changed = std::make_unique<ConfigState>(Config());
+    ASSERT_EQ(SaveConfigInterim(), SaveResult::Saved);
+    EXPECT_EQ(folder.bytes(), saved);
+
+    // "Restore all settings" reads the saved file; the start after a crash reads the interim copy.
+    ASSERT_EQ(LoadConfig(kWholeConfig, false), 0);
+    EXPECT_TRUE(Config() == *loaded);
+    Config() = ConfigState{};
+    ASSERT_EQ(LoadStartUpConfig(false), 0);
+    EXPECT_TRUE(Config() == *changed);
+
+    // A single-slot save leaves the interim copy; a whole save writes it all and removes it.
+    ASSERT_EQ(SaveConfig(int32_t(config_mask::kDailyGraphs | 2)), SaveResult::Saved);
+    EXPECT_TRUE(fs::exists(interim));
+    ASSERT_EQ(SaveConfig(kWholeConfig), SaveResult::Saved);
+    EXPECT_FALSE(fs::exists(interim));
+    Config() = ConfigState{};
+    ASSERT_EQ(LoadStartUpConfig(false), 0);
+    EXPECT_TRUE(Config() == *changed);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST(ConfigFile, ADamagedInterimCopyIsSetAsideAndTheSavedFileLoads)
+{
+    InFolder folder;
+    test::FakeMessageBox boxes;
+    auto saved = SampleImage(61);
+    WriteFileBytes(folder.file(), saved);
+    auto damaged = SampleImage(62);
+    damaged.resize(damaged.size() / 2);
+    WriteFileBytes(folder.dir / "Quorva.new", damaged);
+    ASSERT_EQ(LoadStartUpConfig(false), 0);
+    const auto fromSaved = std::make_unique<ConfigState>(Config());
+    Config() = ConfigState{};
+    ASSERT_EQ(LoadConfig(kWholeConfig, false), 0);
+    EXPECT_TRUE(Config() == *fromSaved);
+    EXPECT_FALSE(fs::exists(folder.dir / "Quorva.new"));
+    EXPECT_EQ(ReadFileBytes(folder.dir / "Quorva.bad"), damaged);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The interim copy never stands in for a file the user declined or a run told not to save.
+TEST(ConfigFile, NoInterimCopyUnderNoSaveOrADeclinedFile)
+{
+    InFolder folder;
+    test::FakeMessageBox boxes;
+    Config() = test::SampleConfig(63);
+    SetConfigSavingDisabled(true);
+    EXPECT_EQ(SaveConfigInterim(), SaveResult::Skipped);
+    SetConfigSavingDisabled(false);
+    SetConfigLoadDeclined(true);
+    EXPECT_EQ(SaveConfigInterim(), SaveResult::Skipped);
+    EXPECT_FALSE(fs::exists(folder.dir / "Quorva.new"));
+    EXPECT_TRUE(boxes.shown().empty());
+}

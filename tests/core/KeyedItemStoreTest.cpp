@@ -386,6 +386,37 @@ TEST(KeyedItemStore, SettingRecordsTravelAsItemZeroTwoZero)
     SettingRecords().load({});
 }
 
+// A save between changes writes an item that the store does not keep (the setting records) without
+// replacing anything: a blob lent out before stays valid, and the list is as it was.
+TEST(KeyedItemStore, AnImageWithAnItemInPlaceLeavesTheListAsItWas)
+{
+    KeyedItemStore store;
+    store.AddItem({1, 0, 0}, BlobOf({1}));
+    store.AddItem({0, 2, 0}, BlobOf({9}));
+    store.AddItem({2, 0, 0}, BlobOf({2}));
+    store.SetItem(0, 2, 0, nullptr); // cleared, as the start-up leaves the setting records' item
+    const uint8_t* lent = store.GetItem(1, 0, 0);
+    store.SetItem(1, 0, 0, BlobOf({3}));
+    const auto keys = Keys(store);
+
+    Blob records = BlobOf({7});
+    auto inPlace = Header("ZQAN", 9);
+    AppendItem(inPlace, {1, 0, 0}, {3});
+    AppendItem(inPlace, {0, 2, 0}, {7});
+    AppendItem(inPlace, {2, 0, 0}, {2});
+    EXPECT_EQ(store.WriteImageWith({0, 2, 0}, records.get()), inPlace);
+    auto added = Header("ZQAN", 9);
+    AppendItem(added, {1, 0, 0}, {3});
+    AppendItem(added, {2, 0, 0}, {2});
+    AppendItem(added, {5, 2, 0}, {7});
+    EXPECT_EQ(store.WriteImageWith({5, 2, 0}, records.get()), added);
+
+    EXPECT_EQ(lent[4], 1);
+    EXPECT_EQ(store.GetItem(0, 2, 0), nullptr);
+    EXPECT_EQ(store.GetItem(5, 2, 0), nullptr);
+    EXPECT_EQ(Keys(store), keys);
+}
+
 TEST(KeyedItemStore, SettingRecordsOfVersionFourAreConverted)
 {
     auto image = Header("ZQAN", 4);

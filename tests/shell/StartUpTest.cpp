@@ -15,6 +15,7 @@
 #include "core/DatabaseNeighbours.h"
 #include "core/Document.h"
 #include "core/Portfolio.h"
+#include "core/PromptSave.h"
 #include "core/RegistrySettings.h"
 #include "core/SaveProtocol.h"
 #include "core/SettingRecordStore.h"
@@ -345,6 +346,28 @@ TEST_F(StartUpFixture, SettingRecordsAreSavedAndReadBack)
         EXPECT_EQ(SettingDataSize(data), exiting ? 4u : 3u);
         RunExit(again);
     }
+}
+
+// Chart work is written as it is committed only while the program runs: not before the start-up
+// has read the files, and not once the exit has begun (its own saves write them, and a whole save of
+// the settings takes their interim copy away).
+TEST_F(StartUpFixture, ChangesAreWrittenAtOnceOnlyBetweenStartUpAndExit)
+{
+    EXPECT_FALSE(PromptSavesEnabled());
+    auto state = std::make_unique<ProgramState>();
+    ASSERT_EQ(Start(*state, "/nologo"), -1);
+    EXPECT_TRUE(PromptSavesEnabled());
+    Config().dailyGraphs.records[0].bytes[1045] = 4;
+    SaveChangedFiles(kPromptSaveChartWork);
+    EXPECT_TRUE(std::filesystem::exists(AppPath("Quorva.new")));
+    RunExit(*state);
+    EXPECT_FALSE(PromptSavesEnabled());
+    EXPECT_FALSE(std::filesystem::exists(AppPath("Quorva.new")));
+    state.reset(); // the process ends: the instance lock goes with it
+    ProgramState again;
+    ASSERT_EQ(Start(again, "/nologo"), -1);
+    EXPECT_EQ(Config().dailyGraphs.records[0].bytes[1045], 4);
+    RunExit(again);
 }
 
 TEST_F(StartUpFixture, NoLogoRunsEveryLoadWithoutSplashOrTip)

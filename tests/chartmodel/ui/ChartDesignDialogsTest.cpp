@@ -390,6 +390,49 @@ TEST(LegendDesignFromLegend, TheContextMenuOpensTheVariantAndCancelRestoresOkKee
     legend.Hide();
 }
 
+// With no style stored the legend draws in its own font; the dialog opens on that font, and a
+// Cancel with nothing previewed stores nothing and leaves the legend as it was drawn.
+TEST(LegendDesignFromLegend, AFirstOpeningCancelledLeavesTheLegendFontAndStoresNothing)
+{
+    DailySetting fixture;
+    dev::SyntheticChart<CViewGraphWnd> chart(100);
+    CGraphLegend& legend = GraphLegendWindow();
+    LegendItemRecord& items = ProgramLegendItems(false);
+    const LegendItemRecord savedItems = items;
+    LegendSource source;
+    source.items = &items;
+    source.setting = &fixture.record();
+    source.shareName = "Sample plc";
+    legend.Bind(&chart, &source);
+    const LegendSettings savedSettings = ProgramLegendSettings();
+    const legenddesign::LegendStyle savedStyle = ProgramLegendStyle();
+    Registry::Instance().remove("Settings", "LegendStyle");
+    ResetLegendSettings();
+    ProgramLegendStyle() = UnstoredLegendStyle();
+    const LegendItemRecord before = items;
+    int shownPoints = 0;
+    DialogAnswers answers([&](QDialog& d) {
+        QString face;
+        uint32_t flags = 0;
+        Control<CStyleButton>(d, 3613)->GetFont(face, flags, shownPoints);
+        Control<QPushButton>(d, 3604)->click(); // the Items page's "Default", then Cancel
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), legend.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&legend, &event);
+    EXPECT_EQ(shownPoints, 8);
+    EXPECT_EQ(ProgramLegendSettings().fontPoints, 8);
+    EXPECT_EQ(ProgramLegendSettings().fontFace, "Arial");
+    EXPECT_EQ(ProgramLegendSettings().lineSpacing, LegendSettings{}.lineSpacing);
+    EXPECT_EQ(items.word1, before.word1);
+    EXPECT_FALSE(Registry::Instance().getBinary("Settings", "LegendStyle"));
+    ProgramLegendStyle() = savedStyle;
+    ProgramLegendSettings() = savedSettings;
+    items = savedItems;
+    legend.Hide();
+}
+
 TEST(BarColourDlg, PriceColourSchemeButtonEditsTheWorkingCopyPreviewWritesCancelRestores)
 {
     GraphSetting setting{};

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Chart work survives a kill: on one copy of the demo folder, with "/RT" as the user starts the
+# program, the first run changes two daily graph settings (design, bar period, range, a moving
+# average, RSI, MACD), sets a stop-loss, draws a line on each setting, prints the chart work and
+# kills itself (SIGKILL: no exit step runs). The next start must print the same chart work, read
+# from the files the changes wrote; its clean exit then writes the final files and leaves no
+# interim copy behind.
+# Usage: kill-restart-test.sh QUORVANTIS (in the program-run folder, QV_CONFIG_HOME set)
+set -u
+app="$1"
+export QV_FEED_SERVER=127.0.0.1:9
+rm -rf kill-restart "$QV_CONFIG_HOME" && cp -r demo kill-restart && mkdir -p "$QV_CONFIG_HOME"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+cd kill-restart || exit 1
+
+QV_SCRIPTED_USE=kill-1 "$app" /RT >../kill-restart-1.log 2>&1
+code=$?
+cat ../kill-restart-1.log
+[ "$code" -eq 137 ] && echo "first run killed" || echo "first run exit code $code"
+[ -s Quorva.new ] && echo "interim settings copy written" || echo "not saved: Quorva.new"
+
+QV_SCRIPTED_USE=kill-2 "$app" /RT >../kill-restart-2.log 2>&1
+echo "second run exit code $?"
+cat ../kill-restart-2.log
+[ -e Quorva.new ] && echo "Quorva.new left after a clean exit"
+
+for run in 1 2; do grep '^Round trip: chart work:' ../kill-restart-$run.log >../kill-restart-$run.state; done
+if grep -q ' drawings ' ../kill-restart-1.state && diff ../kill-restart-1.state ../kill-restart-2.state; then
+  echo "kill restart: the chart work came back"
+else
+  echo "kill restart: chart work differs"
+fi
