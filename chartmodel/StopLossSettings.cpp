@@ -90,6 +90,14 @@ StopRecord DefaultStopRecord(bool intraday, PackedDate latestTradingDate)
     return r;
 }
 
+void ToggleGlobalStop(bool intraday, int setting, PackedDate latestTradingDate)
+{
+    const uint16_t mask = uint16_t(GlobalStopMask(intraday) ^ (1u << setting));
+    SetGlobalStopMask(intraday, mask);
+    if ((mask & (1u << setting)) && GlobalStopRecord(intraday).percent <= 0)
+        SetGlobalStopRecord(intraday, DefaultStopRecord(intraday, latestTradingDate));
+}
+
 StopRecord AdjustShareStop(const StopShareKey& share, bool intraday, int setting, float step, PackedDate latestTradingDate)
 {
     StopRecord record;

@@ -61,6 +61,10 @@ StopRecord DefaultStopRecord(bool intraday, PackedDate latestTradingDate);
 // else the global record plus step, else the defaults; the setting's bit joins the individual mask;
 // the percentage is held within 0.01..80. Returns the stored record.
 StopRecord AdjustShareStop(const StopShareKey& share, bool intraday, int setting, float step, PackedDate latestTradingDate);
+// The global line toggled on setting `setting` ("Stop-loss - Global"): a global record never set (all
+// zeros) first takes the defaults, so that the line shown is a usable stop rather than one at 0% from
+// the first day of the calendar.
+void ToggleGlobalStop(bool intraday, int setting, PackedDate latestTradingDate);
 // The step of the increase (up = true) and decrease commands; Shift reverses them.
 float StopAdjustStep(bool increase, bool shift, bool intraday);
 

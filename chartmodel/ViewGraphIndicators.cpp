@@ -189,7 +189,7 @@ bool CViewGraph::OnIndicatorCommand(uint32_t command)
     const bool intraday = kind != kViewDailyChart;
     const int index = SettingIndex();
     if (command == kStopGlobal) {
-        SetGlobalStopMask(intraday, uint16_t(GlobalStopMask(intraday) ^ (1u << index)));
+        ToggleGlobalStop(intraday, index, GetLatestTradingDate(0));
         NotifyGraphSettings(0);
         return true;
     }

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 
 namespace qv {
 namespace {
@@ -571,17 +573,26 @@ void LoadPortfolios()
 {
     FreePortfolioChain();
     CreatePresetPortfolios();
+    // The portfolios come in the order of their numbers, as the final files alone would bring them,
+    // so that one recovered from its interim copy keeps its place in the chooser; an interim copy
+    // outranks the final file of its number.
+    std::set<uint16_t> interims;
     for (const std::string& file : FindFiles(ProgramFolder(), "*.new"))
-        if (std::optional<uint16_t> number = FileNumber(file); number && !InChain(*number))
-            LoadAndAttach(*number, true, 0, 0);
-    std::vector<uint16_t> finals;
+        if (std::optional<uint16_t> number = FileNumber(file))
+            interims.insert(*number);
     std::vector<std::string> files = FindFiles(ProgramFolder(), "*.por");
-    int index = 0;
-    for (const std::string& file : files) {
-        ++index;
-        std::optional<uint16_t> number = FileNumber(file);
-        if (number && !InChain(*number))
-            LoadAndAttach(*number, false, index, int(files.size()));
+    std::map<uint16_t, int> finals; // number -> its place among the final files, from 1
+    for (size_t i = 0; i < files.size(); ++i)
+        if (std::optional<uint16_t> number = FileNumber(files[i]))
+            finals.emplace(*number, int(i) + 1);
+    std::set<uint16_t> numbers(interims);
+    for (const auto& [number, index] : finals)
+        numbers.insert(number);
+    for (uint16_t number : numbers) {
+        if (interims.count(number) && !InChain(number))
+            LoadAndAttach(number, true, 0, 0);
+        if (auto final = finals.find(number); final != finals.end() && !InChain(number))
+            LoadAndAttach(number, false, final->second, int(files.size()));
     }
     // A group's file names only its members: it holds their entries and transactions from the
     // start, for the reports and commands that read it before any view has shown it.

@@ -5,8 +5,10 @@
 #include "core/CashAccounts.h"
 #include "core/Memory.h"
 #include "core/ShareList.h"
+#include "platform/ByteOrder.h"
 #include "portfolio/PortfolioFile.h"
 #include "portfolio/PortfolioRoutines.h"
+#include "portfolio/Transaction.h"
 
 #include <algorithm>
 #include <utility>
@@ -17,7 +19,50 @@ namespace {
 constexpr const char* kNoPortfolioName = "Portfolio";
 constexpr const char* kNoAccountName = "Cash account";
 
-// A copy of the portfolio's share list: entries, missing shares, name, flags, type, positions.
+// Copies of the records of a transaction list, in its order.
+Transaction* CopyTransactions(const Transaction* head)
+{
+    Transaction* copies = nullptr;
+    Transaction** tail = &copies;
+    for (const Transaction* t = head; t; t = t->next) {
+        auto* copy = new Transaction;
+        copy->bytes = t->bytes;
+        *tail = copy;
+        tail = &copy->next;
+    }
+    return copies;
+}
+
+// A portfolio made again under a new number: its own transactions carry that number. A group's are
+// its members' and keep theirs.
+void RenumberTransactions(Portfolio& p)
+{
+    if (p.type == kGroupPortfolio)
+        return;
+    for (Transaction* t = p.transactions; t; t = t->next)
+        if (t->bytes.size() >= TransactionLayout::FixedSize)
+            StoreU16(&t->bytes[TransactionLayout::PortfolioNumber], p.number);
+}
+
+// A group's member list, in its order.
+PortfolioMember* CopyMembers(const PortfolioMember* head)
+{
+    PortfolioMember* copies = nullptr;
+    PortfolioMember* last = nullptr;
+    for (const PortfolioMember* m = head; m; m = m->next) {
+        auto* copy = new PortfolioMember{{}, m->numberPlusOne, m->unused};
+        if (last)
+            last->next = copy;
+        else
+            copies = copy;
+        last = copy;
+    }
+    return copies;
+}
+
+// A copy of the portfolio's share list (entries, missing shares, name, flags, type, positions) and of
+// its transactions: removing a share takes its transactions with it, so undoing the removal must
+// bring them back too.
 std::unique_ptr<Portfolio> Snapshot(const Portfolio& p)
 {
     auto copy = std::make_unique<Portfolio>();
@@ -32,6 +77,10 @@ std::unique_ptr<Portfolio> Snapshot(const Portfolio& p)
     copy->firstVisible = p.firstVisible;
     for (const MissingShare* m = p.missing; m; m = m->next)
         AppendMissingShare(copy->missing, m->id, m->second);
+    copy->transactions = CopyTransactions(p.transactions);
+    copy->members = CopyMembers(p.members);
+    copy->cashAccount = p.cashAccount;
+    std::copy(std::begin(p.settings), std::end(p.settings), copy->settings);
     return copy;
 }
 
@@ -42,6 +91,8 @@ void FreeSnapshot(std::unique_ptr<Portfolio>& p)
     ProFree(p->entries);
     p->entries = nullptr;
     FreeMissingShares(p->missing);
+    FreeTransactions(p->transactions);
+    FreePortfolioMembers(p->members);
     p.reset();
 }
 
@@ -62,9 +113,13 @@ void FreeAccountCopy(CashAccount*& a)
     a = nullptr;
 }
 
-// Exchanges the share-list contents of a live portfolio and its copy.
+// Exchanges the share-list contents and transactions of a live portfolio and its copy. The rows
+// showing the live transactions are let go first, as they now belong to the copy.
 void SwapContents(Portfolio& live, Portfolio& copy)
 {
+    for (const Transaction* t = live.transactions; t; t = t->next)
+        ForgetRowsShowing(t->bytes.data());
+    std::swap(live.transactions, copy.transactions);
     std::swap(live.entries, copy.entries);
     std::swap(live.entryBytes, copy.entryBytes);
     std::swap(live.missing, copy.missing);
@@ -212,8 +267,15 @@ void UndoRing::clear()
 
 bool UndoRing::apply(UndoSlot& slot, int32_t operation)
 {
-    if (slot.target == kUndoPortfolio)
-        return applyToPortfolio(slot, operation);
+    if (slot.target == kUndoPortfolio) {
+        if (!applyToPortfolio(slot, operation))
+            return false;
+        // An undone or redone portfolio step survives a crash as the step itself does: the interim
+        // copy, which the next start prefers, is written again (a portfolio taken away has had its
+        // files deleted with it).
+        SavePortfolio(FindPortfolioByNumber(uint16_t(slot.number)), false);
+        return true;
+    }
     if (!applyToAccount(slot, operation))
         return false;
     // An undone or redone cash change survives a crash as the change itself does.
@@ -249,6 +311,11 @@ bool UndoRing::applyToPortfolio(UndoSlot& slot, int32_t operation)
         AppendToChain(made);
         CopyPortfolio(made, slot.portfolio.get(), 0);
         made->name = slot.name.empty() ? slot.portfolio->name : slot.name;
+        made->transactions = CopyTransactions(slot.portfolio->transactions);
+        RenumberTransactions(*made);
+        made->members = CopyMembers(slot.portfolio->members);
+        made->cashAccount = slot.portfolio->cashAccount;
+        std::copy(std::begin(slot.portfolio->settings), std::end(slot.portfolio->settings), made->settings);
         slot.number = made->number;
         slot.portfolio->number = made->number;
         return true;

@@ -27,8 +27,8 @@ int CompareColumn(const SectorRow& a, const SectorRow& b, int column)
 {
     if (column == 0)
         return CompareShareNames(a.texts[0] ? a.texts[0] : "", b.texts[0] ? b.texts[0] : "");
-    int32_t x = a.values[column == 1 ? 0 : 1];
-    int32_t y = b.values[column == 1 ? 0 : 1];
+    double x = a.values[column == 1 ? 0 : 1];
+    double y = b.values[column == 1 ? 0 : 1];
     return x < y ? -1 : x > y ? 1 : 0;
 }
 

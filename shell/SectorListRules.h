@@ -11,7 +11,7 @@ namespace qv {
 // group number and a level (2 leads a group, 8 comes last, 4 stands outside the groups, 6 is indented).
 struct SectorRow {
     const char* texts[3] = {"", "", ""};
-    int32_t values[2] = {0, 0};
+    double values[2] = {0, 0}; // the sort keys of the two number columns, as exact as their figures
     int32_t group = 0;
     int32_t level = 0;
 };

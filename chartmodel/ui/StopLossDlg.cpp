@@ -70,18 +70,23 @@ CStopLossDlg::CStopLossDlg(const StopLossContext& context, QWidget* parent)
     const bool intraday = context.intraday;
     setObjectName(QString::number(intraday ? 27245 : 342));
 
+    const StopRecord fresh{0, context.latestTradingDate, NewStopRecordPen(), intraday ? 1.0f : 10.0f, 0};
     if (context.individual) {
         std::optional<StopRecord> own = ShareStopRecord(context.share, intraday);
         shareBefore_ = own;
         if (own) {
             record_ = *own;
         } else {
-            record_ = StopRecord{0, context.latestTradingDate, NewStopRecordPen(), intraday ? 1.0f : 10.0f, 0};
+            record_ = fresh;
             isNew_ = true;
         }
         mask_ = uint16_t(IndividualStopMask(intraday) | (1u << context.setting));
     } else {
+        // A global record never set is all zeros: the dialog offers the fresh record's level and date
+        // instead of 0.00 percent from the first day of the calendar.
         record_ = GlobalStopRecord(intraday);
+        if (record_.percent <= 0)
+            record_ = fresh;
         mask_ = uint16_t(GlobalStopMask(intraday) | (1u << context.setting));
     }
     globalBefore_ = GlobalStopRecord(intraday);

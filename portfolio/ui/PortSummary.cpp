@@ -124,14 +124,22 @@ void DrawWall(QPainter& painter, const QRectF& ellipse, const SliceAngles& slice
     }
 }
 
-QFont LabelFont(const QPaintDevice& device)
+} // namespace
+
+QFont SliceLabelFont(const QPaintDevice& device)
 {
     QFont font = QApplication::font();
     font.setPixelSize(std::max(1, 10 * device.logicalDpiY() / 72));
     return font;
 }
 
-} // namespace
+// 80 pixels on the screen, the same length on a page, whose pixels are many times smaller (a whole
+// key letter is wider than 80 of them at printer resolution).
+int SliceLabelWidthCap(const QPaintDevice& device)
+{
+    constexpr int kScreenCap = 80, kScreenDpi = 96;
+    return std::max(kScreenCap, kScreenCap * device.logicalDpiX() / kScreenDpi);
+}
 
 CPortSummary::CPortSummary(std::vector<SectorShare> shares, const std::string& name, bool fromPortfolio,
                            QWidget* parent)
@@ -320,9 +328,8 @@ void CPortSummary::FillList()
         SectorRow& r = listRows_[i];
         for (size_t c = 0; c < 3; ++c)
             r.texts[c] = listTexts_[i * 3 + c].c_str();
-        const double value = i < items.size() ? items[i].value : Total();
-        const int32_t sortable = int32_t(std::clamp(std::llround(value), -2147483647LL, 2147483647LL));
-        r.values[0] = r.values[1] = sortable;
+        // Both number columns sort by the exact value: the percentage is the value's share of one total.
+        r.values[0] = r.values[1] = i < items.size() ? items[i].value : Total();
         r.level = i < items.size() ? 0 : 8;
     }
     if (list_->sortColumn() >= 0)
@@ -373,22 +380,23 @@ void CPortSummary::DrawChart(QPainter& painter, const QRect& area, bool printing
         painter.drawPie(ellipse, from, PainterAngle(angles[i].end) - from);
     }
 
-    const QFont font = LabelFont(*painter.device());
+    const QFont font = SliceLabelFont(*painter.device());
     painter.setFont(font);
     const QFontMetrics metrics(font, painter.device());
     const int line = metrics.height();
+    const int cap = SliceLabelWidthCap(*painter.device());
     std::vector<QString> texts;
     std::vector<int> widths;
     for (size_t i = 0; i < slices.size(); ++i) {
         texts.push_back(settings_.legend ? QString::fromLatin1(SliceKey(int(i))) : FromCp1252(slices[i].text));
-        widths.push_back(std::min(80, metrics.horizontalAdvance(texts.back())));
+        widths.push_back(std::min(cap, metrics.horizontalAdvance(texts.back())));
     }
     const LabelPlacement labels = PlaceLabels(pie, settings_.threeD, angles, widths, line, area.height());
     painter.setPen(Qt::black);
     for (size_t i = 0; i < labels.boxes.size(); ++i) {
         const PieRect& b = labels.boxes[i];
         const QRect box(b.left, b.top, b.width(), b.height());
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(texts[i], Qt::ElideRight, 80));
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(texts[i], Qt::ElideRight, cap));
     }
     if (settings_.legend)
         DrawLegend(painter, area, pie, slices, line, printing);
@@ -428,8 +436,10 @@ void CPortSummary::DrawLegend(QPainter& painter, const QRect& area, const PieLay
                              QString::fromLatin1(SliceKey(int(i))));
             x += keyWidth;
         }
-        painter.drawText(QRect(x, y, area.width() - x, line), Qt::AlignLeft | Qt::AlignVCenter,
-                         FromCp1252(slices[i].text));
+        // A text longer than the room left ends in "..." rather than in half a letter.
+        const int room = area.width() - x;
+        painter.drawText(QRect(x, y, room, line), Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(FromCp1252(slices[i].text), Qt::ElideRight, room));
     }
     more_->setEnabled(legendPages_ && !settings_.listMode);
 }
@@ -485,7 +495,7 @@ void CPortSummary::PrintTo(QPrinter& printer)
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     const QRect printable(0, 0, page.width(), page.height());
     const int unit = printer.resolution() / 72;
-    QFont title = LabelFont(printer);
+    QFont title = SliceLabelFont(printer);
     painter.setFont(title);
     const int line = QFontMetrics(title, &printer).height();
     painter.drawText(QPoint(5 * unit, 5 * unit + line), FromCp1252(SectorTitle(name_, fromPortfolio_, settings_.level)));

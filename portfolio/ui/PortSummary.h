@@ -13,6 +13,8 @@
 #include <vector>
 
 class QButtonGroup;
+class QFont;
+class QPaintDevice;
 class QCheckBox;
 class QPainter;
 class QPrinter;
@@ -89,6 +91,11 @@ private:
     std::vector<std::string> listTexts_;
     std::vector<SectorRow> listRows_;
 };
+
+// The font of the slices' labels and the legend on a device: 10 points at its resolution.
+QFont SliceLabelFont(const QPaintDevice& device);
+// The widest a slice's label may be on a device.
+int SliceLabelWidthCap(const QPaintDevice& device);
 
 // Runs the dialog on a share list (the frame's command 27282) and keeps its settings for the run.
 void RunSectorAnalysis(ShareList& list, QWidget* parent);

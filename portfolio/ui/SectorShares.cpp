@@ -43,8 +43,10 @@ std::vector<SectorShare> SectorSharesOf(const ShareList& list)
 {
     namespace L = TransactionLayout;
     std::vector<SectorShare> shares;
-    // A transactions list's entries are transactions: its shares come from its portfolio alone.
-    for (const RecordCursor* e = list.family == kFamilyTransactions ? nullptr : list.entries; e && e->record; ++e) {
+    // A transactions list's entries are transactions: its shares come from its portfolio alone, each
+    // 'Latest' row standing for its share in the capitalisation as well.
+    const bool transactions = list.family == kFamilyTransactions;
+    for (const RecordCursor* e = transactions ? nullptr : list.entries; e && e->record; ++e) {
         SectorShare s = ShareOf(e->record, e->count);
         s.capital = CapitalOf(e->record, e->count);
         shares.push_back(std::move(s));
@@ -61,6 +63,8 @@ std::vector<SectorShare> SectorSharesOf(const ShareList& list)
         s.inPortfolio = true;
         s.held = LoadF32(&t->bytes[L::Holding]);
         s.holding = LoadF32(&t->bytes[L::Consideration]);
+        if (transactions)
+            s.capital = CapitalOf(record, t->line());
         shares.push_back(std::move(s));
     }
     return shares;

@@ -60,6 +60,14 @@ Portfolio* CurrentPortfolio()
     return list ? list->source : nullptr;
 }
 
+// A copy takes the source's entries, flags and kind; its name stays the one the user just typed.
+void CopyKeepingName(Portfolio* made, const Portfolio* source)
+{
+    PortfolioName name = made->name;
+    qv::CopyPortfolio(made, source, 3);
+    made->name = name;
+}
+
 bool NewCashDialogInstalled()
 {
     NewCashAccountDialog dialog = SetNewCashAccountDialog({});
@@ -238,7 +246,7 @@ bool CPortfolioCommandHost::RunCommand(uint32_t command)
         if (!copy)
             return true;
         selected_ = copy;
-        qv::CopyPortfolio(copy, source, 3);
+        CopyKeepingName(copy, source);
         PushUndoStep(kUndoCopyPortfolio, copy);
         SavePortfolio(copy, true);
         return true;
@@ -339,9 +347,7 @@ void CPortfolioCommandHost::MakeStandardPortfolio(const Portfolio* source)
     Portfolio* made = FrameDialogs().newPortfolio();
     if (!made)
         return;
-    PortfolioName name = made->name;
-    qv::CopyPortfolio(made, source, 3);
-    made->name = name;
+    CopyKeepingName(made, source);
     made->type = kUserPortfolio;
     FreePortfolioMembers(made->members);
     selected_ = made;

@@ -82,6 +82,23 @@ TEST_F(StopLossSettings, AdjustFromShareGlobalOrDefaults)
     EXPECT_GT(StopAdjustStep(true, true, true), 0.0f);
 }
 
+// "Stop-loss - Global" on a new configuration shows a usable line: the record never set takes the
+// defaults; one the user set is kept; turning the line off changes no record.
+TEST_F(StopLossSettings, TheGlobalLineOfARecordNeverSetTakesTheDefaults)
+{
+    for (bool intraday : {false, true}) {
+        ToggleGlobalStop(intraday, 2, 0x2000);
+        EXPECT_EQ(GlobalStopMask(intraday), 1u << 2) << intraday;
+        EXPECT_EQ(GlobalStopRecord(intraday), DefaultStopRecord(intraday, 0x2000)) << intraday;
+        const StopRecord set{StopFlag::StopGain, 0x1800, 0, 4.0f, 0};
+        SetGlobalStopRecord(intraday, set);
+        ToggleGlobalStop(intraday, 2, 0x2000);
+        EXPECT_EQ(GlobalStopMask(intraday), 0) << intraday;
+        ToggleGlobalStop(intraday, 5, 0x2000);
+        EXPECT_EQ(GlobalStopRecord(intraday), set) << intraday;
+    }
+}
+
 TEST_F(StopLossSettings, DeleteAllKeepsTheIntradayGlobalRecord)
 {
     StopRecord global{0, 0, 0, 3.0f, 0};

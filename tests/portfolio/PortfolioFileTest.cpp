@@ -3,6 +3,7 @@
 
 #include "core/ConfigState.h"
 #include "core/DMFilter.h"
+#include "core/RecordAccess.h"
 #include "core/RecordLists.h"
 #include "core/SaveProtocol.h"
 #include "core/ShareList.h"
@@ -12,7 +13,10 @@
 #include "platform/ByteOrder.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
+#include "portfolio/PortfolioEntryEdits.h"
 #include "portfolio/PortfolioRoutines.h"
+#include "portfolio/UndoRing.h"
+#include "shell/PortfolioAdd.h"
 #include "portfolio/Transaction.h"
 #include "support/DatabaseFixture.h"
 
@@ -558,4 +562,100 @@ TEST_F(PortfolioFiles, ASaveTheDiskRefusesKeepsTheOldFileAndEverythingInMemory)
     SetSaveFaultHook({});
     EXPECT_TRUE(SavePortfolio(p, true));
     EXPECT_EQ(get("Quorva002.old"), image);
+}
+
+// The files a run leaves after the step and its Undo (or Undo and Redo), read back by a new start as
+// after a kill: no Exit, no final save. The portfolio recovered from its interim copy comes back in
+// its place among the others.
+TEST_F(PortfolioFiles, AnUndoneAddIsWhatANewStartAfterAKillShows)
+{
+    SetPortfolioAddHooks(DefaultPortfolioAddHooks());
+    AddToPortfolioConfirmOption = 0;
+    const struct {
+        const char* what;
+        int redos;
+        std::vector<uint16_t> income;
+    } cases[] = {{"undone", 0, {0x4001}}, {"undone and redone", 1, {0x4001, 0x4002}}};
+    for (const auto& c : cases) {
+        for (const char* file : {"Quorva000.new", "Quorva001.new", "Quorva002.new"})
+            ForceDelete(AppPath(file));
+        put("Quorva000.por", FileImage(3, std::string("Demo Portfolio\0\0", 16), {{0x4001, 0}}, {}));
+        put("Quorva001.por", FileImage(3, std::string("Income\0\0", 8), {{0x4001, 0}}, {}));
+        put("Quorva002.por", FileImage(3, std::string("Growth\0\0", 8), {}, {}));
+        LoadPortfolios();
+        GetUndoRing().clear();
+        ASSERT_TRUE(AddShareToPortfolio(FindPortfolioByNumber(1), FindRecordById(0x4002, 0), "")) << c.what;
+        ASSERT_FALSE(get("Quorva001.new").empty()) << "the add reaches the interim copy at once";
+        ASSERT_TRUE(GetUndoRing().undo()) << c.what;
+        for (int i = 0; i < c.redos; ++i)
+            ASSERT_TRUE(GetUndoRing().redo()) << c.what;
+
+        FreePortfolioChain(); // killed: nothing saved on the way out
+        GetUndoRing().clear();
+        LoadPortfolios();
+        std::vector<std::string> order;
+        for (Portfolio* p = PortfolioChain(); p; p = p->next)
+            if (p->type == kUserPortfolio)
+                order.push_back(p->name);
+        EXPECT_EQ(order, (std::vector<std::string>{"Demo Portfolio", "Income", "Growth"})) << c.what;
+        const Portfolio* income = FindPortfolioByNumber(1);
+        ASSERT_TRUE(income) << c.what;
+        std::vector<uint16_t> ids;
+        for (uint32_t i = 0; i < CountPortfolioEntries(*income); ++i)
+            ids.push_back(EntryRecordId(income->entries[i]));
+        EXPECT_EQ(ids, c.income) << c.what;
+    }
+    GetUndoRing().clear();
+}
+
+// Removing a share takes its transactions, and deleting a portfolio takes them all: Undo brings them
+// back with the row (so the portfolio's value comes back too), and a new start after a kill finds
+// them in the files.
+TEST_F(PortfolioFiles, UndoBringsBackTheTransactionsARemovalTookAndTheyOutliveAKill)
+{
+    const std::vector<std::vector<uint8_t>> transactions = {TransactionBytes("Alpha Mining", 0x4001),
+                                                            TransactionBytes("Bravo Oil", 0x4002)};
+    const std::vector<std::string> both = {"Alpha Mining", "Bravo Oil"};
+    const auto reloaded = [this] {
+        FreePortfolioChain();
+        GetUndoRing().clear();
+        LoadPortfolios();
+        return FindPortfolioByNumber(4);
+    };
+
+    put("Quorva004.por", FileImage(3, std::string("Holdings\0\0", 10), {{0x4001, 0}, {0x4002, 0}}, transactions));
+    LoadPortfolios();
+    Portfolio* p = FindPortfolioByNumber(4);
+    ASSERT_TRUE(p);
+    ASSERT_EQ(Names(p), both);
+    PrepareUndoStep(kUndoChange, p, nullptr);
+    RemovePortfolioEntries(*p, {p->entries[0]});
+    PushUndoStep(kUndoStepRemoveShare, p);
+    ASSERT_TRUE(SavePortfolio(p, false));
+    EXPECT_EQ(Names(p), std::vector<std::string>{"Bravo Oil"});
+    ASSERT_TRUE(GetUndoRing().undo());
+    EXPECT_EQ(Names(p), both);
+    EXPECT_EQ(CountPortfolioEntries(*p), 2u);
+    p = reloaded();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(Names(p), both);
+
+    PrepareAndPushUndoStep(kUndoStepDeletePortfolio, kUndoDelete, p, nullptr);
+    DeletePortfolio(p);
+    ASSERT_FALSE(FindPortfolioByNumber(4));
+    ASSERT_TRUE(GetUndoRing().undo());
+    Portfolio* again = PortfolioChain();
+    while (again && again->name != "Holdings")
+        again = again->next;
+    ASSERT_TRUE(again);
+    const uint16_t number = again->number; // made again under the lowest free number
+    EXPECT_EQ(Names(again), both);
+    for (const Transaction* t = again->transactions; t; t = t->next)
+        EXPECT_EQ(LoadU16(&t->bytes[TransactionLayout::PortfolioNumber]), number);
+    reloaded();
+    p = FindPortfolioByNumber(number);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->name, "Holdings");
+    EXPECT_EQ(Names(p), both);
+    GetUndoRing().clear();
 }

@@ -13,6 +13,7 @@
 #include "core/SettingRecordStore.h"
 #include "core/SystemDate.h"
 #include "realtime/RTMarketTable.h"
+#include "shell/ui/DateEdit.h"
 #include "shell/ui/StyleButton.h"
 #include "support/FakeMessageBox.h"
 #include "support/ui/Render.h"
@@ -431,6 +432,30 @@ TEST_F(StopLossDialogs, GlobalDialogTitleMaskAndPercentField)
     EXPECT_FLOAT_EQ(GlobalStopRecord(false).percent, 2.5f);
     EXPECT_EQ(GlobalStopRecord(false).flags & StopFlag::StopGain, StopFlag::StopGain);
     EXPECT_EQ(GlobalStopMask(false), 4095);
+}
+
+// A new configuration has no global record: the global dialogs open on the fresh record's level and
+// date, and Cancel leaves the global record unset.
+TEST_F(StopLossDialogs, AGlobalRecordNeverSetOpensOnAUsableLevelAndDate)
+{
+    const PackedDate latest = GetTodayDate(3);
+    for (bool intraday : {false, true}) {
+        StopLossContext c = Context(false, intraday);
+        c.latestTradingDate = latest;
+        {
+            CStopLossDlg d(c);
+            EXPECT_EQ(Control<QLineEdit>(d, 1339)->text(), intraday ? "1.00" : "10.00") << intraday;
+            auto* date = d.findChild<CDateEdit*>();
+            ASSERT_TRUE(date);
+            EXPECT_EQ(date->ReadDate(), latest) << intraday;
+            d.reject();
+        }
+        EXPECT_EQ(GlobalStopRecord(intraday).percent, 0.0f) << intraday;
+        CStopLossDlg d(c);
+        d.accept();
+        EXPECT_FLOAT_EQ(GlobalStopRecord(intraday).percent, intraday ? 1.0f : 10.0f) << intraday;
+        EXPECT_EQ(GlobalStopRecord(intraday).startDate, latest) << intraday;
+    }
 }
 
 TEST_F(StopLossDialogs, SelectSettingsAndDeleteAll)

@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <map>
 #include <string>
 
 using namespace qv;
@@ -148,4 +151,83 @@ TEST_F(SectorAnalysisDialog, PrintsTheChartToAPdfPage)
         dialog.DrawChart(painter, QRect(0, 150, page.width(), page.width()), true);
     }
     SaveRender(page, QStringLiteral("sector-analysis-printed"));
+}
+
+// Values less than a whole unit apart sort by their exact figures in both number columns, as the
+// list shows them.
+TEST_F(SectorAnalysisDialog, TheListSortsCloseValuesByTheirExactFigures)
+{
+    ASSERT_NE(view, nullptr);
+    std::vector<SectorShare> shares = Shares();
+    ASSERT_GE(shares.size(), 4u);
+    shares.resize(4);
+    const double capitals[] = {7.11, 6.81, 18.22, 17.93};
+    for (size_t i = 0; i < shares.size(); ++i) {
+        shares[i].capital = capitals[i];
+        shares[i].name = "Company " + std::to_string(i);
+    }
+    CPortSummary dialog(shares, "Close values", false);
+    dialog.SetSettings({kLevelCompanies, kMeasureCapital, 0, false, false, true});
+    CListCtrlEx& list = *dialog.list();
+    const auto figures = [&] {
+        std::vector<double> out;
+        for (const std::string& text : Column(list, 1)) {
+            std::string digits;
+            std::copy_if(text.begin(), text.end(), std::back_inserter(digits),
+                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
+            out.push_back(std::stod(digits));
+        }
+        out.pop_back(); // the total
+        return out;
+    };
+    for (int column : {1, 2}) {
+        list.OnColumnClick(column);
+        EXPECT_EQ(figures(), (std::vector<double>{6.81, 7.11, 17.93, 18.22})) << "column " << column;
+        list.OnColumnClick(column);
+        EXPECT_EQ(figures(), (std::vector<double>{18.22, 17.93, 7.11, 6.81})) << "column " << column;
+    }
+}
+
+// From the transactions view each 'Latest' row stands for its share, so "Company Cap" is on offer
+// there with the capitalisations the portfolio view gives the same companies.
+TEST_F(SectorAnalysisDialog, TheTransactionsViewOffersCompanyCap)
+{
+    ASSERT_NE(view, nullptr);
+    ShareList transactions{};
+    transactions.family = kFamilyTransactions;
+    transactions.source = view->list->source;
+    const std::vector<SectorShare> shares = SectorSharesOf(transactions);
+    std::map<std::string, std::vector<double>> listed;
+    for (const SectorShare& s : Shares())
+        if (!s.inPortfolio)
+            listed[s.name].push_back(s.capital);
+    int withCapital = 0;
+    for (const SectorShare& s : shares) {
+        EXPECT_TRUE(s.inPortfolio) << s.name;
+        if (listed[s.name].size() == 1)
+            EXPECT_EQ(s.capital, listed[s.name][0]) << s.name;
+        withCapital += s.capital > 0;
+    }
+    EXPECT_GT(withCapital, 0);
+    CPortSummary dialog(shares, "Demo Portfolio", true);
+    QWidget* companyCap = dialog.findChild<QWidget*>(QStringLiteral("4110"));
+    ASSERT_TRUE(companyCap);
+    EXPECT_TRUE(companyCap->isEnabled());
+}
+
+// A slice's key is whole wherever the chart is drawn: on the screen the cap stays 80 pixels, and at
+// a printer's resolution the widest key letters still fit under it.
+TEST(SectorSliceLabels, EveryKeyFitsUnderTheCapOnScreenAndOnAPrintedPage)
+{
+    for (int dpi : {96, 300, 1200}) {
+        QImage device(10, 10, QImage::Format_RGB32);
+        device.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
+        device.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
+        const int cap = SliceLabelWidthCap(device);
+        if (dpi == 96)
+            EXPECT_EQ(cap, 80);
+        const QFontMetrics metrics(SliceLabelFont(device), &device);
+        for (const char* key : {"W", "M", "Q", "Wm"})
+            EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(key)), cap) << key << " at " << dpi << " dpi";
+    }
 }

@@ -12,8 +12,11 @@
 #include "lists/ListOptions.h"
 #include "lists/ui/ViewList.h"
 #include "platform/MessageDispatch.h"
+#include "portfolio/PortfolioFile.h"
+#include "portfolio/UndoRing.h"
 #include "resources/MessageIds.h"
 #include "shell/ui/ChildWindow.h"
+#include "shell/FrameDialogSeams.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/PortfolioCommandHost.h"
 #include "shell/ui/WindowFactory.h"
@@ -600,4 +603,37 @@ TEST_F(RequestsOnShares, AShareDealingsOpenInTheWindowAndReturnToTheRowTheyCameF
     EXPECT_EQ(EntryRecordId(*CurrentEntry(MainFrameState().activeView->list)), share);
     EXPECT_EQ(limited.size(), 1u) << "returning asks nothing of the dealings";
     hooks = saved;
+}
+
+// "Copy a portfolio": the copy has the source's shares under the name the user typed for it.
+TEST_F(RequestsOnShares, ACopiedPortfolioKeepsTheNameTheUserTyped)
+{
+    Start(kViewList);
+    portfolio.name = "Income";
+    for (uint16_t id : {uint16_t(0x4001), uint16_t(0x4002)})
+        AddPortfolioEntry(portfolio, FindRecordById(id, 0));
+    const FrameDialogSeams saved = FrameDialogs();
+    Portfolio* made = nullptr;
+    FrameDialogs().portfolioChooser = [this](int, bool&) { return &portfolio; };
+    FrameDialogs().newPortfolio = [&made] {
+        made = new Portfolio;
+        made->number = 1;
+        made->name = "Income Copy";
+        ResetPortfolioEntries(*made);
+        AppendToChain(made);
+        return made;
+    };
+    portfolios.RunCommand(26095);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->name, "Income Copy");
+    EXPECT_EQ(portfolio.name, "Income");
+    ASSERT_EQ(CountPortfolioEntries(*made), 2u);
+    EXPECT_EQ(EntryRecordId(made->entries[1]), 0x4002);
+
+    FrameDialogs() = saved;
+    factory->CloseAllWindows();
+    GetUndoRing().clear();
+    portfolio.next = nullptr;
+    FreePortfolio(made);
+    ResetPortfolioEntries(portfolio);
 }

@@ -36,7 +36,8 @@ QString OneCharacter(char c) { return c && c != '\t' ? FromCp1252(std::string(1,
 
 std::string TextOf(const QLineEdit* edit) { return ToCp1252(edit->text()); }
 
-constexpr int kSevenDays = -7;
+// "Check on date" first offers a week back: a later day would find no new high or low at all.
+constexpr int kSevenDaysBack = 7;
 
 } // namespace
 
@@ -299,7 +300,7 @@ COptionPresetPorts::COptionPresetPorts(QWidget* parent) : COptionPage(OptionPage
                            h.mode);
     highLowDays_ = Edit(0, QString::number(h.days ? h.days : 1));
     highLowDays_->setObjectName(QStringLiteral("highLowDays"));
-    date_ = MakeDialogDateField(this, 2281, h.secondDate ? h.secondDate : GetTodayDate(kSevenDays), "highLowDate");
+    date_ = MakeDialogDateField(this, 2281, h.secondDate ? h.secondDate : GetTodayDate(kSevenDaysBack), "highLowDate");
     auto* settings = new QPushButton(QStringLiteral("High/Low Settings"), this);
     settings->setObjectName(QStringLiteral("highLowSettings"));
     settings->setToolTip(QStringLiteral("Change or view the settings for Highs & Lows"));

@@ -14,6 +14,8 @@
 #include "portfolio/TransactionRecording.h"
 #include "shell/FrameDialogSeams.h"
 #include "shell/PortfolioAdd.h"
+#include "core/SystemDate.h"
+#include "shell/ui/DateEdit.h"
 #include "shell/ui/ModalDialog.h"
 #include "shell/ui/ToolbarImages.h"
 #include "support/FakeMessageBox.h"
@@ -392,6 +394,25 @@ TEST_F(SheetFixture, OnlyAChangedHighLowSettingRebuildsNewHighsAndLows)
         if (std::string_view(c.what) == "intermediate rises")
             EXPECT_NE(AlarmPortfolioSettings().intermediateRises, rises);
     }
+}
+
+// With no date stored, "Check on date" offers a week back, a day the new highs and lows can be on;
+// choosing it as offered keeps that day.
+TEST_F(SheetFixture, CheckOnDateFirstOffersADayBeforeToday)
+{
+    HighLowOption& h = GetHighLowOption();
+    const HighLowOption saved = h;
+    h.mode = 2;
+    h.secondDate = 0;
+    COptions sheet(0x0002);
+    auto* date = sheet.findChild<CDateEdit*>(QStringLiteral("highLowDate"));
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->ReadDate(), GetTodayDate(7));
+    sheet.findChild<QRadioButton*>(QStringLiteral("highLowMethod3"))->click();
+    sheet.accept();
+    EXPECT_EQ(h.mode, 3);
+    EXPECT_EQ(h.secondDate, GetTodayDate(7));
+    h = saved;
 }
 
 TEST_F(SheetFixture, TheNewsPageGreysThePurgeTimingItDoesNotActOnAndSaysWhy)
