@@ -73,7 +73,7 @@ std::unique_ptr<InCDocumentWindow> CInfoCentreFrameHost::CreateDocumentWindow(CI
                                                                                const InCDocSummary& summary,
                                                                                bool autoView)
 {
-    auto window = std::make_unique<CInCDocDlg>(store, number, summary, autoView);
+    auto window = std::make_unique<CInCDocDlg>(store, number, summary, autoView, &frame_);
     if (!window->Open())
         return nullptr;
     return window;

@@ -50,8 +50,9 @@ ScreenMetrics MetricsOf(const QScreen* screen)
 
 } // namespace
 
-CInCDocDlg::CInCDocDlg(CInCStore& store, uint16_t number, const InCDocSummary& summary, bool autoView)
-    : QDialog(nullptr), store_(store), number_(number), autoView_(autoView), summary_(summary)
+CInCDocDlg::CInCDocDlg(CInCStore& store, uint16_t number, const InCDocSummary& summary, bool autoView,
+                       QWidget* owner)
+    : QDialog(owner), store_(store), number_(number), autoView_(autoView), summary_(summary)
 {
     setObjectName("InfoCentre Document");
     setModal(false);

@@ -20,7 +20,9 @@ namespace qv {
 class CInCDocDlg : public QDialog, public InCDocumentWindow, public HtmlCtrlOwner {
     Q_OBJECT
 public:
-    CInCDocDlg(CInCStore& store, uint16_t number, const InCDocSummary& summary, bool autoView);
+    // `owner`: the main window, which the document window stays above while it is open.
+    CInCDocDlg(CInCStore& store, uint16_t number, const InCDocSummary& summary, bool autoView,
+               QWidget* owner = nullptr);
     ~CInCDocDlg() override;
 
     // The document window the user last worked in, which the text size commands act on; null when
