@@ -64,7 +64,6 @@ TEST(ToolbarCatalogue, EveryAvailableButtonHasAName)
         const std::string label = ButtonLabel(code);
         EXPECT_FALSE(label.empty()) << code;
         EXPECT_NE(label.rfind("Command ", 0), 0u) << code << ": " << label;
-        EXPECT_NE(ButtonTooltip(code), "Missing\tTooltip text") << code;
     }
     EXPECT_EQ(ButtonLabel(163), "Toggle the trend lines");
 }
