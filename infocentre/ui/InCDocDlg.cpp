@@ -83,6 +83,18 @@ CInCDocDlg::CInCDocDlg(CInCStore& store, uint16_t number, const InCDocSummary& s
 
 CInCDocDlg::~CInCDocDlg() = default;
 
+void CInCDocDlg::KeepAbove(QWidget* owner)
+{
+    if (parentWidget() == owner)
+        return;
+    const QRect place = geometry();
+    const bool shown = isVisible();
+    setParent(owner, windowFlags());
+    setGeometry(place);
+    if (shown)
+        show();
+}
+
 CInCDocDlg* CInCDocDlg::LastActive()
 {
     return LastActiveWindow().data();

@@ -25,6 +25,10 @@ public:
                QWidget* owner = nullptr);
     ~CInCDocDlg() override;
 
+    // Moves the window to stay above `owner` (the contents dialog it was opened from stays modal over
+    // the main window; once it closes, the main window), where it is and as shown as it is.
+    void KeepAbove(QWidget* owner);
+
     // The document window the user last worked in, which the text size commands act on; null when
     // none is open.
     static CInCDocDlg* LastActive();
