@@ -9,6 +9,16 @@
 namespace qv {
 namespace {
 
+int ButtonCount(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return 1;
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::AbortRetryIgnore: return 3;
+    default: return 2;
+    }
+}
+
 MsgAnswer ButtonAt(MsgButtons buttons, int index)
 {
     switch (buttons) {
@@ -45,9 +55,18 @@ void (*openingHook)() = nullptr;
 
 } // namespace
 
+int DefaultButtonIndex(const MessageRequest& request)
+{
+    const int count = ButtonCount(request.buttons);
+    if (request.defaultButton >= 0 && request.defaultButton < count)
+        return request.defaultButton;
+    // Cancel or No, where the box has one, is its last button.
+    return request.buttons == MsgButtons::Ok || request.buttons == MsgButtons::AbortRetryIgnore ? 0 : count - 1;
+}
+
 MsgAnswer DefaultAnswer(const MessageRequest& request)
 {
-    return ButtonAt(request.buttons, request.defaultButton);
+    return ButtonAt(request.buttons, DefaultButtonIndex(request));
 }
 
 MessageBoxHost* SetMessageBoxHost(MessageBoxHost* host)

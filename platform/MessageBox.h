@@ -18,6 +18,10 @@ struct MessageRequest {
     int defaultButton = 0; // 0-based index among the buttons
 };
 
+// The button Enter presses: the one asked for, or, for an index the box has no button at, Cancel or
+// No where the box has one, so that a slip never makes Enter answer Yes.
+int DefaultButtonIndex(const MessageRequest& request);
+
 // The answer a box gives when nobody is asked: its default button.
 MsgAnswer DefaultAnswer(const MessageRequest& request);
 

@@ -95,6 +95,7 @@ constexpr std::pair<uint16_t, const char*> kPrompts[] = {
     {26532, "Zoom the 4th add-on window"},
     {26538, "Undo the last portfolio/transaction operation"},
     {26539, "Redo the last portfolio/transaction function"},
+    {26540, "Toggle the trend lines"},
     {26561, "Select a Cash Account to view"},
     {26562, "View current Cash Account"},
     {26567, "Graph Lines and Text"},

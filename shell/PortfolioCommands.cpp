@@ -85,24 +85,24 @@ const char* UndoOperationName(uint32_t kind)
 
 UndoMenuState UndoCommandState(const UndoRing& ring, bool busy)
 {
-    UndoMenuState state{false, "Undo\tCtrl Z"};
+    UndoMenuState state{false, "Undo\tCtrl+Z"};
     int done = ring.donePosition();
     int oldest = ring.oldestPosition();
     const UndoSlot& slot = ring.slot(done);
     bool available = oldest != done && (!TakesTwoSteps(slot.kind()) || Wrap(oldest + 1) != done);
     if (!available)
         return state;
-    state.text = StepText("Undo", slot, "Ctrl Z");
+    state.text = StepText("Undo", slot, "Ctrl+Z");
     state.enabled = !busy;
     return state;
 }
 
 UndoMenuState RedoCommandState(const UndoRing& ring)
 {
-    UndoMenuState state{false, "Redo\tCtrl Y"};
+    UndoMenuState state{false, "Redo\tCtrl+Y"};
     if (ring.writePosition() == ring.donePosition())
         return state;
-    state.text = StepText("Redo", ring.slot(Wrap(ring.donePosition() + 1)), "Ctrl Y");
+    state.text = StepText("Redo", ring.slot(Wrap(ring.donePosition() + 1)), "Ctrl+Y");
     state.enabled = true;
     return state;
 }

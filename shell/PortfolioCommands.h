@@ -22,10 +22,10 @@ struct UndoMenuState {
     bool enabled = false;
     std::string text;
 };
-// "Undo\tCtrl Z", or "Undo <operation> '<item>'\tCtrl Z" while a step can be taken back; steps of
+// "Undo\tCtrl+Z", or "Undo <operation> '<item>'\tCtrl+Z" while a step can be taken back; steps of
 // kinds 10 and 11 go back two slots, so they need two.
 UndoMenuState UndoCommandState(const UndoRing& ring, bool busy);
-// "Redo\tCtrl Y", or "Redo <operation> '<item>'\tCtrl Y" while a step undone can be made again.
+// "Redo\tCtrl+Y", or "Redo <operation> '<item>'\tCtrl+Y" while a step undone can be made again.
 UndoMenuState RedoCommandState(const UndoRing& ring);
 // How many times the ring undoes for one command: twice for kinds 10 and 11.
 int UndoRepeats(const UndoRing& ring);

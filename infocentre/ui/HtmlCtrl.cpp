@@ -254,6 +254,24 @@ void CHtmlCtrl::DocumentComplete(bool ok)
     emit loadFinished(ok);
 }
 
+void CHtmlCtrl::RendererEnded(bool overLimit, bool tell)
+{
+    const char* text = overLimit ? "This InfoCentre document needed more memory than Quorvantis allows a page, "
+                                   "so it has been closed."
+                                 : "This InfoCentre document stopped working, so it has been closed.";
+    // Outside the engine's signal: the window that closes takes the page and this control with it.
+    QPointer<CHtmlCtrl> self(this);
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, text, tell] {
+            if (self)
+                self->owner_.CloseQuietly();
+            if (tell)
+                ShowMessage(text, {}, MsgButtons::Ok, MsgIcon::Exclamation);
+        },
+        Qt::QueuedConnection);
+}
+
 void CHtmlCtrl::FindText(const QString& text, uint32_t flags)
 {
     // Ending a search inside the selection leaves the last hit selected, as the engine keeps it.

@@ -113,6 +113,7 @@ private:
     void LinkFollowed(const std::string& url, LinkSource source, const std::string& post) override;
     void FormFieldFocused(bool inField) override { SetInFormField(inField); }
     void DocumentComplete(bool ok) override;
+    void RendererEnded(bool overLimit, bool tell) override;
 
     void WatchKeys();
     void SubmitForm(const InCLink& link, const std::string& post, bool wholeDocument);

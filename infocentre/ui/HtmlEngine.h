@@ -32,6 +32,9 @@ public:
     // Whether the page's focus is in a form field.
     virtual void FormFieldFocused(bool inField) = 0;
     virtual void DocumentComplete(bool ok) = 0;
+    // The page's renderer has ended abnormally: `overLimit` when it passed the memory a page may hold;
+    // `tell` is false for the further pages of a renderer whose end was already reported.
+    virtual void RendererEnded(bool overLimit, bool tell) = 0;
 };
 
 // One page on the engine: a widget the control lays out and whose children take keys and clicks.

@@ -50,8 +50,9 @@ ScreenMetrics MetricsOf(const QScreen* screen)
 
 } // namespace
 
-CInCDocDlg::CInCDocDlg(CInCStore& store, uint16_t number, const InCDocSummary& summary, bool autoView)
-    : QDialog(nullptr), store_(store), number_(number), autoView_(autoView), summary_(summary)
+CInCDocDlg::CInCDocDlg(CInCStore& store, uint16_t number, const InCDocSummary& summary, bool autoView,
+                       QWidget* owner)
+    : QDialog(owner), store_(store), number_(number), autoView_(autoView), summary_(summary)
 {
     setObjectName("InfoCentre Document");
     setModal(false);
@@ -81,6 +82,18 @@ CInCDocDlg::CInCDocDlg(CInCStore& store, uint16_t number, const InCDocSummary& s
 }
 
 CInCDocDlg::~CInCDocDlg() = default;
+
+void CInCDocDlg::KeepAbove(QWidget* owner)
+{
+    if (parentWidget() == owner)
+        return;
+    const QRect place = geometry();
+    const bool shown = isVisible();
+    setParent(owner, windowFlags());
+    setGeometry(place);
+    if (shown)
+        show();
+}
 
 CInCDocDlg* CInCDocDlg::LastActive()
 {

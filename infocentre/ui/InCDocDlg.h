@@ -20,8 +20,14 @@ namespace qv {
 class CInCDocDlg : public QDialog, public InCDocumentWindow, public HtmlCtrlOwner {
     Q_OBJECT
 public:
-    CInCDocDlg(CInCStore& store, uint16_t number, const InCDocSummary& summary, bool autoView);
+    // `owner`: the main window, which the document window stays above while it is open.
+    CInCDocDlg(CInCStore& store, uint16_t number, const InCDocSummary& summary, bool autoView,
+               QWidget* owner = nullptr);
     ~CInCDocDlg() override;
+
+    // Moves the window to stay above `owner` (the contents dialog it was opened from stays modal over
+    // the main window; once it closes, the main window), where it is and as shown as it is.
+    void KeepAbove(QWidget* owner);
 
     // The document window the user last worked in, which the text size commands act on; null when
     // none is open.

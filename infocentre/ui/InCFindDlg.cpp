@@ -17,7 +17,7 @@ namespace qv {
 
 CInCFindDlg::CInCFindDlg(Finder find, const QString& seed, QWidget* parent) : QDialog(parent), find_(std::move(find))
 {
-    setWindowTitle("Find");
+    setWindowTitle("InfoCentre Find");
     setObjectName("InfoCentre Find");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* grid = new QGridLayout(this);

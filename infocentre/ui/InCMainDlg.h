@@ -28,6 +28,7 @@ public:
     // With no category: the store's whole tree, built afresh and freed again when the dialog closes.
     CInCMainDlg(CInCStore& store, const std::string& caption, std::optional<CInCCategory> category, QWidget* parent);
     ~CInCMainDlg() override;
+    void done(int result) override;
 
     // The button of a document, by its number (null when not shown).
     QPushButton* DocumentButton(uint16_t number) const;

@@ -94,7 +94,9 @@ void CFindInvestorDlg::onSelection(int row)
 int32_t RunFindInvestor(std::span<const RecordCursor> rows, const QString& seed, QWidget* parent)
 {
     CFindInvestorDlg dialog(rows, seed, parent);
-    if (RunModalDialog(dialog) != QDialog::Accepted || !dialog.chosen())
+    // Opened by a typed letter, it takes the letters typed quickly after it, as Find a share does.
+    const int result = seed.isEmpty() ? RunModalDialog(dialog) : RunModalDialogTypingInto(dialog, *dialog.edit());
+    if (result != QDialog::Accepted || !dialog.chosen())
         return -1;
     for (size_t i = 0; i < rows.size() && rows[i].record; ++i)
         if (rows[i].record == dialog.chosen())

@@ -85,7 +85,7 @@ public:
         auto buttons = ButtonsOf(request.buttons);
         for (auto b : buttons)
             box->addButton(b);
-        size_t index = size_t(request.defaultButton) < buttons.size() ? size_t(request.defaultButton) : 0;
+        const size_t index = size_t(DefaultButtonIndex(request));
         box->setDefaultButton(buttons[index]);
         // The close button and Escape answer as Cancel where there is one, else as No, else as the
         // default: taking a question away never answers Yes to it.

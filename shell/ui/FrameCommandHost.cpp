@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageDispatch.h"
 #include "platform/Paths.h"
+#include "platform/TextCodec.h"
 #include "platform/qt/QtText.h"
 #include "portfolio/TransactionRows.h"
 #include "portfolio/UndoRing.h"
@@ -72,6 +73,20 @@ namespace qv {
 namespace {
 
 constexpr int kFeedDisconnectSettleMs = 1000;
+
+// The licence the program folder holds; a folder without it gets a message, not silence.
+void ShowLicense()
+{
+    const std::filesystem::path file = AppPath("License.txt");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        ShowMessage("The Quorvantis license cannot be shown: the file \"" + Utf8ToCp1252(file.string()) +
+                        "\" is missing.\n\nPlease reinstall Quorvantis to restore it.",
+                    {}, MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    OpenExternal(file.string());
+}
 
 CViewBase* ActiveView()
 {
@@ -747,7 +762,7 @@ bool CFrameCommandHost::RunToolCommand(uint32_t command)
         OpenExternal(address);
         return true;
     }
-    case 27256: OpenExternal(AppPath("License.txt").string()); return true;
+    case 27256: ShowLicense(); return true;
     case 27255: OpenExternal(kFeedStatusPage); return true;
     case 27064: {
         char address[200];

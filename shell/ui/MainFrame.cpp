@@ -495,11 +495,16 @@ uint32_t FindMenuKey(const QMenu& menu, const ShortcutKey& wanted)
             continue;
         for (const QString& part : text.mid(tab + 1).split(QStringLiteral(" or "))) {
             std::optional<ShortcutKey> shown = ParseShortcutText(part.toStdString());
-            if (shown && *shown == wanted) {
-                // Items that show one key for the same work run the command the key belongs to.
-                uint32_t command = SoftMenuAcceleratorAlias(action->data().toUInt());
-                return command && QueryCommandUi(command).enabled ? command : 0;
-            }
+            if (!shown || *shown != wanted)
+                continue;
+            // A greyed item's key does nothing, however widely the command behind it is enabled; an
+            // item elsewhere that shows the same key may still take it.
+            const uint32_t item = action->data().toUInt();
+            if (item == 0 || !QueryCommandUi(item).enabled)
+                break;
+            // Items that show one key for the same work run the command the key belongs to.
+            const uint32_t command = SoftMenuAcceleratorAlias(item);
+            return QueryCommandUi(command).enabled ? command : 0;
         }
     }
     return 0;
@@ -512,9 +517,9 @@ uint32_t CMainFrame::MenuKeyCommand(uint32_t key, uint8_t modifiers) const
     ShortcutKey wanted{key, modifiers};
     // The active view's own menus first: where they show a key the general menus show too, the
     // view's meaning holds.
-    for (QAction* slot : slots_)
-        if (slot->menu())
-            if (uint32_t command = FindMenuKey(*slot->menu(), wanted))
+    for (int slot : {kViewMenuSlot, kTablesMenuSlot, kPortfolioMenuSlot})
+        if (QAction* action = slots_.value(slot, nullptr); action && action->menu())
+            if (uint32_t command = FindMenuKey(*action->menu(), wanted))
                 return command;
     for (QAction* action : menuBar()->actions())
         if (action->menu())

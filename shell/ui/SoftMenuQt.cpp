@@ -97,6 +97,27 @@ uint32_t ActionCommand(const QAction* action)
     return ok ? command : 0;
 }
 
+namespace {
+
+// A rule's text names the item afresh; the keys the item was built with stay beside it, unless the
+// rule's text shows keys of its own.
+QString WithItemKeys(QAction& action, const QString& text)
+{
+    static const char* const kItemKeys = "qvItemKeys";
+    QVariant keys = action.property(kItemKeys);
+    if (!keys.isValid()) {
+        const QString built = action.text();
+        const qsizetype tab = built.indexOf(QLatin1Char('\t'));
+        keys = tab < 0 ? QString() : built.mid(tab + 1);
+        action.setProperty(kItemKeys, keys);
+    }
+    if (text.contains(QLatin1Char('\t')) || keys.toString().isEmpty())
+        return text;
+    return text + QLatin1Char('\t') + keys.toString();
+}
+
+} // namespace
+
 void UpdateMenuCommands(QMenu& menu)
 {
     for (QAction* action : menu.actions()) {
@@ -112,7 +133,7 @@ void UpdateMenuCommands(QMenu& menu)
         if (ui.checked)
             action->setChecked(*ui.checked);
         if (ui.text)
-            action->setText(FromCp1252(*ui.text));
+            action->setText(WithItemKeys(*action, FromCp1252(*ui.text)));
     }
 }
 

@@ -397,7 +397,7 @@ void CToolbarHost::DeleteToolbar()
     if (!t || set.Count() < 2)
         return;
     std::string question = "Are you sure you want to delete the toolbar " + t->name + "?";
-    if (ShowMessage(question, {}, MsgButtons::YesNo, MsgIcon::Question, 2) != MsgAnswer::Yes)
+    if (ShowMessage(question, {}, MsgButtons::YesNo, MsgIcon::Question, 1) != MsgAnswer::Yes)
         return;
     set.DeleteCurrentToolbar();
     Layout(true);

@@ -16,6 +16,9 @@ TEST(MessageBox, DefaultAnswerFollowsTheDefaultButton)
         {MsgButtons::YesNo, 0, MsgAnswer::Yes},      {MsgButtons::YesNo, 1, MsgAnswer::No},
         {MsgButtons::YesNoCancel, 2, MsgAnswer::Cancel}, {MsgButtons::RetryCancel, 0, MsgAnswer::Retry},
         {MsgButtons::RetryCancel, 1, MsgAnswer::Cancel},
+        // An index the box has no button at gives Cancel or No where there is one, never Yes.
+        {MsgButtons::YesNo, 2, MsgAnswer::No},           {MsgButtons::YesNoCancel, 3, MsgAnswer::Cancel},
+        {MsgButtons::OkCancel, -1, MsgAnswer::Cancel},   {MsgButtons::Ok, 1, MsgAnswer::Ok},
     };
     for (const Case& c : cases) {
         MessageRequest r;

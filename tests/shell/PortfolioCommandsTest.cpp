@@ -2,6 +2,8 @@
 // reverting to the saved file.
 #include "shell/PortfolioCommands.h"
 
+#include "shell/KeyEditing.h"
+
 #include "core/ConfigState.h"
 #include "core/ShareList.h"
 #include "devtools/lib/ShareListChain.h"
@@ -62,15 +64,15 @@ protected:
 TEST_F(PortfolioSteps, UndoAndRedoTextsNameTheOperationAndItem)
 {
     UndoRing& ring = GetUndoRing();
-    EXPECT_EQ(UndoCommandState(ring, false).text, "Undo\tCtrl Z");
+    EXPECT_EQ(UndoCommandState(ring, false).text, "Undo\tCtrl+Z");
     EXPECT_FALSE(UndoCommandState(ring, false).enabled);
-    EXPECT_EQ(RedoCommandState(ring).text, "Redo\tCtrl Y");
+    EXPECT_EQ(RedoCommandState(ring).text, "Redo\tCtrl+Y");
 
     Portfolio* growth = make(1, "Growth");
     push(14, growth);
     UndoMenuState undo = UndoCommandState(ring, false);
     EXPECT_TRUE(undo.enabled);
-    EXPECT_EQ(undo.text, "Undo rename portfolio 'Growth'\tCtrl Z");
+    EXPECT_EQ(undo.text, "Undo rename portfolio 'Growth'\tCtrl+Z");
     EXPECT_FALSE(UndoCommandState(ring, true).enabled) << "not while busy";
     EXPECT_FALSE(RedoCommandState(ring).enabled);
 
@@ -78,7 +80,11 @@ TEST_F(PortfolioSteps, UndoAndRedoTextsNameTheOperationAndItem)
     EXPECT_FALSE(UndoCommandState(ring, false).enabled);
     UndoMenuState redo = RedoCommandState(ring);
     EXPECT_TRUE(redo.enabled);
-    EXPECT_EQ(redo.text, "Redo rename portfolio 'Growth'\tCtrl Y");
+    EXPECT_EQ(redo.text, "Redo rename portfolio 'Growth'\tCtrl+Y");
+    // The menus read the key an item shows; these are the fixed keys Ctrl+Z and Ctrl+Y.
+    const auto keyOf = [](const std::string& text) { return ParseShortcutText(text.substr(text.find('\t') + 1)); };
+    EXPECT_EQ(keyOf(undo.text), (ShortcutKey{'Z', kAccelCtrl}));
+    EXPECT_EQ(keyOf(redo.text), (ShortcutKey{'Y', kAccelCtrl}));
 }
 
 TEST_F(PortfolioSteps, OperationsTenAndElevenNeedTwoStepsBeforeUndoOffersThem)

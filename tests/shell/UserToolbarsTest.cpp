@@ -54,6 +54,20 @@ TEST(ToolbarCatalogue, RowsCommandsAndAvailability)
     EXPECT_EQ(unavailable, 1 + 23 + 9 + 1 + 1); // 18, 175-197, 204-212, 214, 223
 }
 
+// Every button the designer offers has a name of its own: the trend-line toggle of the Graph tab
+// once showed "Command 26540".
+TEST(ToolbarCatalogue, EveryAvailableButtonHasAName)
+{
+    for (uint16_t code = 0; code < kButtonCodeCount; ++code) {
+        if (!ButtonAvailable(code))
+            continue;
+        const std::string label = ButtonLabel(code);
+        EXPECT_FALSE(label.empty()) << code;
+        EXPECT_NE(label.rfind("Command ", 0), 0u) << code << ": " << label;
+    }
+    EXPECT_EQ(ButtonLabel(163), "Toggle the trend lines");
+}
+
 TEST(ToolbarCatalogue, ImageIndexOverAllCodes)
 {
     // Every code with a picture of its own gets its own cell; key-only codes share cells.

@@ -454,6 +454,93 @@ TEST_F(DocWindows, AHostilePageReachesNothingWithoutTheUsersClick)
     SetFrameCommandTarget(nullptr);
 }
 
+// A page that keeps its own submit buttons focused and submits its forms by script all the time: the
+// arrows, letters, Enter and Space pressed on its controls, and Tab, are no act of the user's on
+// them, so no message is filed and no web address opened (one Down arrow once sent both).
+TEST_F(DocWindows, KeysOnAControlThePageFocusedSubmitNothing)
+{
+    std::ifstream hostile(QV_SOURCE_DIR "/tests/web/data/keyhostile.htm", std::ios::binary);
+    ASSERT_TRUE(hostile);
+    std::ofstream(folder / "Data" / "Content" / "00020.htm", std::ios::binary) << hostile.rdbuf();
+    FrameRecorder frame;
+    SetFrameCommandTarget(&frame);
+    std::vector<std::string> opened;
+    ExternalOpener previousOpener = SetExternalOpener([&](const std::string& target) {
+        opened.push_back(target);
+        return true;
+    });
+    CInCDocDlg* window = Open(20);
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    window->control().focusProxy()->setFocus();
+    QTest::qWait(300);
+    ASSERT_TRUE(Evaluate(*window, "['send', 'go'].indexOf(document.activeElement.id) >= 0").toBool()) << "the page's own button";
+    // A find dialog a letter might open is closed at once: only what the page does is looked at.
+    QTimer closeFind;
+    QObject::connect(&closeFind, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closeFind.start(50);
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window->control().focusProxy();
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left, Qt::Key_A, Qt::Key_X,
+                              Qt::Key_Return, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Down, Qt::Key_Tab, Qt::Key_S}) {
+        QTest::keyClick(target, key);
+        QTest::qWait(150);
+    }
+    QTest::qWait(1200);
+    closeFind.stop();
+    EXPECT_TRUE(Messages(folder.path()).empty());
+    EXPECT_TRUE(opened.empty()) << opened.front();
+    EXPECT_TRUE(frame.commands.empty());
+    EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+    InCEntryHead head;
+    ASSERT_TRUE(store->Index()->ReadEntryHead(20, head));
+    EXPECT_FALSE(head.flags & kInCFlagDone);
+    ASSERT_EQ(store->Window(20), window) << "the window is still open on its document";
+
+    // The user's own click on the same button still sends the form.
+    ClickElement(*window, "#send");
+    EXPECT_TRUE(WaitFor([&] { return !Messages(folder.path()).empty(); }));
+    SetExternalOpener(previousOpener);
+    SetFrameCommandTarget(nullptr);
+}
+
+// Enter in a field the user clicked into is the user's act on the form: the demo form, with its fields
+// empty, lists what is missing.
+TEST_F(DocWindows, EnterInAFieldTheUserClickedSubmitsTheForm)
+{
+    CInCDocDlg* window = Open(30);
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ClickElement(*window, "input[name=name]");
+    QTest::qWait(200);
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window->control().focusProxy();
+    QTest::keyClick(target, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !messages.texts().empty(); }));
+    EXPECT_NE(messages.texts()[0].find("Your name\n"), std::string::npos) << messages.texts()[0];
+}
+
+// A page that takes memory without end: its renderer is ended at the limit, the window closes, the user
+// is told once, and another document opens and loads after it.
+TEST_F(DocWindows, APageThatGrowsWithoutEndIsClosedAndTheUserToldOnce)
+{
+    std::ifstream hog(QV_SOURCE_DIR "/tests/web/data/memhog.htm", std::ios::binary);
+    ASSERT_TRUE(hog);
+    std::ofstream(folder / "Data" / "Content" / "00020.htm", std::ios::binary) << hog.rdbuf();
+    ASSERT_TRUE(store->OpenDocument(20, false));
+    ASSERT_NE(store->Window(20), nullptr);
+    // A guard against a hang, not a bound: the page passes the limit within seconds.
+    ASSERT_TRUE(WaitFor([&] { return store->Window(20) == nullptr; }, 180000));
+    ASSERT_TRUE(WaitFor([&] { return !messages.texts().empty(); }));
+    QTest::qWait(500);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_NE(messages.texts()[0].find("more memory than Quorvantis allows"), std::string::npos) << messages.texts()[0];
+    CInCDocDlg* other = Open(1);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->Number(), 1);
+}
+
 // A page that sends itself to a command as it loads: the engine stops a page's own navigation to a
 // "qv:" address (the page shows about:blank#blocked), and the control's rule would refuse a command
 // from script if one came through; either way the command never reaches the program.

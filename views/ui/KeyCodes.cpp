@@ -60,7 +60,10 @@ uint32_t WindowsKeyCode(const QKeyEvent& event)
 KeyState KeyStateOf(const QKeyEvent& event)
 {
     Qt::KeyboardModifiers m = event.modifiers();
-    return KeyState{bool(m & Qt::ControlModifier), bool(m & Qt::ShiftModifier), bool(m & Qt::GroupSwitchModifier)};
+    // "+" is read as Shift and "=", the key it is typed with on the main keyboard; the number pad's
+    // "+" (and the unshifted "+" of other layouts) types the same character without Shift.
+    const bool shift = (m & Qt::ShiftModifier) || event.key() == Qt::Key_Plus;
+    return KeyState{bool(m & Qt::ControlModifier), shift, bool(m & Qt::GroupSwitchModifier)};
 }
 
 uint32_t FindShareCharacter(const QKeyEvent& event)

@@ -14,43 +14,95 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlScheme>
+#include <QTimer>
 #include <QWebEngineView>
 
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <type_traits>
 #include <unistd.h>
 
 namespace qv {
 namespace {
 
+// What a page's renderer may hold. The engine bounds the script heap itself (the flag, which ends the
+// renderer past it); what a page takes outside that heap (array buffers, images) is watched here, and
+// a renderer past the limit is ended, as the engine ends one out of memory.
+constexpr char kScriptHeapFlag[] = "--js-flags=--max-old-space-size=512";
+constexpr long kRendererLimitKb = 1024L * 1024;
+constexpr int kRendererCheckMs = 250;
+
+// The resident memory of a process in kilobytes; 0 when it cannot be read.
+long ResidentKb(qint64 pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
 // Runs in a world of its own, which the page's scripts cannot reach: only here is the channel to the
-// program. It notes the user's own acts (trusted clicks and keys, which no script can make) and lets
-// a "qv:" link, a web link or a form reach the program only when the user clicked that link or a
-// control of that form. Form fields go URL-encoded in document order (the engine cannot hand a
-// navigation's request body over). It also reports whether the focus is in a form field, which
-// decides what typed keys do.
+// program. It notes the user's own acts and lets a "qv:" link, a web link or a form reach the program
+// only when the user acted on that link or on a control of that form. An act is a click the pointer
+// made on what it clicked, or Enter or Space on the control the user focused (by a click or Tab):
+// other keys are no act, and a control the page focused by itself is not the user's, so a page
+// cannot turn an arrow pressed to scroll into a submission. Form fields go URL-encoded in document
+// order (the engine cannot hand a navigation's request body over). It also reports whether the
+// focus is in a form field, which decides what typed keys do.
 const char* const kFormScript = R"JS(
 (function () {
   if (window.__qvForms) return;
   window.__qvForms = true;
   var bridge = null;
   var act = null;
-  function note(ev) {
-    if (ev.isTrusted) act = {target: ev.target, enter: ev.type == 'keydown' && ev.key == 'Enter', time: performance.now()};
+  var userFocus = null;
+  function focusableOf(node) {
+    return node && node.closest ? node.closest('a[href], area[href], button, input, select, textarea, [tabindex]') : null;
   }
+  function isUsers(node) { return !!userFocus && node === userFocus && document.activeElement === userFocus; }
+  function noteKey(ev) {
+    if (!ev.isTrusted) return;
+    var key = ev.key == 'Enter' || ev.key == ' ' ? ev.key : '';
+    act = key && isUsers(ev.target) ? {target: ev.target, key: key, time: performance.now()} : null;
+  }
+  // A click the keyboard made (detail 0) counts only on the control the user focused; elsewhere (the
+  // default button Enter in a field presses) the key's own act stands.
+  function noteClick(ev) {
+    if (ev.isTrusted && (ev.detail > 0 || isUsers(ev.target)))
+      act = {target: ev.target, key: 'click', time: performance.now()};
+  }
+  // Tab makes the control it moves to the user's, unless the page stopped the move or took the focus
+  // elsewhere before the key came up.
+  var tabbed = null;
+  window.addEventListener('mousedown', function (ev) { if (ev.isTrusted) userFocus = focusableOf(ev.target); }, true);
+  window.addEventListener('keydown', function (ev) {
+    noteKey(ev);
+    if (ev.isTrusted && ev.key == 'Tab') tabbed = {key: ev, to: null};
+  }, true);
+  window.addEventListener('focusin', function (ev) { if (tabbed && !tabbed.to) tabbed.to = ev.target; }, true);
+  window.addEventListener('keyup', function (ev) {
+    if (!ev.isTrusted || ev.key != 'Tab' || !tabbed) return;
+    userFocus = !tabbed.key.defaultPrevented && tabbed.to === document.activeElement ? tabbed.to : null;
+    tabbed = null;
+  }, true);
   // The user's last act, once, when `accepts` takes it and it is no older than a second.
   function take(accepts) {
     var a = act;
     act = null;
     return !!a && performance.now() - a.time < 1000 && accepts(a);
   }
-  // A form goes on a click on one of its buttons, or on Enter in one of its fields.
+  // A form goes on an act on one of its buttons, or on Enter in one of its fields.
   function controlOf(form) {
     return function (a) {
       var c = a.target && a.target.closest ? a.target.closest('button, input') : null;
       if (!c || !(c.form === form || form.contains(c))) return false;
       var y = (c.getAttribute('type') || '').toLowerCase();
-      return c.tagName == 'BUTTON' || y == 'submit' || y == 'image' || y == 'button' || a.enter;
+      var button = c.tagName == 'BUTTON' || y == 'submit' || y == 'image' || y == 'button';
+      return button || a.key == 'Enter';
     };
   }
   function verbOf(form, submitter) {
@@ -73,12 +125,11 @@ const char* const kFormScript = R"JS(
     var y = (e.type || 'text').toLowerCase();
     return y != 'hidden' && y != 'image';
   }
-  window.addEventListener('keydown', note, true);
   // A "qv:" link is the program's verb (a navigation the engine cancels would leave the page
   // blank). A script's click counts as the page's own navigation, which reaches only the harmless
   // verbs.
   window.addEventListener('click', function (ev) {
-    note(ev);
+    noteClick(ev);
     var a = ev.target.closest ? ev.target.closest('a[href], area[href]') : null;
     if (!a || !isProgramLink(a.getAttribute('href'))) return;
     ev.preventDefault();
@@ -228,6 +279,14 @@ public:
         page->scripts().insert(shim);
 
         connect(this, &QWebEngineView::loadFinished, this, [&client](bool ok) { client.DocumentComplete(ok); });
+        connect(page, &QWebEnginePage::renderProcessTerminated, this,
+                [this, &client](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                    if (status != QWebEnginePage::NormalTerminationStatus)
+                        RendererEnded(client);
+                });
+        auto* watch = new QTimer(this);
+        connect(watch, &QTimer::timeout, this, &WebEngineHtmlView::CheckRenderer);
+        watch->start(kRendererCheckMs);
     }
 
     QWidget* Widget() override { return this; }
@@ -264,6 +323,30 @@ public:
     }
 
 private:
+    void CheckRenderer()
+    {
+        const qint64 pid = page()->renderProcessPid();
+        if (pid <= 0 || overLimit_)
+            return;
+        rendererPid_ = pid;
+        if (ResidentKb(pid) < kRendererLimitKb)
+            return;
+        overLimit_ = true;
+        ::kill(pid_t(pid), SIGKILL);
+    }
+
+    // Pages that share a renderer all lose it; the user hears of its end once.
+    void RendererEnded(HtmlViewClient& client)
+    {
+        static qint64 lastEnded = 0;
+        const bool tell = rendererPid_ == 0 || rendererPid_ != lastEnded;
+        lastEnded = rendererPid_;
+        client.RendererEnded(overLimit_ || ResidentKb(rendererPid_) >= kRendererLimitKb, tell);
+    }
+
+    qint64 rendererPid_ = 0;
+    bool overLimit_ = false;
+
     static void LockDown(QWebEnginePage& page, const HtmlViewClient& client)
     {
         QWebEngineSettings* settings = page.settings();
@@ -296,6 +379,13 @@ public:
         // The engine's sandbox refuses to run for root (a CI machine); everyone else keeps it.
         if (geteuid() == 0)
             ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+        // Read when the engine starts, which is after this. Script flags given by whoever runs the
+        // program stand.
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.contains("--js-flags")) {
+            flags += (flags.isEmpty() ? "" : " ") + QByteArray(kScriptHeapFlag);
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+        }
     }
 
     HtmlView* CreateView(HtmlViewClient& client, QWidget* parent) override

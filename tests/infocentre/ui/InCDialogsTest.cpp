@@ -219,6 +219,7 @@ TEST(InCFindDlg, SearchesWithTheChosenFlagsAndEndsInTheSelection)
 {
     std::vector<std::pair<QString, uint32_t>> searches;
     CInCFindDlg find([&](const QString& text, uint32_t flags) { searches.emplace_back(text, flags); }, "g", nullptr);
+    EXPECT_EQ(find.windowTitle(), "InfoCentre Find");
     EXPECT_EQ(find.edit()->text(), "g");
     EXPECT_EQ(find.edit()->cursorPosition(), 1);
     EXPECT_TRUE(Control<QRadioButton>(find, 3507)->isChecked());

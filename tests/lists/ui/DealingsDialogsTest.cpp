@@ -10,10 +10,12 @@
 #include "lists/DirectorsDealings.h"
 #include "lists/HoldList.h"
 #include "shell/ui/DialogHelp.h"
+#include "shell/ui/ModalDialog.h"
 #include "support/DealingsSample.h"
 #include "support/ui/ControlById.h"
 #include "support/ui/Render.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -91,6 +93,27 @@ TEST_F(DealingsDialogs, HelpTopicsOfTheThreeDialogs)
         EXPECT_EQ(asked[0], std::make_pair(uint32_t(c.control) + 0x10000u, true));
         EXPECT_EQ(asked[1], std::make_pair(c.topic, false));
     }
+}
+
+// Letters typed quickly after the one that opened the dialog, while the window system still sends
+// them to the window underneath, go into the name after it ("cas" typed at 60 ms a key once read "cs").
+TEST_F(DealingsDialogs, LettersTypedWhileFindAnInvestorComesUpFollowTheFirst)
+{
+    Install(DealingsSample());
+    QWidget underneath;
+    underneath.show();
+    QString typed;
+    SetModalDialogRunner([&](QDialog& shown) {
+        auto& dialog = static_cast<CFindInvestorDlg&>(shown);
+        dialog.show();
+        QTest::keyClicks(&underneath, "ate");
+        QApplication::processEvents();
+        typed = dialog.edit()->text();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(RunFindInvestor(rows, QStringLiteral("g"), &underneath), -1);
+    SetModalDialogRunner(nullptr);
+    EXPECT_EQ(typed, "gate");
 }
 
 TEST_F(DealingsDialogs, OptionsInBothForms)

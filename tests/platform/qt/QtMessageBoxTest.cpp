@@ -14,6 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
 namespace qv {
 namespace {
 
@@ -122,6 +129,71 @@ TEST(QtMessageBox, EscapeNeverAnswersYes)
         request.defaultButton = c.defaultButton;
         EXPECT_EQ(QtMessageBoxes().show(request), c.answer) << int(c.buttons);
         driver.stop();
+    }
+}
+
+// Shows the request through the Qt host and presses Enter in the box.
+MsgAnswer AnswerWithEnter(const MessageRequest& request)
+{
+    QWidget frame;
+    frame.show();
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (QMessageBox* box = OpenBox())
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    driver.start(10);
+    const MsgAnswer answer = QtMessageBoxes().show(request);
+    driver.stop();
+    return answer;
+}
+
+// Every question the program's sources ask with a default button of their own: the index names a
+// button the box has, and Enter in the real box gives that button's answer. An index past the buttons
+// (2 for Yes/No, which made Enter delete the main toolbar) gives Cancel or No, never Yes.
+TEST(QtMessageBox, EnterGivesEveryQuestionsOwnDefault)
+{
+    const std::pair<const char*, MsgButtons> kinds[] = {
+        {"Ok", MsgButtons::Ok},         {"OkCancel", MsgButtons::OkCancel},       {"YesNo", MsgButtons::YesNo},
+        {"YesNoCancel", MsgButtons::YesNoCancel}, {"RetryCancel", MsgButtons::RetryCancel},
+        {"AbortRetryIgnore", MsgButtons::AbortRetryIgnore}};
+    const std::regex call(R"(MsgButtons::(\w+)\s*,\s*MsgIcon::\w+\s*,\s*(\d+)\s*[)}])");
+    std::set<std::pair<int, int>> asked;
+    int questions = 0;
+    const std::filesystem::path root(QV_SOURCE_DIR);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string top = entry.path().lexically_relative(root).begin()->string();
+        if (entry.path().extension() != ".cpp" || top == "tests" || top == "bench" || top.rfind("build", 0) == 0)
+            continue;
+        std::stringstream text;
+        text << std::ifstream(entry.path()).rdbuf();
+        const std::string source = text.str();
+        for (std::sregex_iterator m(source.begin(), source.end(), call), end; m != end; ++m) {
+            const std::string where = entry.path().lexically_relative(root).string() + ": " + m->str();
+            const auto kind = std::find_if(std::begin(kinds), std::end(kinds), [&](auto& k) { return (*m)[1] == k.first; });
+            ASSERT_NE(kind, std::end(kinds)) << where;
+            MessageRequest request;
+            request.buttons = kind->second;
+            request.defaultButton = std::stoi((*m)[2]);
+            EXPECT_EQ(DefaultButtonIndex(request), request.defaultButton) << where << " names no button of its box";
+            asked.insert({int(request.buttons), request.defaultButton});
+            ++questions;
+        }
+    }
+    EXPECT_GT(questions, 15) << "the walk found the program's questions";
+    QtBoxes qtBoxes;
+    asked.insert({int(MsgButtons::YesNo), 2});
+    asked.insert({int(MsgButtons::YesNoCancel), 5});
+    for (const auto& [buttons, index] : asked) {
+        MessageRequest request;
+        request.text = "Are you sure you want to delete the toolbar Main bar?";
+        request.buttons = MsgButtons(buttons);
+        request.defaultButton = index;
+        SCOPED_TRACE(std::to_string(buttons) + " " + std::to_string(index));
+        const MsgAnswer answer = AnswerWithEnter(request);
+        EXPECT_EQ(answer, DefaultAnswer(request));
+        if (index >= 1)
+            EXPECT_NE(answer, MsgAnswer::Yes);
     }
 }
 

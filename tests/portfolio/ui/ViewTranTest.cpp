@@ -820,7 +820,7 @@ TEST_F(TransactionLayoutViews, CashEntriesAreAddedAndEditedThroughTheirDialog)
     EXPECT_EQ(entry->note, "A long description of where the money came from");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry->description.data())), "REF-20-CHARACTERS-X")
         << "the reference is cut to 19 and keeps its NUL";
-    EXPECT_EQ(UndoCommandState(GetUndoRing(), false).text, "Undo change to '" + account.name + "'\tCtrl Z")
+    EXPECT_EQ(UndoCommandState(GetUndoRing(), false).text, "Undo change to '" + account.name + "'\tCtrl+Z")
         << "an entry added is no rename of the account";
 
     for (int i = 0; i < Rows(cash); ++i)

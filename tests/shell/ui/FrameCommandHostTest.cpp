@@ -51,6 +51,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -291,12 +292,12 @@ TEST_F(FrameCommandHost, UndoAndRedoShowTheirStepAndFollowBusy)
     Start(kViewList);
     Portfolio* growth = MakePortfolio(1, "Growth");
     EXPECT_FALSE(QueryCommandUi(kCommandUndoPortfolio).enabled);
-    EXPECT_EQ(QueryCommandUi(kCommandUndoPortfolio).text, "Undo\tCtrl Z");
+    EXPECT_EQ(QueryCommandUi(kCommandUndoPortfolio).text, "Undo\tCtrl+Z");
     PrepareUndoStep(1, growth, nullptr);
     PushUndoStep(14, growth);
     CommandUi undo = QueryCommandUi(kCommandUndoPortfolio);
     EXPECT_TRUE(undo.enabled);
-    EXPECT_EQ(undo.text, "Undo rename portfolio 'Growth'\tCtrl Z");
+    EXPECT_EQ(undo.text, "Undo rename portfolio 'Growth'\tCtrl+Z");
     BusyFlag = 1;
     EXPECT_FALSE(QueryCommandUi(kCommandUndoPortfolio).enabled);
     BusyFlag = 0;
@@ -305,7 +306,7 @@ TEST_F(FrameCommandHost, UndoAndRedoShowTheirStepAndFollowBusy)
     EXPECT_FALSE(QueryCommandUi(kCommandUndoPortfolio).enabled);
     CommandUi redo = QueryCommandUi(kCommandRedoPortfolio);
     EXPECT_TRUE(redo.enabled);
-    EXPECT_EQ(redo.text, "Redo rename portfolio 'Growth'\tCtrl Y");
+    EXPECT_EQ(redo.text, "Redo rename portfolio 'Growth'\tCtrl+Y");
     frame->OnCommand(kCommandRedoPortfolio);
     EXPECT_TRUE(QueryCommandUi(kCommandUndoPortfolio).enabled);
     EXPECT_FALSE(QueryCommandUi(kCommandRedoPortfolio).enabled);
@@ -405,6 +406,27 @@ TEST_F(FrameCommandHost, WebAndToolCommandsOpenTheirTargets)
     frame->OnCommand(26655);
     EXPECT_EQ(opened.back(), kDesktopCalculator);
     EXPECT_TRUE(frame->commands().isEmpty());
+}
+
+// "View Quorvantis license" opens the program folder's License.txt; without the file it says so.
+TEST_F(FrameCommandHost, TheLicenseOpensOrIsReportedMissing)
+{
+    test::FakeMessageBox boxes;
+    dev::TempFolder folder("licence");
+    const std::filesystem::path previous = ProgramFolder();
+    SetProgramFolder(folder.path());
+    Start(kViewList);
+    frame->OnCommand(27256);
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_NE(boxes.texts()[0].find("License.txt\" is missing"), std::string::npos) << boxes.texts()[0];
+
+    std::ofstream(folder.path() / "License.txt") << "Quorvantis licence";
+    frame->OnCommand(27256);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(opened[0]), folder.path() / "License.txt");
+    EXPECT_EQ(boxes.texts().size(), 1u);
+    SetProgramFolder(previous);
 }
 
 // The company's website and e-mail commands are offered where the current share has the address,

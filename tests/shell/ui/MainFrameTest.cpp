@@ -422,6 +422,40 @@ struct TakeEveryCommand : CommandTarget {
     bool RunCommand(uint32_t) override { return true; }
 };
 
+// Enables every command but the greyed ones, which stay greyed.
+struct GreyOnly : CommandTarget {
+    std::set<uint32_t> greyed;
+    GreyOnly() { AddCommandTarget(this); }
+    ~GreyOnly() override { RemoveCommandTarget(this); }
+    bool UpdateCommand(CommandUi& ui) override
+    {
+        ui.enabled = !greyed.count(ui.command);
+        return true;
+    }
+    bool RunCommand(uint32_t) override { return true; }
+};
+
+// The items of every menu of the frame that show `key` beside their text.
+std::set<uint32_t> ItemsShowingKey(CMainFrame& frame, const QString& key)
+{
+    std::set<uint32_t> items;
+    std::function<void(QMenu&)> walk = [&](QMenu& menu) {
+        for (QAction* action : menu.actions()) {
+            if (action->menu()) {
+                walk(*action->menu());
+                continue;
+            }
+            const qsizetype tab = action->text().indexOf(QLatin1Char('\t'));
+            if (tab >= 0 && action->text().mid(tab + 1).split(QStringLiteral(" or ")).contains(key))
+                items.insert(action->data().toUInt());
+        }
+    };
+    for (QAction* action : frame.menuBar()->actions())
+        if (action->menu())
+            walk(*action->menu());
+    return items;
+}
+
 } // namespace
 
 // Every key shown beside a menu item, pressed in a window of each kind with the menus that window
@@ -462,6 +496,13 @@ TEST_F(Frame, EveryKeyAMenuShowsRunsItsItemInAWindowOfEachKind)
                     // The key table gives the key to the command whose key the item shows.
                     EXPECT_EQ(ran, std::vector<uint32_t>{SoftMenuAcceleratorAlias(command)});
                     pressed.insert(key.toStdString());
+                    // The number pad's "+" comes without Shift.
+                    if (key == QStringLiteral("+")) {
+                        ran.clear();
+                        QTest::keyClick(view, Qt::Key_Plus, Qt::KeypadModifier);
+                        DeliverPostedMessages();
+                        EXPECT_EQ(ran, std::vector<uint32_t>{SoftMenuAcceleratorAlias(command)}) << "number pad";
+                    }
                 }
             }
             view->parentWidget()->close();
@@ -475,6 +516,46 @@ TEST_F(Frame, EveryKeyAMenuShowsRunsItsItemInAWindowOfEachKind)
         if (key != "Tab" && key != "Shift+Tab" && test::PressForMenuKeyText(key))
             EXPECT_TRUE(pressed.count(key)) << key << " is in a table but no window's menus show it";
     frame->SetBeforeCommandHook({});
+    Config().optionsA.bytes[OptionBlockA::kRealTimeOption] = 0;
+    Config().optionsA.bytes[OptionBlockA::kMultipleWindows] = 0;
+    frame->ReloadMainMenu();
+}
+
+// A key does what its item does: where every item showing it is greyed, the key does nothing, though
+// the command it would run for them is enabled (in the ticker, whose Change Window items are greyed,
+// F6, Shift+F12 and Ctrl+F11 once opened windows); ungreyed, it runs.
+TEST_F(Frame, AKeyWhoseItemsAreGreyedDoesNothing)
+{
+    Config().optionsA.bytes[OptionBlockA::kRealTimeOption] = 1;
+    Config().optionsA.bytes[OptionBlockA::kMultipleWindows] = 1;
+    frame->ReloadMainMenu();
+    GreyOnly commands;
+    std::vector<uint32_t> ran;
+    frame->SetBeforeCommandHook([&](uint32_t command) { ran.push_back(command); });
+    CViewBaseWnd* view = Open(kViewTicker, a);
+    Activate(view);
+    for (const char* key : {"F6", "Shift+F12", "Ctrl+F11"}) {
+        SCOPED_TRACE(key);
+        const std::set<uint32_t> items = ItemsShowingKey(*frame, QString::fromLatin1(key));
+        ASSERT_FALSE(items.empty());
+        const std::optional<test::MenuKeyPress> press = test::PressForMenuKeyText(key);
+        ASSERT_TRUE(press);
+        for (const bool grey : {true, false}) {
+            commands.greyed = grey ? items : std::set<uint32_t>{};
+            for (uint32_t item : items)
+                ASSERT_NE(SoftMenuAcceleratorAlias(item), 0u);
+            ran.clear();
+            QTest::keyClick(view, press->key, press->modifiers);
+            DeliverPostedMessages();
+            if (grey)
+                EXPECT_TRUE(ran.empty()) << ran.front();
+            else
+                EXPECT_EQ(ran.size(), 1u);
+        }
+    }
+    frame->SetBeforeCommandHook({});
+    view->parentWidget()->close();
+    QApplication::processEvents();
     Config().optionsA.bytes[OptionBlockA::kRealTimeOption] = 0;
     Config().optionsA.bytes[OptionBlockA::kMultipleWindows] = 0;
     frame->ReloadMainMenu();

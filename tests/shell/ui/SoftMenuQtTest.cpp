@@ -1,6 +1,8 @@
 // Qt menus from the menu tables: texts, command data, and greying through the command routing.
 #include "shell/ui/SoftMenuQt.h"
 
+#include "core/DefaultAccelerators.h"
+#include "shell/KeyTable.h"
 #include "shell/MainMenu.h"
 #include "support/ui/Render.h"
 #include "views/CommandUpdate.h"
@@ -47,7 +49,54 @@ public:
     bool crosshairs = false;
 };
 
+// Names the list's "Add selected share to portfolio" item by the open portfolio, as its rule does, and
+// gives the portfolio's Undo a text with its own key.
+class NamingTarget : public CommandTarget {
+public:
+    bool UpdateCommand(CommandUi& ui) override
+    {
+        if (ui.command == 20803)
+            ui.text = "Add selected share to &portfolio '" + portfolio + "'";
+        else if (ui.command == 26538)
+            ui.text = "Undo rename portfolio 'Growth'\tCtrl+Z";
+        else
+            return false;
+        ui.enabled = true;
+        return true;
+    }
+    bool RunCommand(uint32_t) override { return false; }
+    std::string portfolio = "Income";
+};
+
 } // namespace
+
+// A text a rule gives an item keeps the key the item shows (Ctrl+A, a default key, once vanished from
+// "Add selected share to portfolio"), however often it is renamed; a text with its own key keeps that.
+TEST(SoftMenuQt, ARenamedItemKeepsItsKey)
+{
+    std::vector<AcceleratorKey> keys;
+    AddDefaultAccelerators(keys, true);
+    NamingTarget target;
+    AddCommandTarget(&target);
+    QMenu* list = CreateSoftQMenu(BuildBarPopup(302, SoftMenuContext{false, false, &keys}), nullptr);
+    QAction* add = FindAction(list, 20803);
+    ASSERT_NE(add, nullptr);
+    QMenu* shown = qobject_cast<QMenu*>(add->parent());
+    ASSERT_NE(shown, nullptr);
+    emit shown->aboutToShow();
+    EXPECT_EQ(add->text(), QStringLiteral("Add selected share to &portfolio 'Income'\tCtrl+A"));
+    target.portfolio = "Growth";
+    emit shown->aboutToShow();
+    EXPECT_EQ(add->text(), QStringLiteral("Add selected share to &portfolio 'Growth'\tCtrl+A"));
+    delete list;
+    QMenu* portfolio = CreateSoftQMenu(BuildBarPopup(345, SoftMenuContext{false, false, &keys}), nullptr);
+    QAction* undo = FindAction(portfolio, 26538);
+    ASSERT_NE(undo, nullptr);
+    emit qobject_cast<QMenu*>(undo->parent())->aboutToShow();
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo rename portfolio 'Growth'\tCtrl+Z"));
+    delete portfolio;
+    RemoveCommandTarget(&target);
+}
 
 TEST(SoftMenuQt, BarHoldsEveryPopupWithUnhandledCommandsGreyed)
 {

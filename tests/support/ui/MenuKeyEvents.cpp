@@ -125,7 +125,8 @@ std::vector<ShownMenuKey> FrameMenuKeysShown(CMainFrame& frame)
                 shown.push_back({action->text().mid(tab + 1), action->data().toUInt()});
         }
     };
-    for (int slot : {5, 6, 7})
+    // In the order the frame looks for a key: the view's own menu, its tables, the portfolio menu.
+    for (int slot : {6, 7, 5})
         if (QMenu* menu = frame.SlotMenu(slot))
             walk(*menu);
     for (QAction* action : frame.menuBar()->actions())

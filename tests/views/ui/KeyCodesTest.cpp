@@ -84,5 +84,25 @@ TEST(KeyCodes, EveryKeyTextOfTheMenuTablesIsTheKeyPressedForIt)
     EXPECT_EQ(ParseShortcutText("Alt+Enter"), TypedShortcutKey(WindowsKeyCode(padEnter), KeyStateOf(padEnter)));
 }
 
+// The number pad's keys come without Shift: its "+" is the "+" a menu shows as much as Shift and "="
+// is, and its "-", "/" and "*" stay what they type.
+TEST(KeyCodes, NumberPadKeysAreTheKeysTheyType)
+{
+    struct Case {
+        Qt::Key qtKey;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {{Qt::Key_Plus, "+", "+"}, {Qt::Key_Minus, "-", "-"}, {Qt::Key_Slash, "/", "/"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QKeyEvent pad(QEvent::KeyPress, c.qtKey, Qt::KeypadModifier, QString::fromLatin1(c.typed));
+        EXPECT_EQ(TypedShortcutKey(WindowsKeyCode(pad), KeyStateOf(pad)), ParseShortcutText(c.shown));
+    }
+    // "=" typed alone is not "+".
+    const QKeyEvent equals(QEvent::KeyPress, Qt::Key_Equal, Qt::NoModifier, QStringLiteral("="));
+    EXPECT_NE(TypedShortcutKey(WindowsKeyCode(equals), KeyStateOf(equals)), ParseShortcutText("+"));
+}
+
 } // namespace
 } // namespace qv
