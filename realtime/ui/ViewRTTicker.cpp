@@ -89,8 +89,13 @@ void CViewRTTicker::ApplySettingsLocked()
     tape_.SetMeasure([this](const TickerItem& item) { return composer_->Measure(item); });
     const TickerDesign design = ReadTickerDesign(settings_);
     const QRect tape = TapeRect();
+    const bool wasVertical = tape_.design().vertical();
+    const int before = tape_.visibleEnd() - tape_.visibleStart();
     tape_.SetSettings(design, composer_->Cell(), 0, design.vertical() ? tape.height() : tape.width());
     speed_ = design.speed;
+    // A tape turned to the other axis, or longer, shows the latest trades in full at once.
+    if (Connected() && (design.vertical() != wasVertical || tape_.visibleEnd() - tape_.visibleStart() > before))
+        FillFromRing(TenthsNow());
 }
 
 void CViewRTTicker::RebuildPortfolioFilter()
@@ -331,8 +336,8 @@ void CViewRTTicker::resizeEvent(QResizeEvent* event)
     image_ = QImage(tape.size(), QImage::Format_RGB32);
     const int before = tape_.visibleEnd() - tape_.visibleStart();
     tape_.SetVisibleRange(0, tape_.design().vertical() ? tape.height() : tape.width());
-    // A longer tape (a taller vertical one, or one turned from a line) shows the latest trades in
-    // full at once rather than only those it held.
+    // A longer tape (a taller vertical one, or one turned from a line as its frame grows) shows the
+    // latest trades in full at once rather than only those it held.
     if (tape_.visibleEnd() - tape_.visibleStart() > before && Connected())
         FillFromRing(TenthsNow());
 }

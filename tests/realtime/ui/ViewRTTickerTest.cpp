@@ -264,7 +264,8 @@ TEST_F(ViewRTTickerTest, TheTickTakesTheRingsNewTradesAndFollowsTheEngine)
 }
 
 // A ticker opened after the feed gave its trades (a stored day served at once) shows them at its
-// first connected tick instead of waiting; made taller, it fills the new rows from the ring too.
+// first connected tick instead of waiting; made taller, or turned to the other axis, it fills from
+// the ring too.
 TEST_F(ViewRTTickerTest, ANewOrTallerTapeShowsTheTradesTheFeedGaveBefore)
 {
     ClearRTRecentTrades();
@@ -298,6 +299,12 @@ TEST_F(ViewRTTickerTest, ANewOrTallerTapeShowsTheTradesTheFeedGaveBefore)
     view.resize(200, 400);
     test::RenderWidget(view);
     EXPECT_LE(span().first, 0) << "the taller tape is full at once";
+    EXPECT_EQ(span().second, 400 - 2);
+    view.SetSettings(Setting(0, false, 0x8E));
+    EXPECT_LE(span().first, 0) << "turned to one line, the line is full at once";
+    EXPECT_EQ(span().second, 200);
+    view.SetSettings(Setting(3, false, 0x8E));
+    EXPECT_LE(span().first, 0) << "and turned back";
     EXPECT_EQ(span().second, 400 - 2);
     RTEngineState = 0;
     ClearRTRecentTrades();
