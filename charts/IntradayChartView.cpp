@@ -269,10 +269,7 @@ void ResetAddedTickReport() { LastReportedDay() = 0; }
 IntradayChartView::IntradayChartView(CViewGraph& view) : view_(view)
 {
     source.heldDays = [] { return BuildSortedDayList(TheRTStore().days); };
-    // The latest day grows while the feed runs: it is expanded anew at every load.
-    source.dayTicks = [](uint16_t share, PackedDate day) {
-        return ReadRTShareDayTicks(share, day, day == NewestRTStoredDay());
-    };
+    source.dayTicks = ReadRTShareDayTicksAsShown;
     source.latestTime = StoreLatestTime;
     source.marketHours = StoreMarketHours;
     source.beep = SystemBeep;

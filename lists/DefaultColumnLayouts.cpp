@@ -144,9 +144,10 @@ Layout TranTable(int index)
 Layout DealTable(int index)
 {
     LayoutBuilder b;
-    // The dealings run to thousands of rows: room for a five-figure row number.
+    // The dealings run to thousands of rows: room for a five-figure row number. They sort by deal date,
+    // whose heading keeps room beside the sort mark.
     b.add(ColumnOf(kColumnField, 0).withWidth(44))
-        .family(kColumnDealing, 3, 60)
+        .family(kColumnDealing, 3, 80)
         .family(kColumnDealing, 10, 160, true)
         .family(kColumnDealing, 1, 140, true);
     // Deal values run to tens of millions of pounds ("£12,300,000") and sizes and holdings to hundreds

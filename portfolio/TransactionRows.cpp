@@ -59,8 +59,11 @@ void SetListRows(ShareList* list, const std::vector<RecordCursor>& rows)
         list->capacity = needed;
         list->entries = static_cast<RecordCursor*>(ProCalloc(uint32_t(needed), sizeof(RecordCursor), "Share list"));
     }
+    // The old rows past the new end are cleared too: a reader that steps past the terminator (or a
+    // list whose rows' owner has gone) must find nothing there, never a record that may be freed.
+    const int32_t old = ShareListCount(list);
     std::copy(rows.begin(), rows.end(), list->entries);
-    list->entries[rows.size()] = RecordCursor{};
+    std::fill(list->entries + rows.size(), list->entries + std::max(old, needed), RecordCursor{});
     const int32_t last = std::max<int32_t>(int32_t(rows.size()) - 1, 0);
     list->last = last;
     list->current = std::clamp(list->current, 0, last);
@@ -102,7 +105,7 @@ int32_t FindRowOfKey(const ShareList* list, const TransactionRowKey& key)
     return found;
 }
 
-void ForgetRowsWithin(const void* begin, const void* end, ShareList* own)
+std::vector<ShareList*> ForgetRowsWithin(const void* begin, const void* end, ShareList* own)
 {
     const auto first = reinterpret_cast<uintptr_t>(begin);
     const auto last = reinterpret_cast<uintptr_t>(end);
@@ -110,11 +113,15 @@ void ForgetRowsWithin(const void* begin, const void* end, ShareList* own)
         const auto row = l && l->entries ? reinterpret_cast<uintptr_t>(l->entries[0].record) : 0;
         return row >= first && row < last;
     };
+    std::vector<ShareList*> emptied;
     for (ShareList* l = ShareListChain(); l; l = l->next)
         if (holds(l))
-            SetListRows(l, {});
-    if (holds(own))
-        SetListRows(own, {});
+            emptied.push_back(l);
+    if (holds(own) && std::find(emptied.begin(), emptied.end(), own) == emptied.end())
+        emptied.push_back(own);
+    for (ShareList* l : emptied)
+        SetListRows(l, {});
+    return emptied;
 }
 
 RecordCursor ShareOfRow(const ShareList& list, const RecordCursor& row)

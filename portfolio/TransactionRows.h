@@ -23,8 +23,8 @@ std::vector<Transaction*> TransactionRowsOf(const Portfolio& portfolio, bool tot
 void SetListRows(ShareList* list, const std::vector<RecordCursor>& rows);
 std::vector<RecordCursor> RowsOfTransactions(const std::vector<Transaction*>& records);
 // Empties every list (those of the chain and `own`) whose rows lie in the bytes [begin, end): a view
-// whose row records go calls it first, as any list may outlive it.
-void ForgetRowsWithin(const void* begin, const void* end, ShareList* own);
+// whose row records go calls it first, as any list may outlive it. Returns the lists it emptied.
+std::vector<ShareList*> ForgetRowsWithin(const void* begin, const void* end, ShareList* own);
 
 // What tells a transactions-view row apart across a reload, when its record may have been made anew
 // (an edit, or the holdings pass making the 'Latest' rows again): its share, line, type, date and time,

@@ -183,6 +183,12 @@ bool TickerTape::AddTrade(const RecentTrade& trade, const ShareFacts& share, uin
             return true;
         }
     }
+    items_.push_back(MakeItem(trade, share, category, now));
+    return true;
+}
+
+TickerItem TickerTape::MakeItem(const RecentTrade& trade, const ShareFacts& share, int category, uint32_t now) const
+{
     TickerItem item;
     item.trade = trade;
     item.category = uint8_t(category);
@@ -190,7 +196,36 @@ bool TickerTape::AddTrade(const RecentTrade& trade, const ShareFacts& share, uin
     const float close = share.close;
     item.trade.last = close == FLT_MAX || close > 9e9f ? -9e9f : close;
     item.length = LengthOf(item);
-    items_.push_back(item);
+    return item;
+}
+
+bool TickerTape::FillFrom(const std::vector<RecentTrade>& recent, const std::function<ShareFacts(uint16_t)>& facts,
+                          uint32_t now)
+{
+    // Layout 2 stacks two items in each slot along the tape.
+    const int64_t wanted = int64_t(end_ - start_) * (design_.layout == 2 ? 2 : 1);
+    std::list<TickerItem> filled;
+    int64_t covered = 0;
+    for (auto it = recent.rbegin(); it != recent.rend() && covered < wanted; ++it) {
+        const ShareFacts share = facts(it->share);
+        const int category = TickerCategory(share.flags);
+        if (!share.named || !Passes(it->share, category))
+            continue;
+        filled.push_front(MakeItem(*it, share, category, now));
+        covered += std::max(filled.front().length, 1);
+    }
+    if (filled.empty())
+        return false;
+    items_ = std::move(filled);
+    awaiting_ = false;
+    // Laid out from far enough before the range that every item is placed, then moved so that the
+    // newest ends at the end of the range, where new ones come in; the oldest may start before it.
+    items_.front().position = int32_t(start_ - covered);
+    Place(items_.begin(), items_.size());
+    int32_t last = INT32_MIN;
+    for (const TickerItem& item : items_)
+        last = std::max(last, item.position + item.length);
+    Shift(end_ - last);
     return true;
 }
 

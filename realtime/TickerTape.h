@@ -96,6 +96,11 @@ public:
     };
     // Takes a ring entry at time `now` (tenths); false when it was not taken.
     bool AddTrade(const RecentTrade& trade, const ShareFacts& share, uint32_t now);
+    // The tape made afresh from the newest of the ring's entries `recent` (oldest first) that pass the
+    // filters: as many as fill the visible range, placed with the newest at its end, so that a tape
+    // opened or made larger after the trades came shows them at once. False, and the tape as it was,
+    // when none passes.
+    bool FillFrom(const std::vector<RecentTrade>& recent, const std::function<ShareFacts(uint16_t)>& facts, uint32_t now);
     // One step of d pixels (d < 0) at time t: moves, places, ages and frees items; the speed advice
     // (+1, -1 or 0) at `speed`. Nothing while disconnected or awaiting data.
     int Scroll(uint32_t t, int d, int speed);
@@ -126,6 +131,7 @@ public:
 
 private:
     bool Passes(uint16_t share, int category) const;
+    TickerItem MakeItem(const RecentTrade& trade, const ShareFacts& share, int category, uint32_t now) const;
     // Places items from `from` on; the first `onTape` of them, which the tape showed, may close up
     // before the end of the visible range.
     void Place(std::list<TickerItem>::iterator from, size_t onTape);

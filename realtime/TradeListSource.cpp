@@ -41,6 +41,11 @@ std::vector<IntradayTick> ReadRTShareDayTicks(uint16_t share, PackedDate day, bo
     return ticks;
 }
 
+std::vector<IntradayTick> ReadRTShareDayTicksAsShown(uint16_t share, PackedDate day)
+{
+    return ReadRTShareDayTicks(share, day, day == NewestRTStoredDay());
+}
+
 uint8_t RTShareDayExchange(uint16_t share, PackedDate day)
 {
     ExclusiveLockGuard lock(IntradayStoreLock());
@@ -53,7 +58,7 @@ uint8_t RTShareDayExchange(uint16_t share, PackedDate day)
 TradeTotals ReadRTTradeTotals(uint16_t share, PackedDate day, uint8_t unit)
 {
     const PackedDate shown = day ? day : NewestRTStoredDay();
-    const std::vector<IntradayTick> ticks = ReadRTShareDayTicks(share, shown);
+    const std::vector<IntradayTick> ticks = ReadRTShareDayTicksAsShown(share, shown);
     TradeTotals totals = SumTradeTotals(BuildTradeListRows(ticks, kTradeListTrades, unit));
     totals.share = share;
     totals.day = shown;

@@ -16,6 +16,9 @@ PackedDate NewestRTStoredDay();
 // empty when the store holds nothing for it. With `again`, a day expanded before is expanded anew, so
 // that the ticks the feed has added since come too.
 std::vector<IntradayTick> ReadRTShareDayTicks(uint16_t share, PackedDate day, bool again = false);
+// The same as the share's views show it: the newest stored day, which grows while the feed runs, is
+// expanded anew at every read; an older day as it was expanded before.
+std::vector<IntradayTick> ReadRTShareDayTicksAsShown(uint16_t share, PackedDate day);
 
 // The exchange of the share's entry of the day (London when the store holds none), which tells what
 // a trade's code is: London's trade type, another exchange's market centre.

@@ -14,6 +14,7 @@
 #include "realtime/FeedStates.h"
 #include "realtime/IntradayState.h"
 #include "realtime/RTFeedSettings.h"
+#include "realtime/TimerQueue.h"
 #include "realtime/feed/FeedLimits.h"
 #include "realtime/feed/FeedServerInfo.h"
 #include "realtime/feed/RTEngine.h"
@@ -42,6 +43,9 @@ constexpr uint32_t kMsgStep = WM_USER + 91;
 constexpr uint32_t kMsgAgreements = WM_USER + 92;
 constexpr uint32_t kMsgFeedEnded = WM_USER + 93;
 constexpr uint32_t kMsgFeedLimit = WM_USER + 95;
+// The backfill's progress, for the frame's pane, once a second while a backfill runs.
+constexpr uint32_t kMsgBackfillProgress = WM_USER + 96;
+constexpr uint32_t kBackfillProgressMs = 1000;
 
 // A pass over the new instruments waits on the user-interface thread.
 std::atomic<bool>& InstrumentsPosted()
@@ -110,11 +114,12 @@ public:
             if (const auto& progress = FeedConnectProgressHook())
                 progress(step);
             if (MessageTarget* frame = MainFrameTarget()) {
-                // The London feed; a complete day shows 100 %.
-                PostProgramMessage(*frame, MSG_FEED_STATUS, 0, step == kFeedConnected ? 100 : 0);
+                // The London feed; a complete day shows 100 %, a backfill how far it has come.
+                PostProgramMessage(*frame, MSG_FEED_STATUS, 0, step == kFeedConnected ? 100 : FeedPanePercent(step));
                 if (step == 0)
                     PostProgramMessage(*frame, MSG_FEED_ICON, 0, 0);
             }
+            FollowBackfill(step);
             // A refused log-on (steps 11-14) needs nothing here: the engine's end reads the failure it
             // left, and does not reconnect to be refused again.
             // Messages posted while disconnected go once the day is complete.
@@ -137,6 +142,11 @@ public:
                 ShowFeedBox(FeedDisconnectAlertText(failure, TheRTReconnect().scheduled));
             return 1;
         }
+        case kMsgBackfillProgress:
+            FollowBackfill(RTConnectionStep());
+            if (MessageTarget* frame = MainFrameTarget(); frame && following_)
+                PostProgramMessage(*frame, MSG_FEED_STATUS, 0, FeedPanePercent(RTConnectionStep()));
+            return 1;
         case kMsgFeedLimit:
             // Told once a connection; a server that floods every connection again finds the box it
             // raised the first time still open, not one more over it.
@@ -172,6 +182,25 @@ public:
         default: return 0;
         }
     }
+
+private:
+    static bool Backfilling(int32_t step) { return step == kFeedBackfilling || step == kFeedPriorityBackfill; }
+    static int32_t FeedPanePercent(int32_t step) { return Backfilling(step) ? BackfillPercent(TheFeedServerInfo()) : 0; }
+
+    // The pane is told the backfill's progress while one runs: the steps alone say only when it begins.
+    void FollowBackfill(int32_t step)
+    {
+        const bool running = Backfilling(step);
+        if (running == following_)
+            return;
+        following_ = running;
+        if (running)
+            TimerQueue().AddMessage(*this, kBackfillProgressMs, kMsgBackfillProgress);
+        else
+            TimerQueue().RemoveMessage(*this);
+    }
+
+    bool following_ = false;
 };
 
 // A new day's purge (or its reminder) waits for the day's catch-up to end: the purge dialog refuses

@@ -75,11 +75,15 @@ std::vector<IntradayEvent> GenerateIntradayDay(uint16_t share, PackedDate day, c
         e.time = times[i];
         e.bid = RoundTo(mid - half, tick);
         e.offer = std::max(RoundTo(mid + half, tick), e.bid + tick);
-        e.trade = i == 0 || i + 1 == size_t(count) || Uniform(rng) < 0.6;
+        // The auctions and the day's two extremes always trade, at exactly the day's prices; any other
+        // trade stays within the day's range, so that the day's trades agree with its high and low.
+        const bool extreme = i == hi || i == lo;
+        e.trade = i == 0 || i + 1 == size_t(count) || extreme || Uniform(rng) < 0.6;
         if (e.trade) {
             double side = Uniform(rng);
+            const float inSpread = side < 0.4 ? e.offer : side < 0.8 ? e.bid : RoundTo(mid, tick);
             e.price = i == 0 ? p.open : i + 1 == size_t(count) ? p.close
-                                        : side < 0.4 ? e.offer : side < 0.8 ? e.bid : RoundTo(mid, tick);
+                                        : i == hi ? p.high : i == lo ? p.low : std::clamp(inSpread, p.low, p.high);
             double size = std::exp(6.0 + Uniform(rng) * 4.5);
             e.volume = std::max<uint32_t>(100, uint32_t(size / 100.0) * 100);
             e.type = TradeType(share, day, i, size_t(count));

@@ -224,7 +224,7 @@ void CNewsStoryDlg::LoadStory()
     keep_->setChecked(state == kNewsStateKept);
     delete_->setChecked(state == kNewsStateDelete);
     previous_->setEnabled(list->current > 0);
-    next_->setEnabled(list->entries[list->current + 1].record != nullptr);
+    next_->setEnabled(list->current + 1 < ShareListCount(list));
 }
 
 QString CNewsStoryDlg::storyText() const { return FromCp1252(window_->text()); }
@@ -235,7 +235,7 @@ void CNewsStoryDlg::Step(int delta)
     if (!list)
         return;
     const int32_t target = list->current + delta;
-    if (target < 0 || !list->entries[target].record)
+    if (target < 0 || target >= ShareListCount(list))
         return;
     list->current = target;
     view_.update();
@@ -278,7 +278,9 @@ void CNewsStoryDlg::LayOutHeader()
     occurrences_->setVisible(shown && hasFound);
     foundCount_->setVisible(shown && hasFound);
     locateNext_->setVisible(hasFound);
-    locateNext_->setEnabled(window_->scroll().longerThanPage());
+    // A story shorter than a page has no lines to scroll to, but the found word it makes current is
+    // still marked: the button steps through the matches of any story that has them.
+    locateNext_->setEnabled(!window_->found().empty());
 }
 
 void CNewsStoryDlg::PlaceControls()

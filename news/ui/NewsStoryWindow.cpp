@@ -99,7 +99,9 @@ void CNewsStoryWindow::SetBarRange()
 
 void CNewsStoryWindow::LocateNext()
 {
-    if (scroll_.LocateNext(found_, lines_, current_))
+    const int32_t before = current_;
+    // The current word is painted apart, so a step that scrolls nothing still shows.
+    if (scroll_.LocateNext(found_, lines_, current_) || current_ != before)
         update();
 }
 

@@ -42,6 +42,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace qv {
 namespace {
 
@@ -129,11 +131,24 @@ CViewNewsWnd::~CViewNewsWnd()
 
 // A list outlives the view that filled it (another window can keep it as its parent, and the frame
 // takes the view off its list before deleting it): no list may keep rows in the entries that go
-// with the view.
+// with the view. Another news window on an emptied list builds rows of its own.
 void CViewNewsWnd::ForgetRows()
 {
-    if (!entries_.empty())
-        ForgetRowsWithin(entries_.data(), entries_.data() + entries_.size(), list);
+    if (entries_.empty())
+        return;
+    const std::vector<ShareList*> emptied = ForgetRowsWithin(entries_.data(), entries_.data() + entries_.size(), list);
+    ForEachView([&](CViewBase* v) {
+        if (v == this || v->kind != kViewNews || std::find(emptied.begin(), emptied.end(), v->list) == emptied.end())
+            return;
+        if (auto* news = dynamic_cast<CViewNewsWnd*>(v))
+            news->RequestRebuild();
+    });
+}
+
+void CViewNewsWnd::RequestRebuild()
+{
+    newsRefreshPending = 1;
+    PostProgramMessage(*this, kMessageRetryNewsBuild, 1);
 }
 
 // Only a list of shares can be the parent: other lists' rows are records of their own.
@@ -144,7 +159,8 @@ ShareList* CViewNewsWnd::ParentList() const
 
 bool CViewNewsWnd::FollowsParent() const { return DealingsParentListMode() && ParentList() != nullptr; }
 
-int32_t CViewNewsWnd::RowCount() const { return int32_t(stories_.size()); }
+// The list's own rows: another window on the same list may have filled it since this one did.
+int32_t CViewNewsWnd::RowCount() const { return ShareListCount(list); }
 
 NewsRowFilter CViewNewsWnd::Filter() const
 {
@@ -171,8 +187,7 @@ void CViewNewsWnd::BuildNewsList()
     // Another view's build, a busy frame, or a writer further up this thread (a search or reindex
     // dispatching messages) whose lock this thread could never take.
     if (g_newsBusy || BusyFlag || NewsLock().WriterHolds()) {
-        newsRefreshPending = 1;
-        PostProgramMessage(*this, kMessageRetryNewsBuild, 1);
+        RequestRebuild();
         return;
     }
     // This build serves every request made before it.
@@ -269,6 +284,8 @@ void CViewNewsWnd::FinishBuild(std::vector<uint32_t> stories)
     ++builds_;
     ShowStatusTexts();
     update();
+    // Other windows on the same list show these rows and their count now.
+    RedrawNewsViews();
     // A rebuild asked for while this one ran.
     if (newsRefreshPending)
         PostProgramMessage(*this, kMessageRetryNewsBuild, 1);
@@ -580,7 +597,7 @@ NewsListDescription CViewNewsWnd::Describe() const
     d.searchText = searchText_;
     const NewsCatalogue& c = TheNewsDatabase().catalogue();
     d.stories = uint32_t(c.stories.size());
-    d.rows = uint32_t(stories_.size());
+    d.rows = uint32_t(RowCount());
     d.limitOn = (c.header.u8(news_header::kLimitFlagByte) & news_header::kLimitFlagBit) != 0;
     d.limitWeeks = c.header.u16(news_header::kLimitWeeks);
     if (CurrentShareList() && CurrentShareList()->source)

@@ -58,6 +58,8 @@ public:
     uint32_t shareId() const { return shareId_; }
     const std::vector<uint32_t>& stories() const { return stories_; }
     int builds() const { return builds_; }
+    // What the header strip and the status panes say of this view's list.
+    NewsListDescription Describe() const;
 
 protected:
     std::vector<HeaderItem> HeaderItems() override;
@@ -67,10 +69,11 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    NewsListDescription Describe() const;
     NewsRowFilter Filter() const;
     ShareList* ParentList() const;
     void ForgetRows();
+    // Builds the list again from the event loop.
+    void RequestRebuild();
     bool FollowsParent() const;
     int32_t RowCount() const;
     void SetFlags(uint32_t set, uint32_t clear);

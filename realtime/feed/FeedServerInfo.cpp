@@ -3,6 +3,8 @@
 
 #include "platform/ByteOrder.h"
 
+#include <algorithm>
+
 namespace qv {
 
 std::optional<std::vector<BackfillDayInfo>> ParseBackfillDays(std::span<const uint8_t> payload)
@@ -64,6 +66,13 @@ void ResetFeedServerInfo()
     // The message counts are totals over the session, as the decoder's are: a reconnection keeps them.
     i.feedDay = 0;
     i.logOnAnswered = false;
+}
+
+int32_t BackfillPercent(const FeedServerInfo& info)
+{
+    const uint64_t total = info.backfillTotal;
+    const uint64_t done = std::min<uint64_t>(info.backfillDone, total);
+    return total ? int32_t(done * 100 / total) : 0;
 }
 
 } // namespace qv

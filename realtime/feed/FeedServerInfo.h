@@ -63,5 +63,8 @@ struct FeedServerInfo {
 FeedServerInfo& TheFeedServerInfo();
 // Clears what a connection told (a new connection, or tests).
 void ResetFeedServerInfo();
+// How far the running backfill is, in whole percent of the blocks announced (0 before an announcement):
+// the one figure the frame's pane and the progress dialog's count both come from.
+int32_t BackfillPercent(const FeedServerInfo& info);
 
 } // namespace qv

@@ -327,13 +327,15 @@ void ClearRTRecentTrades()
     r.head = r.tail = 0;
 }
 
-std::vector<RecentTrade> RecentRTTrades()
+std::vector<RecentTrade> RecentRTTrades(uint16_t* writeIndex)
 {
     RecentRing& r = Ring();
     TableLockGuard guard(&r.lock);
     std::vector<RecentTrade> out;
     for (uint16_t i = r.tail; i != r.head; i = uint16_t((i + 1) % kRecentTrades))
         out.push_back(r.records[i]);
+    if (writeIndex)
+        *writeIndex = r.head;
     return out;
 }
 

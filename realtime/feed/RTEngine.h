@@ -104,8 +104,9 @@ struct RecentTrade {
 constexpr size_t kRecentTrades = 500;
 void AddRTRecentTrade(const RecentTrade& trade);
 void ClearRTRecentTrades();
-// The trades from oldest to newest.
-std::vector<RecentTrade> RecentRTTrades();
+// The trades from oldest to newest; with `writeIndex`, the write index that follows them (a reader
+// of the entries added after these starts there).
+std::vector<RecentTrade> RecentRTTrades(uint16_t* writeIndex = nullptr);
 // The entries from index `from` up to the write index (to entry 499 and on from 0 when the write
 // index has wrapped past it), added to `out`; the write index, the reader's next `from`. Entries
 // overwritten since the reader's last call are not told apart.

@@ -4,6 +4,7 @@
 #include "lists/ColumnCatalogues.h"
 #include "lists/ui/ListViewSeams.h"
 #include "platform/MessageBox.h"
+#include "shell/ui/CaptionWidth.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/ModalDialog.h"
 
@@ -308,6 +309,8 @@ CIntradayColumnDlg::CIntradayColumnDlg(const CIntradayColumnSpec& spec, Intraday
     connect(switchButton_, &QPushButton::clicked, this, [this] { SwitchDialog(switchButton_); });
     connect(radios_, &QButtonGroup::idClicked, this, [this](int id) { Choose(IntradayBasic(id)); });
     InstallDialogHelp(*this, kBasicHelp, help);
+    // The choices alone make a narrow dialog, which would cut its caption.
+    KeepCaptionWhole(*this);
     if (spec_.basic == IntradayBasic::None)
         spec_.basic = spec_.BasicOfGroup();
     ShowSpec();

@@ -9,6 +9,7 @@
 #include "realtime/IntradayState.h"
 #include "realtime/messaging/MemberMessaging.h"
 #include "shell/FrameDialogSeams.h"
+#include "shell/ui/CaptionWidth.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/ModalDialog.h"
 #include "views/FrameState.h"
@@ -479,7 +480,7 @@ CRTMessageAlertDlg::CRTMessageAlertDlg(const MemberMessage& message, const std::
     Button(buttons, "Ignore", this, [this] { done(Ignore); });
     Button(buttons, "Do not alert me in future", this, [this] { done(NoMoreAlerts); });
     // Wide enough for the caption's sender and time.
-    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
+    KeepCaptionWhole(*this);
 }
 
 // Policy

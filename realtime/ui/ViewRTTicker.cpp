@@ -89,8 +89,13 @@ void CViewRTTicker::ApplySettingsLocked()
     tape_.SetMeasure([this](const TickerItem& item) { return composer_->Measure(item); });
     const TickerDesign design = ReadTickerDesign(settings_);
     const QRect tape = TapeRect();
+    const bool wasVertical = tape_.design().vertical();
+    const int before = tape_.visibleEnd() - tape_.visibleStart();
     tape_.SetSettings(design, composer_->Cell(), 0, design.vertical() ? tape.height() : tape.width());
     speed_ = design.speed;
+    // A tape turned to the other axis, or longer, shows the latest trades in full at once.
+    if (Connected() && (design.vertical() != wasVertical || tape_.visibleEnd() - tape_.visibleStart() > before))
+        FillFromRing(TenthsNow());
 }
 
 void CViewRTTicker::RebuildPortfolioFilter()
@@ -155,10 +160,30 @@ void CViewRTTicker::onTimerTick(uint32_t)
 
 void CViewRTTicker::ReadRing(uint32_t tenths)
 {
+    // A tape that waits for its first trade starts with those the feed gave before it was connected
+    // or opened (a stored day served at once brings no more); once, then it takes new trades.
+    if (!tape_.awaiting())
+        ringTried_ = false;
+    else if (Connected() && !ringTried_) {
+        ringTried_ = true;
+        FillFromRing(tenths);
+        return;
+    }
     std::vector<RecentTrade> trades;
     readIndex_ = ReadRTRecentTrades(readIndex_, trades);
     for (const RecentTrade& trade : trades)
         tape_.AddTrade(trade, FactsOf(trade.share), tenths);
+}
+
+bool CViewRTTicker::Connected() const { return tape_.state() != kTapeDisconnected && tape_.state() != kTapeDraining; }
+
+// Under the tape lock.
+void CViewRTTicker::FillFromRing(uint32_t tenths)
+{
+    uint16_t next = 0;
+    const std::vector<RecentTrade> recent = RecentRTTrades(&next);
+    tape_.FillFrom(recent, FactsOf, tenths);
+    readIndex_ = next;
 }
 
 void CViewRTTicker::Tick(uint32_t tenths)
@@ -309,7 +334,12 @@ void CViewRTTicker::resizeEvent(QResizeEvent* event)
     std::lock_guard guard(lock_);
     const QRect tape = TapeRect();
     image_ = QImage(tape.size(), QImage::Format_RGB32);
+    const int before = tape_.visibleEnd() - tape_.visibleStart();
     tape_.SetVisibleRange(0, tape_.design().vertical() ? tape.height() : tape.width());
+    // A longer tape (a taller vertical one, or one turned from a line as its frame grows) shows the
+    // latest trades in full at once rather than only those it held.
+    if (tape_.visibleEnd() - tape_.visibleStart() > before && Connected())
+        FillFromRing(TenthsNow());
 }
 
 intptr_t CViewRTTicker::onProgramMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)

@@ -76,6 +76,8 @@ private:
     void ApplySettingsLocked();
     void RebuildPortfolioFilter();
     void ReadRing(uint32_t tenths);
+    void FillFromRing(uint32_t tenths);
+    bool Connected() const;
     void ResizeFrame();
     void RememberFrameSize(const QSize& size);
     QRect TapeRect() const;
@@ -86,6 +88,7 @@ private:
     QImage image_;
     std::mutex lock_;
     uint16_t readIndex_ = 0;
+    bool ringTried_ = false; // the tape awaiting data was filled from the ring once
     int speed_ = 3;
     uint32_t interval_ = kFirstIntervalMs;
     uint32_t pendingInterval_ = 0;

@@ -32,6 +32,7 @@
 #include "views/ui/ViewClassRegistry.h"
 
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -206,7 +207,7 @@ void CViewTradeList::BuildRows()
         AttachListSource(kFamilyTrades, nullptr, 0);
     if (!list)
         return;
-    const std::vector<IntradayTick> ticks = ReadRTShareDayTicks(share_, day_);
+    const std::vector<IntradayTick> ticks = ReadRTShareDayTicksAsShown(share_, day_);
     rows_ = BuildTradeListRows(ticks, mode(), UnitOfShare(share_));
     const bool london = RTShareDayExchange(share_, day_) == kRTLondonExchange;
     ForgetRows();
@@ -454,6 +455,16 @@ void CViewTradeList::mouseDoubleClickEvent(QMouseEvent* event)
     // second click alone is no double click on the rows.
     if (std::exchange(pressedHere_, false))
         CTradeSummaryDlg::Open(this, this);
+}
+
+// "?" opens the summary of trades, as it does over the share's other windows.
+void CViewTradeList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->text() == QStringLiteral("?") && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        CTradeSummaryDlg::Open(this, this);
+        return;
+    }
+    CViewListBase::keyPressEvent(event);
 }
 
 void CViewTradeList::showEvent(QShowEvent* event)

@@ -2,10 +2,10 @@
 #include "shell/ui/FilterNameDlg.h"
 
 #include "core/DMFilter.h"
+#include "shell/ui/CaptionWidth.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,11 +35,7 @@ void CFilterNameDlg::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     if (event->type() != QEvent::WindowTitleChange)
         return;
-    // Room for the window manager's icon and buttons (about 40 points each) beside the caption.
-    constexpr int kTitleBarButtons = 160;
-    QFont title = font();
-    title.setBold(true);
-    setMinimumWidth(QFontMetrics(title).horizontalAdvance(windowTitle()) + kTitleBarButtons);
+    setMinimumWidth(CaptionMinimumWidth(*this));
 }
 
 void CFilterNameDlg::SetPrompt(const QString& prompt) { prompt_->setText(prompt); }

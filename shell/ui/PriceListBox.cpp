@@ -136,6 +136,9 @@ CPriceListBox::CPriceListBox(QWidget* parent) : QListWidget(parent)
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(false);
+    // The rows are painted at the column stops and the box is never narrower than they reach; the
+    // width measured over a row's whole tabbed text would only bring a scroll bar with nothing to show.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void CPriceListBox::setPrices(float* prices, int count)

@@ -210,6 +210,54 @@ TEST(TickerTapeTest, ALayoutOfTheOtherAxisFillsTheTapeAtOnce)
     }
 }
 
+// A tape made from the ring shows its newest trades that pass, as many as fill the range, side by
+// side with the newest at the end; with too few, they sit at the end where new ones come in.
+TEST(TickerTapeTest, FillingFromTheRingShowsTheNewestTradesAtOnce)
+{
+    std::vector<RecentTrade> ring;
+    for (uint16_t s = 1; s <= 30; ++s)
+        ring.push_back(Trade(s, 100));
+    // Share 30 has no name and share 29 is a FTSE 250 share the filter leaves out.
+    const auto facts = [](uint16_t share) {
+        return share == 30 ? TickerTape::ShareFacts{} : Facts(share == 29 ? kFtse250 : kFtse100);
+    };
+    struct Case {
+        int layout;
+        size_t trades;                   // the ring's newest trades offered
+        std::vector<uint16_t> shares;    // the items made, oldest first
+        std::vector<int32_t> positions;
+    } cases[] = {
+        {0, 30, {26, 27, 28}, {0, 100, 200}},
+        {3, 30, {14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28}, {}},
+        {2, 30, {23, 24, 25, 26, 27, 28}, {0, 0, 100, 100, 200, 200}},
+        {0, 4, {27, 28}, {100, 200}},
+    };
+    for (const Case& c : cases) {
+        TickerTape tape = Tape(c.layout, 0x3F & ~(1u << 2));
+        const std::vector<RecentTrade> offered(ring.end() - ptrdiff_t(c.trades), ring.end());
+        ASSERT_TRUE(tape.FillFrom(offered, facts, 5)) << c.layout;
+        EXPECT_FALSE(tape.awaiting());
+        std::vector<uint16_t> shares;
+        std::vector<int32_t> positions;
+        for (const TickerItem& item : tape.items()) {
+            shares.push_back(item.trade.share);
+            positions.push_back(item.position);
+        }
+        EXPECT_EQ(shares, c.shares) << c.layout << " of " << c.trades;
+        if (!c.positions.empty())
+            EXPECT_EQ(positions, c.positions) << c.layout << " of " << c.trades;
+        else
+            for (size_t i = 0; i < positions.size(); ++i)
+                EXPECT_EQ(positions[i], 300 - 20 * int32_t(positions.size() - i)) << "vertical row " << i;
+    }
+
+    TickerTape none = Tape(0, 0x3F & ~(1u << 2));
+    none.AddTrade(Trade(5, 100), Facts(), 0);
+    EXPECT_FALSE(none.FillFrom({Trade(29, 100), Trade(30, 100)}, facts, 5)) << "nothing passes";
+    ASSERT_EQ(none.items().size(), 1u) << "the tape as it was";
+    EXPECT_EQ(none.items().front().trade.share, 5);
+}
+
 TEST(TickerTapeTest, AWaitingItemIsPlacedOnceItsPredecessorAppears)
 {
     TickerTape tape = Tape(0);

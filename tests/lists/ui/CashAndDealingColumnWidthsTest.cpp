@@ -1,11 +1,14 @@
 // The cash, transactions and dealings lists' columns at their standard widths, at the largest list
-// scale: the widest everyday figures fit the room a cell leaves them, so no cell reads "#####".
+// scale: the widest everyday figures fit the room a cell leaves them, so no cell reads "#####", and
+// the dealings' sorted heading stays whole.
 #include "core/ColumnDef.h"
 #include "core/ConfigDefaults.h"
 #include "core/ConfigRecords.h"
 #include "core/ShareList.h"
 #include "core/ViewSettings.h"
 #include "lists/CellValue.h"
+#include "lists/ColumnHeading.h"
+#include "lists/ListHeadings.h"
 #include "lists/ListStyle.h"
 #include "lists/ui/ListPainter.h"
 #include "platform/ByteOrder.h"
@@ -116,6 +119,26 @@ TEST_F(CashAndDealingColumnWidths, TheDealingsRowNumbersFit)
         uint8_t record[64] = {};
         FormatColumnValue(record, 0, number, text, sizeof text, 99999, &list, 0);
         EXPECT_LE(Width(text), Room(number)) << "layout " << index << ": \"" << text << "\"";
+    }
+}
+
+// The dealings lists sort by deal date: its heading stays on one line, whole, beside the sort mark.
+TEST_F(CashAndDealingColumnWidths, TheDealDateHeadingStaysWholeBesideTheSortMark)
+{
+    ShareList list{};
+    list.family = kFamilyDealings;
+    const QtTextMetrics bold(MakeListFonts(style_)[1]);
+    for (int index = 0; index < 4; ++index) {
+        const std::vector<uint8_t> layout = DefaultColumnLayout(ColumnLayoutSet::DealTables, index);
+        for (int c = 0; c < CountColumnDefs(layout.data()); ++c) {
+            const uint8_t* column = GetColumnDef(layout.data(), c);
+            if (ColumnDefKind(column) != kColumnDealing || ColumnDefCode(column) != 3)
+                continue;
+            const std::string heading = GetColumnHeading(&list, column, false);
+            const int width = LoadU16(column + ColumnDefLayout::Width);
+            ASSERT_EQ(WrapHeading(heading, width - 4, bold).size(), 1u) << "layout " << index << ": " << heading;
+            EXPECT_LE(bold.TextWidth(heading), width - kSortMarkRoom - 2) << "layout " << index << ": " << heading;
+        }
     }
 }
 

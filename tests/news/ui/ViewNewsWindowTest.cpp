@@ -444,6 +444,53 @@ TEST_F(ViewNewsWindow, ItsListKeepsNoRowsOnceTheViewGoes)
     EXPECT_EQ(kept->entries[0].record, nullptr);
 }
 
+// Two windows on one news table: the rows are those of the last window to build, both count them,
+// and closing that window leaves the other with no stale rows; it builds its own again.
+TEST_F(ViewNewsWindow, TwoWindowsOnOneTableSurviveEitherClosing)
+{
+    CViewNewsWnd& first = Make();
+    const int32_t demoStories = ShareListCount(first.list);
+    std::unique_ptr<CViewNewsWnd> second(dynamic_cast<CViewNewsWnd*>(CreateViewWindowForKind(kViewNews)));
+    ASSERT_NE(second, nullptr);
+    second->setAttribute(Qt::WA_DeleteOnClose, false);
+    second->list = first.list;
+    // The second window's opening merges an update: both windows show and count the new rows.
+    dev::NewsUpdateInput input;
+    const PackedDate day = PackDate(9, 12, 2026);
+    for (uint16_t i = 0; i < 3; ++i)
+        input.stories.push_back({day, uint16_t(3600 + i), "GBRFIN Shared table news " + std::to_string(i) + "\nBody."});
+    ASSERT_TRUE(WriteFileBytes(NewsDatabase::DataFolder() / dev::NewsUpdateFileName(day), dev::WriteNewsUpdate(input)));
+    second->OnRefresh();
+    ASSERT_EQ(ShareListCount(first.list), demoStories + 3);
+    EXPECT_EQ(first.Describe().rows, uint32_t(demoStories + 3)) << "the first window counts the rows it shows";
+
+    // The second goes as the frame closes it: off its list first, then deleted.
+    MainFrameState().activeView = &first;
+    second->list = nullptr;
+    second.reset();
+    EXPECT_EQ(ShareListCount(first.list), 0);
+    for (int32_t i = 0; i <= demoStories + 3; ++i)
+        ASSERT_EQ(first.list->entries[i].record, nullptr) << "row " << i << " of the closed window";
+    EXPECT_EQ(first.Describe().rows, 0u);
+    EXPECT_FALSE(Enabled(26645)) << "no story to view";
+    EXPECT_TRUE(first.RunCommand(26673)) << "marking all rows of an empty list does nothing";
+    first.OpenCurrentStory();
+
+    DeliverPostedMessages();
+    ASSERT_EQ(ShareListCount(first.list), demoStories + 3) << "the window left builds its own rows";
+    EXPECT_EQ(first.Describe().rows, uint32_t(demoStories + 3));
+    ASSERT_TRUE(first.RunCommand(26673));
+    for (int32_t r = 0; r < demoStories + 3; ++r)
+        ASSERT_EQ(StateOfRow(r), kNewsStateRead) << r;
+    first.list->current = demoStories + 1;
+    CNewsStoryDlg story(first);
+    story.Step(1);
+    const uint32_t last = story.story();
+    story.Step(1);
+    EXPECT_EQ(first.list->current, demoStories + 2) << "Next stops at the last row";
+    EXPECT_EQ(story.story(), last);
+}
+
 TEST(NewsListRows, SelectsByFlagsWithinTheListLimitAndDescribesTheList)
 {
     std::vector<NewsStory> stories(6);
@@ -645,9 +692,14 @@ TEST_F(ViewNewsWindow, TheStoryWindowShowsFoundWordsAndFollowsTheHeaderBox)
         ASSERT_FALSE(window->found().empty());
         EXPECT_EQ(dialog.foundCount()->text(), QString::number(window->found().size()));
         EXPECT_FALSE(dialog.locateNextButton()->isHidden());
-        EXPECT_FALSE(dialog.locateNextButton()->isEnabled()) << "a story shorter than a page";
+        ASSERT_FALSE(window->scroll().longerThanPage());
+        EXPECT_TRUE(dialog.locateNextButton()->isEnabled()) << "a story shorter than a page steps its matches too";
         EXPECT_EQ(window->geometry().top(), 78);
-        window->LocateNext();
+        for (size_t step = 0; step <= window->found().size(); ++step) {
+            dialog.locateNextButton()->click();
+            EXPECT_EQ(window->currentFound(), int32_t(step % window->found().size())) << "after the last, the first";
+            EXPECT_EQ(window->scroll().top(), 0);
+        }
         SaveRender(RenderWidget(dialog), QStringLiteral("news-story-display-found"));
         dialog.headerLinesBox()->click();
         EXPECT_TRUE(dialog.headerFields()->isHidden());

@@ -5,6 +5,7 @@
 
 #include "core/ColumnDef.h"
 #include "platform/ByteOrder.h"
+#include "shell/ui/CaptionWidth.h"
 #include "shell/ui/ModalDialog.h"
 #include "support/FakeMessageBox.h"
 #include "support/ui/ControlById.h"
@@ -59,6 +60,9 @@ TEST_F(IntradayColumnDlgTest, SwitchingKeepsTheChoiceAndTheBasicShowsItsGroup)
         [](CIntradayColumnDlgBase& d) {
             auto& basic = dynamic_cast<CIntradayColumnDlg&>(d);
             EXPECT_TRUE(basic.button(IntradayBasic::PriceMid)->isChecked());
+            EXPECT_EQ(basic.windowTitle(), QStringLiteral("Add an Intraday Column"));
+            EXPECT_GE(basic.minimumSizeHint().expandedTo(basic.minimumSize()).width(), CaptionMinimumWidth(basic))
+                << "wide enough for its whole caption";
             basic.button(IntradayBasic::Volume)->click();
             Click(d, kSwitch);
         },

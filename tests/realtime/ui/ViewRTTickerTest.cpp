@@ -263,6 +263,53 @@ TEST_F(ViewRTTickerTest, TheTickTakesTheRingsNewTradesAndFollowsTheEngine)
     ClearRTRecentTrades();
 }
 
+// A ticker opened after the feed gave its trades (a stored day served at once) shows them at its
+// first connected tick instead of waiting; made taller, or turned to the other axis, it fills from
+// the ring too.
+TEST_F(ViewRTTickerTest, ANewOrTallerTapeShowsTheTradesTheFeedGaveBefore)
+{
+    ClearRTRecentTrades();
+    for (int i = 0; i < 40; ++i)
+        AddRTRecentTrade(Trade(uint16_t(0x4002 + i % 3), 400.0f + float(i), 400));
+    RTEngineState = 1;
+    CViewRTTicker view;
+    view.resize(200, 100);
+    view.SetSettings(Setting(3, false, 0x8E));
+    test::RenderWidget(view);
+    view.Tick(100);
+    const auto span = [&] {
+        std::lock_guard guard(view.tapeLock());
+        const TickerTape& tape = view.tape();
+        int32_t first = INT32_MAX, last = INT32_MIN;
+        for (const TickerItem& item : tape.items())
+            if (item.placed()) {
+                first = std::min(first, item.position);
+                last = std::max(last, item.position + item.length);
+            }
+        return std::pair{first, last};
+    };
+    {
+        std::lock_guard guard(view.tapeLock());
+        ASSERT_FALSE(view.tape().awaiting()) << "not waiting for a new trade";
+        EXPECT_FLOAT_EQ(view.tape().items().back().trade.price, 439) << "the newest trade last";
+    }
+    const int32_t tall = 100 - 2;
+    EXPECT_LE(span().first, 0);
+    EXPECT_EQ(span().second, tall);
+    view.resize(200, 400);
+    test::RenderWidget(view);
+    EXPECT_LE(span().first, 0) << "the taller tape is full at once";
+    EXPECT_EQ(span().second, 400 - 2);
+    view.SetSettings(Setting(0, false, 0x8E));
+    EXPECT_LE(span().first, 0) << "turned to one line, the line is full at once";
+    EXPECT_EQ(span().second, 200);
+    view.SetSettings(Setting(3, false, 0x8E));
+    EXPECT_LE(span().first, 0) << "and turned back";
+    EXPECT_EQ(span().second, 400 - 2);
+    RTEngineState = 0;
+    ClearRTRecentTrades();
+}
+
 TEST_F(ViewRTTickerTest, DesignOkWithoutAChangeLeavesEverything)
 {
     CViewRTTicker view;

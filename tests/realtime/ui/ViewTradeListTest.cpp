@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "platform/ByteOrder.h"
+#include "realtime/feed/RTEngine.h"
 #include "realtime/store/RTTickCoding.h"
 #include "tests/realtime/store/RTStoreFixture.h"
 #include "tests/support/ui/Render.h"
@@ -131,7 +133,7 @@ TEST_F(ViewTradeListTest, ATradesCodeIsItsTypeOnLondonAndItsMarketCentreElsewher
 
 // A double click on the rows opens the summary of trades; the second click of a double click that
 // chose a share in Find a share (opened by a typed letter) is no double click on the rows.
-TEST_F(ViewTradeListTest, OnlyADoubleClickBegunOnTheRowsOpensTheSummary)
+TEST_F(ViewTradeListTest, ADoubleClickBegunOnTheRowsOrAQuestionMarkOpensTheSummary)
 {
     const bool live = std::exchange(CurrentListViewOptions().livePrices, true);
     std::vector<std::string> opened;
@@ -158,6 +160,10 @@ TEST_F(ViewTradeListTest, OnlyADoubleClickBegunOnTheRowsOpensTheSummary)
     send(QEvent::MouseButtonDblClick);
     send(QEvent::MouseButtonRelease);
     EXPECT_EQ(opened.size(), 2u) << "no summary behind the dialog's choice";
+    QKeyEvent question(QEvent::KeyPress, Qt::Key_Question, Qt::ShiftModifier, QStringLiteral("?"));
+    QApplication::sendEvent(&view, &question);
+    ASSERT_EQ(opened.size(), 3u) << "\"?\" opens the summary too";
+    EXPECT_EQ(opened.back(), opened.front());
     SetModalDialogRunner(nullptr);
     CurrentListViewOptions().livePrices = live;
 }
@@ -178,6 +184,36 @@ TEST_F(ViewTradeListTest, PriceUpdatesRebuildAtMostOnceASecond)
     g_now = 2600;
     view.OnFlushTimer();
     EXPECT_FALSE(view.refreshPending()) << "the timer flushed it";
+}
+
+// Trades the feed adds to the newest day come into an open list at its next rebuild, although the
+// day was expanded before for a window that watches the share (the chart of the share, say).
+TEST_F(ViewTradeListTest, AnOpenListOfTheNewestDayTakesTheFeedsNewTrades)
+{
+    RTWatchList chart;
+    InitRTWatchList(nullptr, 0, chart);
+    BeginRTWatchListUpdate(chart, true);
+    AddRTWatchShare(ShareRef{nullptr, 0, kShare}, chart);
+    EndRTWatchListUpdate(chart);
+    CViewTradeList view(kMon7, false);
+    view.SetClock(FakeClock);
+    view.ShowShare(kShare);
+    ASSERT_EQ(ShareListCount(view.list), 2);
+    int32_t slot = -1;
+    RTTickWriter w(*GetRTDayShare(MakeRTKey(0, kShare), *GetRTDay(kMon7, false), slot, false));
+    w.Time(29100);
+    w.PriceItem(0, 109, 0, 102, RTStoredTrade{108.5f, 700, kOrdinaryTrade});
+    g_now = 1500;
+    ASSERT_TRUE(view.OnPriceUpdate());
+    ASSERT_EQ(ShareListCount(view.list), 3);
+    const auto times = [&] {
+        std::vector<uint32_t> t;
+        for (int32_t i = 0; i < ShareListCount(view.list); ++i)
+            t.push_back(LoadU32(view.list->entries[i].record + TradeLayout::Time));
+        return t;
+    }();
+    EXPECT_NE(std::ranges::find(times, 29100u), times.end()) << "the new trade is listed";
+    FreeRTWatchList(chart);
 }
 
 TEST_F(ViewTradeListTest, FollowsTheNewestDayUntilTheUserStepsBack)

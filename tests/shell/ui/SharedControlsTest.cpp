@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidgetAction>
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ TEST_F(PriceListFixture, RowsShowNewestFirstAndMarksNeedASelectedRow)
 
 // Laid out beside other controls, as the share editor lays it, the box keeps room for its change
 // column: the widest change stays inside the viewport whether the column is shown or not.
-TEST(PriceListLayout, TheBoxIsNeverNarrowerThanItsColumns)
+TEST(PriceListLayout, TheBoxIsNeverNarrowerThanItsColumnsNorScrollsAcross)
 {
     PriceListDisplay() = {};
     QDialog dialog;
@@ -118,6 +119,7 @@ TEST(PriceListLayout, TheBoxIsNeverNarrowerThanItsColumns)
         const int lastStart = box->columnStops().value(pieces.size() - 1);
         EXPECT_GE(box->viewport()->width(), lastStart + box->fontMetrics().horizontalAdvance(pieces.last()))
             << pieces.join(' ').toStdString();
+        EXPECT_FALSE(box->horizontalScrollBar()->isVisible()) << "the rows fit: nothing to scroll across";
     }
     PriceListDisplay() = {};
 }
