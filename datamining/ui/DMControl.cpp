@@ -40,6 +40,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace qv {
 namespace {
@@ -254,11 +255,7 @@ void CDM_Control::SetFilter(DMFilter* filter)
     RefreshCriteriaRows();
 }
 
-void CDM_Control::SetSourceRows(const RecordCursor* rows, const uint32_t* positions)
-{
-    sourceRows_ = rows;
-    sourcePositions_ = positions;
-}
+void CDM_Control::SetSourceRows(SourceRowsProvider provider) { sourceRows_ = std::move(provider); }
 
 int CDM_Control::visibleRows() const { return std::max((area_->height() + 1) / CDM_CriteriaDialog::kRowHeight, 0); }
 
@@ -289,8 +286,9 @@ bool CDM_Control::eventFilter(QObject* watched, QEvent* event)
 
 bool CDM_Control::SourceRowsFor(const RecordCursor*& rows, const uint32_t*& positions) const
 {
-    rows = sourceRows_;
-    positions = sourcePositions_;
+    const SourceRows source = sourceRows_ ? sourceRows_() : SourceRows{};
+    rows = source.rows;
+    positions = source.positions;
     if (rows)
         return true;
     EnsureFilterCandidates();

@@ -49,8 +49,15 @@ public:
     void SetFilter(DMFilter* filter);
     DMFilter* filter() const { return filter_; }
     // The rows of the view's source and their candidate positions, which new and changed criteria
-    // take their statistics over; without them, all candidates.
-    void SetSourceRows(const RecordCursor* rows, const uint32_t* positions);
+    // take their statistics over; null rows: all candidates.
+    struct SourceRows {
+        const RecordCursor* rows = nullptr;
+        const uint32_t* positions = nullptr;
+    };
+    // The view replaces its rows at every refresh, so the panel asks for them each time it needs them
+    // rather than keeping pointers into a copy that may since have been freed.
+    using SourceRowsProvider = std::function<SourceRows()>;
+    void SetSourceRows(SourceRowsProvider provider);
     // Attaches the rows to the criteria from the scroll position on and shows them again.
     void RefreshCriteriaRows();
 
@@ -107,8 +114,7 @@ private:
 
     CViewBase* view_;
     DMFilter* filter_ = nullptr;
-    const RecordCursor* sourceRows_ = nullptr;
-    const uint32_t* sourcePositions_ = nullptr;
+    SourceRowsProvider sourceRows_;
     std::vector<CDM_CriteriaDialog*> rows_;
     QLabel* title_ = nullptr;
     QLabel* note_ = nullptr;

@@ -224,12 +224,16 @@ void CViewDataMining::Evaluate()
 
 void CViewDataMining::ShowInPanel()
 {
-    if (!panel_)
+    if (!panel_) {
         panel_ = new CDM_Control(this);
+        panel_->SetSourceRows([this] {
+            if (sourceCopy_.empty())
+                return CDM_Control::SourceRows{};
+            return CDM_Control::SourceRows{sourceCopy_.data(), sourcePositions_.data()};
+        });
+    }
     if (!docked_)
         docked_ = DockBesideView(panel_, this);
-    panel_->SetSourceRows(sourceCopy_.empty() ? nullptr : sourceCopy_.data(),
-                          sourcePositions_.empty() ? nullptr : sourcePositions_.data());
     panel_->SetFilter(filter_);
 }
 
