@@ -266,6 +266,7 @@ void CViewDataMining::ResetRanges()
     x_ = CriterionRange(filter_ ? filter_->axisCriterion(FilterAxis::X) : nullptr);
     y_ = CriterionRange(filter_ ? filter_->axisCriterion(FilterAxis::Y) : nullptr);
     rangesSet_ = filter_ != nullptr;
+    zoomed_ = false;
 }
 
 void CViewDataMining::ApplyAgain()
@@ -367,7 +368,8 @@ intptr_t CViewDataMining::onProgramMessage(uint32_t message, uintptr_t wParam, i
             s.scatterFlags |= kScatterSizeByZ;
             s.Write(CurrentRecord());
         }
-        if (message == kMsgAxisChanged)
+        // An axis the user has not zoomed shows its criterion's selected range, as it will after a restart.
+        if (message == kMsgAxisChanged || !zoomed_)
             rangesSet_ = false;
         ApplyAgain();
         return 1;
@@ -721,10 +723,12 @@ void CViewDataMining::Zoom(const QRect& r)
     if (filter_->axisCriterion(FilterAxis::X) && AxisZooms(x_)) {
         const double a = s.valueX(r.left()), b = s.valueX(r.left() + r.width());
         x_ = {std::min(a, b), std::max(a, b)};
+        zoomed_ = true;
     }
     if (filter_->axisCriterion(FilterAxis::Y) && AxisZooms(y_)) {
         const double a = s.valueY(r.top()), b = s.valueY(r.top() + r.height());
         y_ = {std::min(a, b), std::max(a, b)};
+        zoomed_ = true;
     }
 }
 
