@@ -39,7 +39,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -481,13 +480,15 @@ TEST_F(DMControlTest, RendersOfTheAddCriteriaDialog)
     }
 }
 
-// The dialog takes its size when it opens on the first kind; every kind and parameter chosen later
-// finds its lists wide enough for their texts ("Moving average value" whole).
+// The dialog takes its size when it opens on the first kind, and a window manager need not let it grow;
+// every kind and parameter chosen later finds its lists kept wide enough for their texts ("Moving
+// average value" whole), however the layout squeezes them.
 TEST_F(DMControlTest, TheAddCriteriaListsFitEveryKindChosenAfterOpening)
 {
     CAddCriteriaDlg d(CriterionDialogFields{}, false, PackedDate(FilterCandidates().referenceDate));
     d.show();
     auto* parameters = Control<QComboBox>(d, 1911);
+    auto narrowest = [](const QComboBox& list) { return std::max(list.minimumWidth(), list.minimumSizeHint().width()); };
     for (int kind = 0; kind < Control<QComboBox>(d, 1949)->count(); ++kind) {
         d.chooseKind(kind);
         for (int p = 0; p < std::max(parameters->count(), 1); ++p) {
@@ -495,11 +496,10 @@ TEST_F(DMControlTest, TheAddCriteriaListsFitEveryKindChosenAfterOpening)
                 parameters->setCurrentIndex(p);
                 emit parameters->activated(p);
             }
-            d.layout()->activate();
             for (int id : {1911, 3513, 1912, 2101}) {
                 auto* list = Control<QComboBox>(d, id);
                 if (list->isVisibleTo(&d) && list->count() > 0)
-                    EXPECT_GE(list->width(), list->sizeHint().width())
+                    EXPECT_GE(narrowest(*list), list->sizeHint().width())
                         << "kind " << kind << ", parameter " << p << ", list " << id << ": "
                         << list->currentText().toStdString();
             }
