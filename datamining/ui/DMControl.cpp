@@ -45,6 +45,9 @@
 namespace qv {
 namespace {
 
+// Candidate positions of copied rows; null for the candidates themselves.
+const uint32_t* PositionsOf(const std::vector<uint32_t>& positions) { return positions.empty() ? nullptr : positions.data(); }
+
 enum PanelCommand : uint32_t {
     kAddCriteria = 1893,
     kClearCriteria = 1894,
@@ -284,18 +287,19 @@ bool CDM_Control::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool CDM_Control::SourceRowsFor(const RecordCursor*& rows, const uint32_t*& positions) const
+bool CDM_Control::CopySourceRows(std::vector<RecordCursor>& rows, std::vector<uint32_t>& positions) const
 {
     const SourceRows source = sourceRows_ ? sourceRows_() : SourceRows{};
-    rows = source.rows;
-    positions = source.positions;
-    if (rows)
+    if (!source.rows.empty()) {
+        rows.assign(source.rows.begin(), source.rows.end());
+        positions.assign(source.positions.begin(), source.positions.end());
         return true;
+    }
     EnsureFilterCandidates();
     if (FilterCandidates().rows.empty())
         return false;
-    rows = FilterCandidates().rows.data();
-    positions = nullptr;
+    rows = FilterCandidates().rows;
+    positions.clear();
     return true;
 }
 
@@ -325,10 +329,10 @@ void CDM_Control::ShowRows()
     add_->setEnabled(CommandEnabled(kAddCriteria));
     select_->setEnabled(CommandEnabled(kSelectFilter));
     if (filter_ && (filter_->flags & kFilterOutOfDate) && view_) {
-        const RecordCursor* rows = nullptr;
-        const uint32_t* positions = nullptr;
-        if (SourceRowsFor(rows, positions)) {
-            UpdateFilterStatistics(rows, view_, positions, filter_);
+        std::vector<RecordCursor> rows;
+        std::vector<uint32_t> positions;
+        if (CopySourceRows(rows, positions)) {
+            UpdateFilterStatistics(rows.data(), view_, PositionsOf(positions), filter_);
             filter_->flags &= uint8_t(~kFilterOutOfDate);
         }
     }
@@ -584,11 +588,11 @@ void CDM_Control::AddCriterion()
     if (RunModalDialog(dialog) != QDialog::Accepted || !filter_)
         return;
     DMCriterion c = NewCriterionFromDialog(dialog.fields());
-    const RecordCursor* rows = nullptr;
-    const uint32_t* positions = nullptr;
-    if (SourceRowsFor(rows, positions)) {
+    std::vector<RecordCursor> rows;
+    std::vector<uint32_t> positions;
+    if (CopySourceRows(rows, positions)) {
         ShowFilterProgress({&c, 1}, view_, false, true, {});
-        CriterionStatistics(rows, positions, c);
+        CriterionStatistics(rows.data(), PositionsOf(positions), c);
         CloseFilterProgress();
     }
     OpenCriterionRange(c);
@@ -611,11 +615,11 @@ void CDM_Control::AddCriterion()
 
 void CDM_Control::EditCriterionAt(int index)
 {
-    const RecordCursor* rows = nullptr;
-    const uint32_t* positions = nullptr;
-    SourceRowsFor(rows, positions);
+    std::vector<RecordCursor> rows;
+    std::vector<uint32_t> positions;
+    CopySourceRows(rows, positions);
     const DMCriterion before = filter_->criteria[size_t(index)];
-    if (!EditCriterion(rows, positions, filter_->criteria[size_t(index)], view_))
+    if (!EditCriterion(rows.empty() ? nullptr : rows.data(), PositionsOf(positions), filter_->criteria[size_t(index)], view_))
         return;
     Notify(kMsgRowsRebuilt);
     Notify(kMsgCriteriaChanged);

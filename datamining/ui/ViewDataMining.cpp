@@ -226,11 +226,7 @@ void CViewDataMining::ShowInPanel()
 {
     if (!panel_) {
         panel_ = new CDM_Control(this);
-        panel_->SetSourceRows([this] {
-            if (sourceCopy_.empty())
-                return CDM_Control::SourceRows{};
-            return CDM_Control::SourceRows{sourceCopy_.data(), sourcePositions_.data()};
-        });
+        panel_->SetSourceRows([this] { return CDM_Control::SourceRows{sourceCopy_, sourcePositions_}; });
     }
     if (!docked_)
         docked_ = DockBesideView(panel_, this);
