@@ -910,8 +910,25 @@ std::array<int32_t, 2> EodChartView::AxisEndXs() const
         return {band->left, band->right};
     // A centred box chart dates its first and last columns where they stand, not the pane's ends.
     const int32_t half = BoxColumnWidth() / 2;
-    const int32_t first = view_.IndexToXScale(&band->scale, int32_t(shown.front().step)) - half;
-    const int32_t last = view_.IndexToXScale(&band->scale, int32_t(shown.back().step)) + half;
+    int32_t first = view_.IndexToXScale(&band->scale, int32_t(shown.front().step)) - half;
+    int32_t last = view_.IndexToXScale(&band->scale, int32_t(shown.back().step)) + half;
+    // Columns narrower than the two dates: the dates spread out from the columns' middle, inside the
+    // pane, so that neither hides the other.
+    const std::array<std::string, 2> texts = AxisEndTexts();
+    const int32_t room = view_.TextWidth(texts[0]) + view_.TextWidth(texts[1]) + view_.TextWidth("M");
+    if (last - first < room) {
+        const int32_t middle = (first + last) / 2;
+        first = middle - room / 2;
+        last = first + room;
+        if (first < band->left) {
+            last += band->left - first;
+            first = band->left;
+        }
+        if (last > band->right) {
+            first -= last - band->right;
+            last = band->right;
+        }
+    }
     return {std::clamp(first, band->left, band->right), std::clamp(last, band->left, band->right)};
 }
 

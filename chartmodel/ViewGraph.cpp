@@ -676,8 +676,10 @@ void CViewGraph::DrawAxisPass(GraphPane* pane, const ValueRange* range, bool per
     } else if (axis.maxDecimals == 0) {
         GetThousandsScale(std::max(std::fabs(low), std::fabs(high)), axis.factor, axis.power);
         scale = 1 / axis.factor;
-        // The pane's title names the unit its axis is counted in.
+        // The pane's title names the unit its axis is counted in. Counted in thousands, a span of
+        // less than one unit ("4.0" to "4.45" thousand) still has whole-number steps to label.
         pane->thousandsIndex = axis.power;
+        in.maxDecimals = 3 * axis.power;
     }
     in.low = low * scale;
     in.high = high * scale;

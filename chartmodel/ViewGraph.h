@@ -180,6 +180,10 @@ public:
     // Opens the add-indicator dialog for the type and places the record it confirms.
     void AddAnalytic(int type, int k, bool isNew);
     void EditAnalyticLines(int k);
+    // The add-on window (0-3) whose pane holds the point, or -1.
+    int AddOnWindowAt(int32_t x, int32_t y) const;
+    // Makes the add-on window at the point the one the window and record commands act on (4: none).
+    void SetCurrentAddOnAt(int32_t x, int32_t y);
 
     // Time ranges (the view's own bodies work in the units of the index: bars, or the intraday
     // view's seconds).

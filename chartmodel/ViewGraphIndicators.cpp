@@ -61,6 +61,23 @@ bool CViewGraph::ShownShare(StopShareKey& share) const
     return true;
 }
 
+int CViewGraph::AddOnWindowAt(int32_t x, int32_t y) const
+{
+    GraphPane* pane = nullptr;
+    TimeBand* band = nullptr;
+    GraphSeries* series = nullptr;
+    HitTestPane(x, y, &pane, &band, &series);
+    if (!pane || pane->id < kPaneFirstAddOn || pane->id >= kPaneFirstAddOn + uint32_t(gs::kAddOnWindowCount))
+        return -1;
+    return int(pane->id - kPaneFirstAddOn);
+}
+
+void CViewGraph::SetCurrentAddOnAt(int32_t x, int32_t y)
+{
+    const int window = AddOnWindowAt(x, y);
+    currentAddOn = window >= 0 ? window : gs::kAddOnWindowCount;
+}
+
 void CViewGraph::AddAnalytic(int type, int k, bool isNew)
 {
     GraphSetting* setting = ActiveSetting();

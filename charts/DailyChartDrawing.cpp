@@ -1509,6 +1509,8 @@ void DailyChartDrawing::DescribeOnBoxes(ModeReadoutInput& in, bool moving, int h
 
 ChartMenuChoice DailyChartDrawing::ContextMenu(int32_t x, int32_t y)
 {
+    // The menu's indicator entries (edit, delete, help) act on the add-on window it was opened over.
+    view_.SetCurrentAddOnAt(x, y);
     ChartMenuChoice choice;
     if (view_.priceEditMode)
         choice.flags = 0x11;

@@ -203,16 +203,7 @@ bool CViewGraphWnd::UpdateCommandUi(CommandUi& ui) const
     return CViewGraph::UpdateCommandUi(ui);
 }
 
-int CViewGraphWnd::AddOnWindowUnderMouse() const
-{
-    GraphPane* pane = nullptr;
-    TimeBand* band = nullptr;
-    GraphSeries* series = nullptr;
-    HitTestPane(lastMouseX, lastMouseY, &pane, &band, &series);
-    if (!pane || pane->id < kPaneFirstAddOn)
-        return -1;
-    return int(pane->id - kPaneFirstAddOn);
-}
+int CViewGraphWnd::AddOnWindowUnderMouse() const { return AddOnWindowAt(lastMouseX, lastMouseY); }
 
 namespace {
 constexpr const char* kLegendSection = "Settings";

@@ -2,6 +2,7 @@
 #include "datamining/ui/AddCriteriaDlg.h"
 
 #include "core/ConfigState.h"
+#include "datamining/AddCriteriaRules.h"
 #include "datamining/CriterionKinds.h"
 #include "datamining/FilterValues.h"
 #include "lists/ui/ColumnDialogs.h"
@@ -21,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -61,6 +64,50 @@ uint32_t PeriodWordOf(std::pair<int, int> choice)
     return uint32_t(choice.first) << 16 | uint32_t(uint16_t(choice.second));
 }
 
+// The list keeps room for the longest entry it may ever hold. The dialog takes its width when it
+// opens; a kind chosen later must not find its names cut ("Moving average value").
+void KeepRoomFor(QComboBox& list, const std::vector<const char*>& entries)
+{
+    for (const char* entry : entries)
+        list.addItem(QString::fromLatin1(entry));
+    list.setMinimumWidth(list.sizeHint().width());
+    list.clear();
+}
+
+std::vector<const char*> EveryParameterName()
+{
+    std::vector<const char*> names;
+    for (const CriterionKind& k : CriterionKindTable()) {
+        if (k.valueClass == kValueEnd)
+            break;
+        names.insert(names.end(), k.parameterNames, k.parameterNames + k.parameterCount);
+    }
+    return names;
+}
+
+std::vector<const char*> EveryVariantName()
+{
+    std::vector<const char*> names;
+    const auto items = AdvancedResultItems();
+    for (size_t item = 0; item < items.size(); ++item)
+        for (int i = 0; i < AdvancedVariantCount(int(item)); ++i)
+            names.push_back(items[item].variants[size_t(i)]);
+    return names;
+}
+
+// Every word the year or the result-type list shows for some kind.
+std::vector<const char*> EveryResultWord(std::span<const char* const> (*words)(int valueClass))
+{
+    std::vector<const char*> all;
+    for (const CriterionKind& k : CriterionKindTable()) {
+        if (k.valueClass == kValueEnd)
+            break;
+        const auto some = words(k.valueClass);
+        all.insert(all.end(), some.begin(), some.end());
+    }
+    return all;
+}
+
 HighLowPeriod GlobalPeriod() { return ReadHighLowPeriod(Config().optionsB, OptionBlockB::kGlobalHighLowPeriod); }
 
 } // namespace
@@ -97,6 +144,10 @@ void CAddCriteriaDlg::build()
     settings_ = Named(new QComboBox(this), 2101);
     for (QComboBox* list : {kinds_, parameters_, variants_, years_, settings_})
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    KeepRoomFor(*parameters_, EveryParameterName());
+    KeepRoomFor(*variants_, EveryVariantName());
+    KeepRoomFor(*years_, EveryResultWord(ResultYearWords));
+    KeepRoomFor(*settings_, EveryResultWord(ResultTypeWords));
     grid->addWidget(new QLabel(QStringLiteral("Criteria:"), this), 0, 0);
     grid->addWidget(kinds_, 0, 1);
     grid->addWidget(parameters_, 1, 1);

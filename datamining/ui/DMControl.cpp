@@ -40,9 +40,13 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace qv {
 namespace {
+
+// Candidate positions of copied rows; null for the candidates themselves.
+const uint32_t* PositionsOf(const std::vector<uint32_t>& positions) { return positions.empty() ? nullptr : positions.data(); }
 
 enum PanelCommand : uint32_t {
     kAddCriteria = 1893,
@@ -254,11 +258,7 @@ void CDM_Control::SetFilter(DMFilter* filter)
     RefreshCriteriaRows();
 }
 
-void CDM_Control::SetSourceRows(const RecordCursor* rows, const uint32_t* positions)
-{
-    sourceRows_ = rows;
-    sourcePositions_ = positions;
-}
+void CDM_Control::SetSourceRows(SourceRowsProvider provider) { sourceRows_ = std::move(provider); }
 
 int CDM_Control::visibleRows() const { return std::max((area_->height() + 1) / CDM_CriteriaDialog::kRowHeight, 0); }
 
@@ -287,17 +287,19 @@ bool CDM_Control::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool CDM_Control::SourceRowsFor(const RecordCursor*& rows, const uint32_t*& positions) const
+bool CDM_Control::CopySourceRows(std::vector<RecordCursor>& rows, std::vector<uint32_t>& positions) const
 {
-    rows = sourceRows_;
-    positions = sourcePositions_;
-    if (rows)
+    const SourceRows source = sourceRows_ ? sourceRows_() : SourceRows{};
+    if (!source.rows.empty()) {
+        rows.assign(source.rows.begin(), source.rows.end());
+        positions.assign(source.positions.begin(), source.positions.end());
         return true;
+    }
     EnsureFilterCandidates();
     if (FilterCandidates().rows.empty())
         return false;
-    rows = FilterCandidates().rows.data();
-    positions = nullptr;
+    rows = FilterCandidates().rows;
+    positions.clear();
     return true;
 }
 
@@ -327,10 +329,10 @@ void CDM_Control::ShowRows()
     add_->setEnabled(CommandEnabled(kAddCriteria));
     select_->setEnabled(CommandEnabled(kSelectFilter));
     if (filter_ && (filter_->flags & kFilterOutOfDate) && view_) {
-        const RecordCursor* rows = nullptr;
-        const uint32_t* positions = nullptr;
-        if (SourceRowsFor(rows, positions)) {
-            UpdateFilterStatistics(rows, view_, positions, filter_);
+        std::vector<RecordCursor> rows;
+        std::vector<uint32_t> positions;
+        if (CopySourceRows(rows, positions)) {
+            UpdateFilterStatistics(rows.data(), view_, PositionsOf(positions), filter_);
             filter_->flags &= uint8_t(~kFilterOutOfDate);
         }
     }
@@ -586,11 +588,11 @@ void CDM_Control::AddCriterion()
     if (RunModalDialog(dialog) != QDialog::Accepted || !filter_)
         return;
     DMCriterion c = NewCriterionFromDialog(dialog.fields());
-    const RecordCursor* rows = nullptr;
-    const uint32_t* positions = nullptr;
-    if (SourceRowsFor(rows, positions)) {
+    std::vector<RecordCursor> rows;
+    std::vector<uint32_t> positions;
+    if (CopySourceRows(rows, positions)) {
         ShowFilterProgress({&c, 1}, view_, false, true, {});
-        CriterionStatistics(rows, positions, c);
+        CriterionStatistics(rows.data(), PositionsOf(positions), c);
         CloseFilterProgress();
     }
     OpenCriterionRange(c);
@@ -613,11 +615,11 @@ void CDM_Control::AddCriterion()
 
 void CDM_Control::EditCriterionAt(int index)
 {
-    const RecordCursor* rows = nullptr;
-    const uint32_t* positions = nullptr;
-    SourceRowsFor(rows, positions);
+    std::vector<RecordCursor> rows;
+    std::vector<uint32_t> positions;
+    CopySourceRows(rows, positions);
     const DMCriterion before = filter_->criteria[size_t(index)];
-    if (!EditCriterion(rows, positions, filter_->criteria[size_t(index)], view_))
+    if (!EditCriterion(rows.empty() ? nullptr : rows.data(), PositionsOf(positions), filter_->criteria[size_t(index)], view_))
         return;
     Notify(kMsgRowsRebuilt);
     Notify(kMsgCriteriaChanged);

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 class QButtonGroup;
@@ -49,8 +50,15 @@ public:
     void SetFilter(DMFilter* filter);
     DMFilter* filter() const { return filter_; }
     // The rows of the view's source and their candidate positions, which new and changed criteria
-    // take their statistics over; without them, all candidates.
-    void SetSourceRows(const RecordCursor* rows, const uint32_t* positions);
+    // take their statistics over; no rows: all candidates.
+    struct SourceRows {
+        std::span<const RecordCursor> rows; // with the zero row that ends them
+        std::span<const uint32_t> positions;
+    };
+    // The view replaces its rows at every refresh, so the panel asks for them each time it needs them
+    // rather than keeping pointers into a copy that may since have been freed.
+    using SourceRowsProvider = std::function<SourceRows()>;
+    void SetSourceRows(SourceRowsProvider provider);
     // Attaches the rows to the criteria from the scroll position on and shows them again.
     void RefreshCriteriaRows();
 
@@ -89,7 +97,9 @@ private:
     void ChooseSourceButton(int id);
     void ChooseListKind(int index);
     bool ChooseUserPortfolio();
-    bool SourceRowsFor(const RecordCursor*& rows, const uint32_t*& positions) const;
+    // The rows new and changed criteria take their statistics over, copied: the statistics pump
+    // messages, and a refresh among them replaces the view's rows. False when there are none.
+    bool CopySourceRows(std::vector<RecordCursor>& rows, std::vector<uint32_t>& positions) const;
     void AddCriterion();
     void EditCriterionAt(int index);
     void DeleteCriterionAt(int index);
@@ -107,8 +117,7 @@ private:
 
     CViewBase* view_;
     DMFilter* filter_ = nullptr;
-    const RecordCursor* sourceRows_ = nullptr;
-    const uint32_t* sourcePositions_ = nullptr;
+    SourceRowsProvider sourceRows_;
     std::vector<CDM_CriteriaDialog*> rows_;
     QLabel* title_ = nullptr;
     QLabel* note_ = nullptr;

@@ -224,12 +224,12 @@ void CViewDataMining::Evaluate()
 
 void CViewDataMining::ShowInPanel()
 {
-    if (!panel_)
+    if (!panel_) {
         panel_ = new CDM_Control(this);
+        panel_->SetSourceRows([this] { return CDM_Control::SourceRows{sourceCopy_, sourcePositions_}; });
+    }
     if (!docked_)
         docked_ = DockBesideView(panel_, this);
-    panel_->SetSourceRows(sourceCopy_.empty() ? nullptr : sourceCopy_.data(),
-                          sourcePositions_.empty() ? nullptr : sourcePositions_.data());
     panel_->SetFilter(filter_);
 }
 
@@ -262,6 +262,7 @@ void CViewDataMining::ResetRanges()
     x_ = CriterionRange(filter_ ? filter_->axisCriterion(FilterAxis::X) : nullptr);
     y_ = CriterionRange(filter_ ? filter_->axisCriterion(FilterAxis::Y) : nullptr);
     rangesSet_ = filter_ != nullptr;
+    zoomed_ = false;
 }
 
 void CViewDataMining::ApplyAgain()
@@ -363,7 +364,8 @@ intptr_t CViewDataMining::onProgramMessage(uint32_t message, uintptr_t wParam, i
             s.scatterFlags |= kScatterSizeByZ;
             s.Write(CurrentRecord());
         }
-        if (message == kMsgAxisChanged)
+        // An axis the user has not zoomed shows its criterion's selected range, as it will after a restart.
+        if (message == kMsgAxisChanged || !zoomed_)
             rangesSet_ = false;
         ApplyAgain();
         return 1;
@@ -717,10 +719,12 @@ void CViewDataMining::Zoom(const QRect& r)
     if (filter_->axisCriterion(FilterAxis::X) && AxisZooms(x_)) {
         const double a = s.valueX(r.left()), b = s.valueX(r.left() + r.width());
         x_ = {std::min(a, b), std::max(a, b)};
+        zoomed_ = true;
     }
     if (filter_->axisCriterion(FilterAxis::Y) && AxisZooms(y_)) {
         const double a = s.valueY(r.top()), b = s.valueY(r.top() + r.height());
         y_ = {std::min(a, b), std::max(a, b)};
+        zoomed_ = true;
     }
 }
 

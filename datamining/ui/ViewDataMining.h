@@ -93,6 +93,7 @@ private:
     int split_ = 500;
     AxisRange x_, y_;
     bool rangesSet_ = false;
+    bool zoomed_ = false; // a zoomed axis keeps its range when its criterion's range changes
     std::vector<GraphRowValues> values_;
     int sourceRows_ = 0;
     bool graphFocus_ = false;

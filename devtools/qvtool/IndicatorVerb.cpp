@@ -9,8 +9,8 @@
 #include "charts/IndicatorWindows.h"
 #include "core/Database.h"
 #include "core/DateText.h"
-#include "core/Memory.h"
-#include "core/PriceSubRecords.h"
+#include "core/DayRecord.h"
+#include "core/RecordAccess.h"
 #include "devtools/qvtool/Verbs.h"
 #include "platform/Paths.h"
 
@@ -145,17 +145,14 @@ int RunIndicator(const std::vector<std::string>& args)
         FreeDatabase(true);
         return 1;
     }
-    DayRecord* days = nullptr;
-    const int32_t count = DecodePriceHistory(&cursor, &days, 0, true, true);
-    std::vector<DayRecord> history;
+    // The days as the chart's indicator windows read them: a day without data counts, at the running price.
+    const std::vector<DayRecord> history = LoadShareHistory(RecordId(cursor.record), cursor.count);
     std::vector<Bar> bars;
     std::vector<uint16_t> dates;
-    for (int32_t i = 0; i < count && days[i].date != 0; ++i) {
-        history.push_back(days[i]);
-        bars.push_back({days[i].open, days[i].high, days[i].low, days[i].close, days[i].volume});
-        dates.push_back(days[i].date);
+    for (const DayRecord& day : history) {
+        bars.push_back({day.open, day.high, day.low, day.close, day.volume});
+        dates.push_back(day.date);
     }
-    ProFree(days);
     if (bars.empty()) {
         std::fprintf(stderr, "qvtool: %s has no prices\n", args[1].c_str());
         FreeDatabase(true);

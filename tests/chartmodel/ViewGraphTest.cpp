@@ -16,6 +16,8 @@
 #include "views/ViewKinds.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -423,6 +425,28 @@ TEST_F(ViewGraph, ValueAxesScaleByThousandsAndHundredsApart)
     // Left labels end at the plot's left (flags 40), right labels begin at its right (flags 36).
     EXPECT_EQ(pence.front().back(), '<');
     EXPECT_EQ(pence[1].back(), '>');
+}
+
+// A whole-number pane counted in thousands over a span of less than a thousand (an Advance-Decline
+// line from 4,000 to 4,450) still labels its scale, at whole-number steps inside the span.
+TEST_F(ViewGraph, ANarrowSpanCountedInThousandsIsStillLabelled)
+{
+    TestChart chart;
+    chart.Paint();
+    GraphPane& pane = chart.Pane(kPaneVolume);
+    ValueRange* range = pane.firstSeries->range;
+    range->minimum = 4000;
+    range->maximum = 4450;
+    chart.labels.clear();
+    chart.DrawValueAxis(&pane, true);
+    EXPECT_EQ(pane.thousandsIndex, 1);
+    ASSERT_GE(chart.labels.size(), 2u);
+    for (const std::string& label : chart.labels) {
+        const double value = std::stod(label) * 1000;
+        EXPECT_NEAR(value, std::round(value), 1e-6) << label;
+        EXPECT_GE(value, 4000) << label;
+        EXPECT_LE(value, 4450) << label;
+    }
 }
 
 TEST_F(ViewGraph, PricesAbove1000AreShownInHundredsWhenTheOptionIsOn)

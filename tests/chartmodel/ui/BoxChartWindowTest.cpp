@@ -181,21 +181,38 @@ TEST_F(BoxChartWindow, GreyedCommandsAreDeadByKeyAndTheDaysAreTheChartsOwn)
     EXPECT_TRUE(state(26746));
 }
 
+// A centred box chart dates its first and last columns where they stand. Columns narrower than the two
+// dates spread them out from the columns' middle instead, so that neither hides the other.
 TEST_F(BoxChartWindow, ACentredChartDatesItsFirstAndLastColumnsWhereTheyStand)
 {
-    // Boxes so large that the few columns stand in the middle of the pane.
-    gs::SetU16(Setting(), gs::kBoxValue, 5000);
-    Show(27217);
-    const std::span<const BoxChartPoint> points = chart.eod.boxPoints();
-    ASSERT_FALSE(points.empty());
-    const TimeBand* band = chart.timeBands;
-    const int32_t half = chart.eod.BoxColumnWidth() / 2;
-    const int32_t first = chart.IndexToXScale(&band->scale, int32_t(points.front().step));
-    ASSERT_GT(first - half, band->left + 50) << "centred";
-    const std::array<int32_t, 2> xs = chart.eod.AxisEndXs();
-    EXPECT_EQ(xs[0], first - half);
-    EXPECT_EQ(xs[1], LastColumnX() + half);
-    test::SaveRender(Grab(), "box-charts/centred-with-its-end-dates");
+    const CViewGraph& view = chart;
+    // Boxes so large that the few columns stand in the middle of the pane: several, then one.
+    for (uint16_t boxValue : {1000, 5000}) {
+        SCOPED_TRACE(boxValue);
+        gs::SetU16(Setting(), gs::kBoxValue, boxValue);
+        Show(27217);
+        const std::span<const BoxChartPoint> points = chart.eod.boxPoints();
+        ASSERT_FALSE(points.empty());
+        const TimeBand* band = chart.timeBands;
+        const int32_t half = chart.eod.BoxColumnWidth() / 2;
+        const int32_t first = chart.IndexToXScale(&band->scale, int32_t(points.front().step)) - half;
+        const int32_t last = LastColumnX() + half;
+        ASSERT_GT(first, band->left + 50) << "centred";
+        const std::array<std::string, 2> ends = chart.eod.AxisEndTexts();
+        const int32_t dates = view.TextWidth(ends[0]) + view.TextWidth(ends[1]);
+        const std::array<int32_t, 2> xs = chart.eod.AxisEndXs();
+        if (last - first > dates + view.TextWidth("M")) {
+            EXPECT_EQ(xs[0], first);
+            EXPECT_EQ(xs[1], last);
+        } else {
+            EXPECT_GE(xs[1] - xs[0], dates) << "apart";
+            EXPECT_LE(xs[0], first);
+            EXPECT_GE(xs[1], last);
+            EXPECT_NEAR(xs[0] + xs[1], first + last, 1) << "about the columns' middle";
+        }
+        test::SaveRender(Grab(), boxValue == 1000 ? "box-charts/centred-with-its-end-dates"
+                                                 : "box-charts/narrow-centred-with-its-end-dates");
+    }
 }
 
 TEST_F(BoxChartWindow, ThePointerReadsOutTheColumnUnderIt)

@@ -7,6 +7,8 @@
 #include "chartmodel/EodChart.h"
 #include "chartmodel/GraphSettingDefaults.h"
 #include "chartmodel/GraphSettingLayout.h"
+#include "chartmodel/IndicatorRecord.h"
+#include "chartmodel/IndicatorTable.h"
 #include "chartmodel/LineObjects.h"
 #include "chartmodel/ModeReadout.h"
 #include "chartmodel/StopLossSettings.h"
@@ -31,6 +33,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QFontDialog>
@@ -748,6 +751,91 @@ TEST_F(DailyChartDrawingTest, AnAddOnWindowsMenuListsDeleteIndicatorOnce)
                             [](const SoftMenuEntry& e) { return e.command == 26380; }))
         << "the window's own items";
     EXPECT_FALSE(addShare) << "\"Add a Share or Index...\" is the price chart's";
+}
+
+// A right click in an add-on window makes it the window the menu's indicator entries act on: they name
+// its indicators, edit one in place and delete one; a right click elsewhere leaves them nothing to act on.
+TEST_F(DailyChartDrawingTest, ARightClickInAnAddOnWindowEditsAndDeletesItsIndicators)
+{
+    constexpr uint8_t kVolatility = 4;
+    GraphSetting& setting = Config().dailyGraphs.records[0];
+    auto put = [&](int window, int k, uint8_t type, uint16_t period) {
+        auto slot = gs::IndicatorSlot(setting, window, k);
+        slot[gs::kSlotType] = type;
+        StoreU16(slot.data() + 2, 4);
+        StoreU16(slot.data() + 4, period);
+        if (k == 0)
+            StoreU16(slot.data() + gs::kSlotHeightWeight, 150);
+    };
+    put(0, 0, IndicatorType::RSI, 14);
+    put(1, 0, IndicatorType::Momentum, 10);
+    put(1, 1, kVolatility, 20);
+    chart.NotifyGraphSettings(0);
+    Grab();
+    Grab();
+    auto record = [&](int window, int k) { return IndicatorRecord::Read(gs::IndicatorSlot(setting, window, k)); };
+    auto rightClick = [&](const GraphPane* pane) {
+        ASSERT_NE(pane, nullptr);
+        const QPoint at((pane->left + pane->right) / 2, (pane->top + pane->bottom) / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, chart.mapToGlobal(at));
+        QApplication::sendEvent(&chart, &event);
+    };
+
+    rightClick(chart.FindPane(kPaneFirstAddOn + 1));
+    struct Entry {
+        uint32_t command;
+        bool enabled;
+        std::string text;
+    };
+    const Entry entries[] = {
+        {26391, true, GetIndicatorName(record(1, 0))},
+        {26392, true, GetIndicatorName(record(1, 1))},
+        {26393, false, "3rd Indicator of Window"},
+        {26525, true, ""},
+        {26526, true, ""},
+        {26527, false, ""},
+    };
+    for (const Entry& e : entries) {
+        const CommandUi ui = State(e.command);
+        EXPECT_EQ(ui.enabled, e.enabled) << e.command;
+        if (!e.text.empty())
+            EXPECT_EQ(ui.text.value_or(""), e.text) << e.command;
+    }
+    EXPECT_NE(GetIndicatorName(record(1, 0)), GetIndicatorName(record(1, 1)));
+
+    // Edit the first indicator of the window: its dialog opens on it, and the change stays in its place.
+    bool replaceChosen = false;
+    SetModalDialogRunner([&](QDialog& d) {
+        replaceChosen = d.findChild<QRadioButton*>(QStringLiteral("1078"))->isChecked();
+        d.findChild<QLineEdit*>(QStringLiteral("1072"))->setText(QStringLiteral("25"));
+        d.accept();
+        return d.result();
+    });
+    Command(26391);
+    SetModalDialogRunner({});
+    EXPECT_TRUE(replaceChosen) << "an existing indicator opens with \"Replace window\"";
+    EXPECT_EQ(record(1, 0).type, IndicatorType::Momentum);
+    EXPECT_EQ(record(1, 0).period1, 25);
+    EXPECT_EQ(record(1, 1).type, kVolatility);
+    EXPECT_EQ(record(2, 0).type, 0) << "no new window";
+
+    // Delete the second indicator of the window alone.
+    Command(26526);
+    EXPECT_EQ(record(1, 0).type, IndicatorType::Momentum);
+    EXPECT_EQ(record(1, 1).type, 0);
+    EXPECT_EQ(record(0, 0).type, IndicatorType::RSI);
+
+    // Over the price pane the entries act on no window.
+    rightClick(chart.FindPane(kPanePrice));
+    EXPECT_FALSE(State(26391).enabled);
+    Command(26525);
+    EXPECT_EQ(record(0, 0).type, IndicatorType::RSI);
+
+    // The only indicator of a window deleted takes the window with it: the next moves down.
+    rightClick(chart.FindPane(kPaneFirstAddOn));
+    Command(26525);
+    EXPECT_EQ(record(0, 0).type, IndicatorType::Momentum);
+    EXPECT_EQ(record(1, 0).type, 0);
 }
 
 // A line pressed for its context menu and the menu closed with Escape: neither the paints while the menu

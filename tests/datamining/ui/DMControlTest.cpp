@@ -480,6 +480,35 @@ TEST_F(DMControlTest, RendersOfTheAddCriteriaDialog)
     }
 }
 
+// The dialog takes its size when it opens on the first kind, and a window manager need not let it grow;
+// every kind and parameter chosen later finds its lists kept wide enough for their texts ("Moving
+// average value" whole), however the layout squeezes them.
+TEST_F(DMControlTest, TheAddCriteriaListsFitEveryKindChosenAfterOpening)
+{
+    CAddCriteriaDlg d(CriterionDialogFields{}, false, PackedDate(FilterCandidates().referenceDate));
+    d.show();
+    auto* parameters = Control<QComboBox>(d, 1911);
+    auto narrowest = [](const QComboBox& list) { return std::max(list.minimumWidth(), list.minimumSizeHint().width()); };
+    for (int kind = 0; kind < Control<QComboBox>(d, 1949)->count(); ++kind) {
+        d.chooseKind(kind);
+        for (int p = 0; p < std::max(parameters->count(), 1); ++p) {
+            if (parameters->count() > 0) {
+                parameters->setCurrentIndex(p);
+                emit parameters->activated(p);
+            }
+            for (int id : {1911, 3513, 1912, 2101}) {
+                auto* list = Control<QComboBox>(d, id);
+                if (list->isVisibleTo(&d) && list->count() > 0)
+                    EXPECT_GE(narrowest(*list), list->sizeHint().width())
+                        << "kind " << kind << ", parameter " << p << ", list " << id << ": "
+                        << list->currentText().toStdString();
+            }
+        }
+    }
+    d.chooseKind(kMovingAverageKind);
+    EXPECT_EQ(parameters->itemText(0), QStringLiteral("Moving average value"));
+}
+
 // The range strip's drags: handles 7 pixels apart, nothing while a run is busy or the criterion is
 // locked; and a render of each state.
 TEST_F(DMControlTest, TheRangeStripDragsWithinItsRules)
@@ -572,6 +601,50 @@ TEST_F(DMControlTest, AChangeReachesEveryViewShowingTheFilter)
     EXPECT_LT(ShareListCount(second->list), rowsBefore) << "the narrower range keeps fewer shares";
     EXPECT_EQ(ShareListCount(second->list), ShareListCount(first.list));
     second.reset();
+}
+
+// The view replaces its copy of the source's rows at every refresh; a criterion added or edited after
+// the source grew takes its statistics over the rows the view shows now, the same the next refresh
+// gives (under the sanitizers an old copy read after it was freed fails at once).
+TEST_F(DMControlTest, CriteriaAddedAndEditedAfterTheSourceGrowsReadTheViewsCurrentRows)
+{
+    Current().flags &= uint8_t(~kFilterPortfolioSource);
+    Current().sourceKind = 4; // FTSE 100: fewer rows than "Shares"
+    CViewDataMining& v = MakeView();
+    CDM_Control& panel = *v.panel();
+    panel.resize(CDM_Control::kDefaultWidth, 640);
+    RenderWidget(panel);
+    const int before = v.GraphInput().sourceRows;
+    Control<QAbstractButton>(panel, 1999)->click();
+    while (DeliverPostedMessages() > 0) {
+    }
+    ASSERT_EQ(Current().sourceKind, 1);
+    ASSERT_GT(v.GraphInput().sourceRows, before) << "the source grew";
+
+    auto refreshedAgrees = [&](size_t index, const char* step) {
+        const DMCriterion taken = Current().criteria[index];
+        Current().criteria[index].dataMin = Current().criteria[index].dataMax = 0; // recomputed, not kept
+        v.OnRefresh();
+        const DMCriterion& fresh = Current().criteria[index];
+        EXPECT_FLOAT_EQ(taken.dataMin, fresh.dataMin) << step;
+        EXPECT_FLOAT_EQ(taken.dataMax, fresh.dataMax) << step;
+        EXPECT_FLOAT_EQ(taken.average, fresh.average) << step;
+    };
+    ASSERT_TRUE(AddThroughDialog(panel, [](CAddCriteriaDlg& d) { d.chooseKind(kPriceKind); }));
+    const size_t added = Current().criteria.size() - 1;
+    ASSERT_LT(Current().criteria[added].dataMin, Current().criteria[added].dataMax);
+    refreshedAgrees(added, "added");
+
+    InstallCriterionDialog();
+    Answer<CAddCriteriaDlg>([](CAddCriteriaDlg& d) {
+        d.chooseKind(kMovingAverageKind);
+        Control<QLineEdit>(d, 1186)->setText(QStringLiteral("10"));
+        d.accept();
+        return d.result();
+    });
+    panel.RunCommand(26457, int(added));
+    ASSERT_EQ(Current().criteria[added].kind, kMovingAverageKind);
+    refreshedAgrees(added, "edited");
 }
 
 // The filter's own commands: its note, a copy under a new name, and a rename that refuses a taken name.

@@ -6,9 +6,11 @@
 #include "core/FilterFile.h"
 #include "core/RecordLists.h"
 #include "core/ShareList.h"
+#include "datamining/CriteriaRange.h"
 #include "datamining/FilterEditing.h"
 #include "datamining/FilterValues.h"
 #include "datamining/ui/DMControl.h"
+#include "datamining/ui/DMCriteriaDialog.h"
 #include "datamining/ui/GraphSettingsDlgs.h"
 #include "datamining/ui/RandomReturnsDlg.h"
 #include "datamining/ui/SelectListDlgs.h"
@@ -18,6 +20,7 @@
 #include "core/Portfolio.h"
 #include "lists/ListPortfolioAdd.h"
 #include "lists/ListViewOptions.h"
+#include "platform/MessageDispatch.h"
 #include "support/DatabaseFixture.h"
 #include "support/ui/DataMiningViewFixture.h"
 #include "support/FakeMessageBox.h"
@@ -398,6 +401,44 @@ TEST_F(ViewDataMiningTest, TheMouseDragsTheDividerZoomsAndPicks)
     Drag(p.topLeft() + QPoint(1, 1), p.topLeft() + QPoint(40, 40));
     EXPECT_EQ(v.xRange().min, narrow.min);
     EXPECT_EQ(v.xRange().max, narrow.max);
+}
+
+// An axis shows its criterion's selected range when that range is narrowed in the panel, as it does
+// after a restart; an axis the user zoomed keeps the zoom.
+TEST_F(ViewDataMiningTest, AnAxisFollowsItsCriterionsRangeUntilZoomed)
+{
+    CViewDataMining& v = Make();
+    v.panel()->resize(CDM_Control::kDefaultWidth, 640);
+    RenderWidget(*v.panel());
+    RenderWidget(v);
+    const int xIndex = AxisCriterionIndex(*CurrentFilter(), FilterAxis::X);
+    ASSERT_GE(xIndex, 0);
+    ASSERT_LT(size_t(xIndex), v.panel()->rows().size());
+    auto narrowUpper = [&](double fraction) {
+        const DMCriterion& c = CurrentFilter()->criteria[size_t(xIndex)];
+        const double lo = ShownLowerBound(c), hi = ShownUpperBound(c);
+        QLineEdit* upper = v.panel()->rows()[size_t(xIndex)]->upperField();
+        upper->setText(QString::asprintf("%.2f", lo + (hi - lo) * fraction));
+        emit upper->editingFinished();
+        while (DeliverPostedMessages() > 0) {
+        }
+    };
+    const AxisRange before = v.xRange();
+    narrowUpper(0.7);
+    const DMCriterion& c = CurrentFilter()->criteria[size_t(xIndex)];
+    const AxisRange expected = WidenedRange(ShownLowerBound(c), ShownUpperBound(c));
+    EXPECT_LT(v.xRange().max, before.max);
+    EXPECT_DOUBLE_EQ(v.xRange().min, expected.min);
+    EXPECT_DOUBLE_EQ(v.xRange().max, expected.max);
+
+    RenderWidget(v);
+    const QRect plot = v.lastGraph().plot;
+    Drag(plot.center(), plot.center() + QPoint(40, 40));
+    const AxisRange zoomed = v.xRange();
+    ASSERT_LT(zoomed.span(), expected.span());
+    narrowUpper(0.9);
+    EXPECT_EQ(v.xRange().min, zoomed.min);
+    EXPECT_EQ(v.xRange().max, zoomed.max);
 }
 
 TEST_F(ViewDataMiningTest, APickSelectsTheNearestMarkWithinSixteenPixels)

@@ -2,39 +2,15 @@
 #include "devtools/lib/DatabaseWriter.h"
 #include "devtools/lib/TempFolder.h"
 #include "platform/FileOps.h"
+#include "support/QvtoolRun.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
 
 using namespace qv;
 using namespace qv::dev;
-
-namespace {
-
-struct ToolRun {
-    int code = -1;
-    std::string out;
-};
-
-ToolRun Qvtool(const std::string& arguments)
-{
-    std::string command = std::string(QV_BINARY_DIR) + "/devtools/qvtool " + arguments + " 2>&1";
-    ToolRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    int status = ::pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-} // namespace
+using qv::test::Qvtool;
+using qv::test::ToolRun;
 
 TEST(QvtoolDump, PrintsCountsAndRecordsOrTheFileFault)
 {
