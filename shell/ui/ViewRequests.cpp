@@ -331,8 +331,11 @@ void CViewRequests::ActivateRequestedView(CViewBase* view, ViewRequest& request)
             window->close();
         return;
     }
+    // A view asked for with the list of the window it came from (the dealings) follows that list, of
+    // whatever family: a chart or details asked for from it then find the share the user is on there.
+    const bool givenList = request.flags & kRequestUseGivenList;
     bool takeRequestList = request.list && request.list != view->list &&
-                           request.list->family == view->list->family && !(request.flags & kRequestUseGivenList);
+                           (givenList || request.list->family == view->list->family);
     if (takeRequestList)
         view->secondList = request.list;
     MainFrameState().listNumber = view->list->word;
