@@ -338,7 +338,7 @@ void CViewRequests::ActivateRequestedView(CViewBase* view, ViewRequest& request)
                            (givenList || request.list->family == view->list->family);
     if (takeRequestList)
         view->secondList = request.list;
-    MainFrameState().listNumber = view->list->word;
+    MainFrameState().listNumber = view->FrameListNumber();
     CViewBase* old = request.view;
     if (!(request.flags & kRequestNewWindow) && old && old != view && view->list->family != kFamilyTicker) {
         // A chart replaced in its window leaves its setting for the next chart made there.

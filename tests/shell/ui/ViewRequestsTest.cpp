@@ -570,12 +570,13 @@ TEST_F(RequestsOnShares, GraphDetailsAndListFromTheDealingsShowTheShareTheUserWa
     ViewRequestHooks& hooks = GetViewRequestHooks();
     const auto keptLoaded = hooks.dealingsLoaded;
     hooks.dealingsLoaded = [] { return true; };
-    for (uint32_t command : {kCommandGraphCurrentBar, kCommandShowDetailsBar, ShowListCommandId(0)}) {
+    for (uint32_t command : {kCommandGraphCurrentBar, kCommandShowDetailsBar, ShowListCommandId(4)}) {
         SCOPED_TRACE(command);
         Start(kViewList);
-        frame->OnCommand(ShowListCommandId(0));
+        frame->OnCommand(ShowListCommandId(4));
         Settle();
         ShareList* list = MainFrameState().activeView->list;
+        ASSERT_EQ(list->word, 4);
         ASSERT_GE(ShareListCount(list), 3);
         list->current = 2;
         const uint16_t share = EntryRecordId(*CurrentEntry(list));
@@ -583,12 +584,15 @@ TEST_F(RequestsOnShares, GraphDetailsAndListFromTheDealingsShowTheShareTheUserWa
         frame->OnCommand(kCommandDealingsBar);
         Settle();
         ASSERT_EQ(ActiveKind(), kViewDealings);
+        EXPECT_EQ(MainFrameState().listNumber, 4) << "the frame keeps the list's number";
         frame->OnCommand(command);
         Settle();
         ASSERT_NE(ActiveKind(), kViewDealings);
-        const RecordCursor* shown = CurrentEntry(MainFrameState().activeView->list);
+        ShareList* shownList = MainFrameState().activeView->list;
+        const RecordCursor* shown = CurrentEntry(shownList);
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(EntryRecordId(*shown), share);
+        EXPECT_EQ(shownList->word, 4) << "still on the list the user was on";
     }
     hooks.dealingsLoaded = keptLoaded;
 }
