@@ -179,9 +179,12 @@ bool RemoveListColumn(ShareList* list, int kind, int column)
     bool unsorted = false;
     SetSignedSort(list, SortAfterRemove(ListSignedSort(list), column, unsorted));
     StoreSortColumn(list, kind);
-    // Column 0 ascending is stored, but the rows are not sorted by anything shown: no triangle.
-    if (unsorted)
+    // The rows are not sorted by anything shown: no triangle here, and the setting keeps "unsorted"
+    // (0), so that a list filled again or after a restart draws none on column 0 either.
+    if (unsorted) {
         list->unsortedMark = 1;
+        SetSettingSort(kind, list->tableSetting, MarketOf(list, kind), 0);
+    }
     RedrawListViews(list, kind);
     return true;
 }

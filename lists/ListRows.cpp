@@ -352,11 +352,16 @@ bool RefreshListRows(ShareList* list, bool firstLayoutSet, bool resetLayout)
         list->fieldTableSize = uint32_t(table.size());
         list->columnLayout = SettingLayout(firstLayoutSet ? kListKindShares : kListKindDataMining, list->tableSetting);
     }
+    // The rows are written over the old ones: the list stays on the share it was on, so that a window
+    // following it that paints before the caller moves it (a sort's progress text) shows that share.
+    const RecordCursor* on = CurrentEntry(list);
+    const RecordCursor kept = on ? *on : RecordCursor{};
     int32_t n = 0;
     VisitListRows(FilterOf(*list), [&](RecordCursor row) { WriteRow(list, n, row); });
     list->entries[n] = RecordCursor{};
     list->rowsEnd = n;
     list->last = n > 0 ? n - 1 : 0;
+    list->current = kept.record ? FindListEntryIndex(list->entries, list->capacity, EntryRecordId(kept), kept.count) : 0;
     list->filledMark = list->word + 1;
     list->sorted = 0;
     if (resetLayout && n > 0 && list->columnLayout)
@@ -403,8 +408,12 @@ void RefillListSource(ShareList* list, bool rebuild)
         }
     }
     bool portfolioKind = kind == 2 || (kind >= 4 && kind <= 8);
-    if (rebuild && !list->source && !portfolioKind)
+    if (rebuild && !list->source && !portfolioKind) {
         RefreshListRows(list, true, false);
+        // On the share it is to come back to before the rows are sorted, for the same reason.
+        if (list->currentId != 0)
+            list->current = FindListEntryIndex(list->entries, list->capacity, list->currentId, list->currentSub);
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!list->sorted && list->columnLayout && list->sortColumn >= 0)
             SortListByColumn(false, list, (list->sortColumn + 1) * (list->sortDirection < 0 ? -1 : 1), false);

@@ -921,6 +921,19 @@ bool PrepareSortKeys(ShareList* list, const uint8_t* def, SortKeys& out)
     return PrepareFieldColumn(list, def, out);
 }
 
+namespace {
+
+// The index of `row` among the list's rows (the same record and extra word), or -1.
+int32_t IndexOfRow(const ShareList* list, const RecordCursor& row)
+{
+    for (int32_t i = 0; i < list->capacity && list->entries[i].record; ++i)
+        if (list->entries[i].record == row.record && list->entries[i].count == row.count)
+            return i;
+    return -1;
+}
+
+} // namespace
+
 int SortRows(ShareList* list, int n, bool force)
 {
     if (!list || !list->entries || !list->entries[0].record)
@@ -933,6 +946,10 @@ int SortRows(ShareList* list, int n, bool force)
     }
     SortBusy = 1;
     SortStop = 0;
+    // The progress text repaints the frame, and with it every window following this list: the list
+    // stays on its row while the rows move under it, so none of them paints another share.
+    const RecordCursor* on = CurrentEntry(list);
+    const RecordCursor kept = on ? *on : RecordCursor{};
     ShowSortProgress("Sorting", 7);
     int column = ColumnOfSignedNumber(n);
     bool ascending = n > 0;
@@ -977,6 +994,8 @@ int SortRows(ShareList* list, int n, bool force)
     list->sortedNeighbour = 0;
     list->sortColumn = column;
     list->unsortedMark = 0;
+    if (const int32_t at = kept.record ? IndexOfRow(list, kept) : -1; at >= 0)
+        list->current = at;
     ShowSortProgress("", 0);
     SortBusy = 0;
     return result;

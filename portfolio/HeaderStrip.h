@@ -1,5 +1,6 @@
 // The header strip above a portfolio-type list: labelled figures placed from the left, each value on
-// a light box, an empty label joining its value to the item before, nothing past the right edge.
+// a light box, an empty label joining its value to the item before; nothing past the right edge on
+// screen, further lines on paper.
 #pragma once
 
 #include <functional>
@@ -20,6 +21,7 @@ struct HeaderPlacement {
     int valueX = 0;
     int boxLeft = 0;
     int boxRight = 0;
+    int line = 0; // the strip's line, from 0 (always 0 unless wrapped)
 };
 
 // The cursor starts at x = gap; a label advances it by its width + 2 gaps, a value by its width +
@@ -27,6 +29,12 @@ struct HeaderPlacement {
 // begin past `right` are left out.
 std::vector<HeaderPlacement> PlaceHeaderItems(const std::vector<HeaderItem>& items, int gap, int right,
                                               const std::function<int(const std::string&)>& width);
+// The same rules over as many lines as the items need, for paper, where the strip grows rather than
+// cutting a figure off: a labelled item that would end past `right` starts the next line at x = gap.
+std::vector<HeaderPlacement> WrapHeaderItems(const std::vector<HeaderItem>& items, int gap, int right,
+                                             const std::function<int(const std::string&)>& width);
+// The lines the placed items take (1 for none).
+int HeaderLineCount(const std::vector<HeaderPlacement>& places);
 
 // The colours of the strip and of its value boxes (0x00BBGGRR).
 constexpr unsigned kHeaderStripColour = 0xA4A0A0;

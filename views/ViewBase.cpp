@@ -213,7 +213,7 @@ bool CViewBase::OnFindShareKey(uint32_t character)
 void CViewBase::OnSetFocus()
 {
     if (active) {
-        NoteViewFocus(this, list ? list->word : -1);
+        NoteViewFocus(this, FrameListNumber());
         if (FrameHooks* frame = MainFrameHooks()) {
             frame->RebuildMenuBar();
             frame->RefreshToolbars();
@@ -350,6 +350,13 @@ ShareList* CViewBase::GetActiveShareList() const
     if (secondList && list && secondList->family == list->family)
         return secondList;
     return list;
+}
+
+int32_t CViewBase::FrameListNumber() const
+{
+    if (!list)
+        return -1;
+    return secondList && secondList->family != list->family ? secondList->word : list->word;
 }
 
 int32_t CViewBase::GetSettingIndex() const

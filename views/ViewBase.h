@@ -104,6 +104,9 @@ public:
     std::string GetSourceTitle(bool detail) const;
     std::string DecorateTitle(const std::string& title) const;
     ShareList* GetActiveShareList() const;
+    // The list number the frame takes from the view (-1 without a list): a view that follows a list
+    // of another family (the dealings asked for from a list) has none of its own and gives that one's.
+    int32_t FrameListNumber() const;
     int32_t GetSettingIndex() const;
     void FollowLinkedShare();
     bool IsNotCurrentRow(const RecordCursor* entry) const;

@@ -121,6 +121,8 @@ protected:
     virtual void PaintHeaderStrip(QPainter& /*painter*/, const QSize& /*size*/, bool /*onScreen*/) {}
     // The same strip on a printed page, in the page's list font; the base leaves it blank.
     virtual void PrintHeaderStrip(QPainter& /*painter*/, const QRect& /*strip*/, const QFont& /*listFont*/) {}
+    // The lines the printed strip needs on a page `width` wide, its figures wrapped rather than cut.
+    virtual int PrintHeaderLines(const QPaintDevice& /*device*/, int /*width*/, const QFont& /*listFont*/) { return 1; }
     // Graphs the whole list or its portfolio (a graph source kind) in the list's chart.
     void GraphWholeList(uint32_t sourceKind);
     // A data-mining view's first page of its own; the base has none.

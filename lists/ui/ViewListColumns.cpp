@@ -239,9 +239,13 @@ void CViewListBase::contextMenuEvent(QContextMenuEvent* event)
         update();
         return;
     }
+    // The heading the column menu is for is drawn pressed while the menu is open.
+    headings_.pressed = cursorColumn_;
     update();
     menu->exec(event->globalPos());
     menu->deleteLater();
+    headings_.pressed = -1;
+    update();
 }
 
 // Commands ----------------------------------------------------------------------------------------

@@ -46,9 +46,10 @@ bool CViewListBase::LayoutForPrinter(QPainter& painter, const QRect& table, Prin
         out.grid.LayoutGridNormal(layout, CurrentListViewOptions().frozenColumns, rows, scale);
     out.headings.BuildHeadings(list, list->columnLayout);
     out.headings.MeasureHeadingHeight(out.grid, QtTextMetrics(out.fonts[1], device), false);
-    // The kinds with a header strip print it on every page, one list-font line above the headings.
+    // The kinds with a header strip print it on every page above the headings, in as many list-font
+    // lines as its figures need across the page.
     if (HasHeaderStrip(kind)) {
-        out.strip = QFontMetrics(out.fonts[0], device).height();
+        out.strip = QFontMetrics(out.fonts[0], device).height() * PrintHeaderLines(*device, table.width(), out.fonts[0]);
         out.headingTop = out.strip + std::max(2 * scale / 72, 2);
     }
     out.grid.FitGridToRect({0, 0, table.width(), table.height()}, out.headingTop + out.headings.height, rowHeight,

@@ -61,13 +61,16 @@ std::vector<HeaderPlacement> CViewListTop::DrawStripItems(QPainter& painter, con
                                                           const std::vector<HeaderItem>& items, int gap, bool onScreen)
 {
     const QFontMetrics metrics = onScreen ? QFontMetrics(painter.font()) : QFontMetrics(painter.font(), painter.device());
-    std::vector<HeaderPlacement> places = PlaceHeaderItems(
-        items, gap, strip.right(), [&](const std::string& text) { return metrics.horizontalAdvance(FromCp1252(text)); });
+    const auto width = [&](const std::string& text) { return metrics.horizontalAdvance(FromCp1252(text)); };
+    std::vector<HeaderPlacement> places = onScreen ? PlaceHeaderItems(items, gap, strip.right(), width)
+                                                   : WrapHeaderItems(items, gap, strip.right(), width);
     painter.save();
     painter.setClipRect(strip);
-    const int baseline = strip.top() + (strip.height() + metrics.ascent() - metrics.descent()) / 2;
+    const int lineHeight = strip.height() / HeaderLineCount(places);
     for (size_t i = 0; i < places.size(); ++i) {
         const HeaderPlacement& place = places[i];
+        const int baseline =
+            strip.top() + place.line * lineHeight + (lineHeight + metrics.ascent() - metrics.descent()) / 2;
         // On paper there is no grey strip or box behind the figures, so the labels print black too.
         if (place.labelDrawn) {
             painter.setPen(onScreen ? Qt::white : Qt::black);
@@ -88,6 +91,16 @@ void CViewListTop::PaintHeaderStrip(QPainter& painter, const QSize& size, bool o
 {
     const QRect strip = BeginHeaderPaint(painter, size, onScreen);
     DrawHeaderItems(painter, strip, HeaderItems());
+}
+
+int CViewListTop::PrintHeaderLines(const QPaintDevice& device, int width, const QFont& listFont)
+{
+    QFont bold = listFont;
+    bold.setBold(true);
+    const QFontMetrics metrics(bold, &device);
+    const auto textWidth = [&](const std::string& text) { return metrics.horizontalAdvance(FromCp1252(text)); };
+    const int gap = QFontMetrics(listFont, &device).height();
+    return HeaderLineCount(WrapHeaderItems(HeaderItems(), gap, width - 1, textWidth));
 }
 
 void CViewListTop::PrintHeaderStrip(QPainter& painter, const QRect& strip, const QFont& listFont)

@@ -51,6 +51,7 @@ protected:
     virtual std::vector<HeaderItem> HeaderItems() { return {}; }
     void PaintHeaderStrip(QPainter& painter, const QSize& size, bool onScreen) override;
     void PrintHeaderStrip(QPainter& painter, const QRect& strip, const QFont& listFont) override;
+    int PrintHeaderLines(const QPaintDevice& device, int width, const QFont& listFont) override;
     // Fills the strip and selects the bold font and white text; the strip's rectangle.
     QRect BeginHeaderPaint(QPainter& painter, const QSize& size, bool onScreen);
     // Draws the items from the left with the strip's rules.

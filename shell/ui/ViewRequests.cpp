@@ -331,11 +331,14 @@ void CViewRequests::ActivateRequestedView(CViewBase* view, ViewRequest& request)
             window->close();
         return;
     }
+    // A view asked for with the list of the window it came from (the dealings) follows that list, of
+    // whatever family: a chart or details asked for from it then find the share the user is on there.
+    const bool givenList = request.flags & kRequestUseGivenList;
     bool takeRequestList = request.list && request.list != view->list &&
-                           request.list->family == view->list->family && !(request.flags & kRequestUseGivenList);
+                           (givenList || request.list->family == view->list->family);
     if (takeRequestList)
         view->secondList = request.list;
-    MainFrameState().listNumber = view->list->word;
+    MainFrameState().listNumber = view->FrameListNumber();
     CViewBase* old = request.view;
     if (!(request.flags & kRequestNewWindow) && old && old != view && view->list->family != kFamilyTicker) {
         // A chart replaced in its window leaves its setting for the next chart made there.

@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
@@ -120,6 +121,7 @@ CWindowCommands::CWindowCommands(CMainFrame& frame, CWindowFactory& factory, CVi
     });
     frame_.installEventFilter(this);
     frame_.mdiArea()->viewport()->installEventFilter(this);
+    frame_.menuBar()->installEventFilter(this);
     WatchFeedPanes();
     chooseTarget_ = [this]() -> ShareList* {
         CLinkWindowDlg dialog(MainFrameState().activeView, &ViewTitle, &frame_);
@@ -509,12 +511,31 @@ void CWindowCommands::CheckSystemAccelerator(uint32_t command)
     qv::CheckSystemAccelerator(command, ask, openKeys);
 }
 
+bool CWindowCommands::OnMaximisedWindowControls(const QPoint& point) const
+{
+    // A maximised window has no caption of its own: its icon and buttons stand in the menu bar's
+    // corners, and a right click there is one on its caption.
+    CChildWindow* child = CWindowFactory::ChildOf(MainFrameState().activeView);
+    if (!child || !child->isMaximized())
+        return false;
+    for (Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
+        const QWidget* controls = frame_.menuBar()->cornerWidget(corner);
+        if (controls && controls->isVisible() && controls->geometry().contains(point))
+            return true;
+    }
+    return false;
+}
+
 bool CWindowCommands::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &frame_ && event->type() == QEvent::Resize) {
         auto* resize = static_cast<QResizeEvent*>(event);
         OnSize(resize->size().width(), resize->size().height());
     } else if (watched == frame_.mdiArea()->viewport() && event->type() == QEvent::ContextMenu && MultipleWindowsOn()) {
+        ShowWindowMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    } else if (watched == frame_.menuBar() && event->type() == QEvent::ContextMenu && MultipleWindowsOn() &&
+               OnMaximisedWindowControls(static_cast<QContextMenuEvent*>(event)->pos())) {
         ShowWindowMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     } else if (event->type() == QEvent::MouseButtonDblClick && RealTimeOptionOn()) {

@@ -57,6 +57,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether a point of the menu bar lies on the maximised active window's icon or buttons there.
+    bool OnMaximisedWindowControls(const QPoint& point) const;
 
 private:
     void OpenNewWindow(uint32_t command);

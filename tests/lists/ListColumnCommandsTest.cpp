@@ -75,7 +75,7 @@ TEST_F(ListColumnCommands, AColumnAddedLeftOfTheSortColumnKeepsTheSameColumnSort
 TEST_F(ListColumnCommands, RemovingTheSortedColumnLeavesColumnZeroAscendingAndUnsorted)
 {
     ASSERT_TRUE(RemoveListColumn(a_, kListKindShares, 6));
-    EXPECT_EQ(GetSettingSort(kListKindShares, 1), 1);
+    EXPECT_EQ(GetSettingSort(kListKindShares, 1), 0) << "the setting keeps the rows unsorted";
     EXPECT_EQ(a_->sortColumn, 0);
     EXPECT_EQ(a_->unsortedMark, 1);
 

@@ -33,4 +33,34 @@ TEST(HeaderStrip, AnEmptyLabelJoinsItsValueAndItemsPastTheRightEdgeAreLeftOut)
     EXPECT_TRUE(PlaceHeaderItems({}, 8, 1000, Width).empty());
 }
 
+// On paper the strip wraps instead: no box runs past the edge, a labelled item that would (with the
+// values joined to it) starts the next line at the first gap, and a joined value stays on its line.
+TEST(HeaderStrip, WrappedItemsEndInsideTheEdgeOnAsManyLinesAsTheyNeed)
+{
+    const std::vector<HeaderItem> items = {{"", "Abbotsford"}, {"Deals", "12"}, {"Holdings", "345"}, {"Major", "6"},
+                                           {"", "+1"}, {"Major holdings", "7890"}};
+    struct Case {
+        int right;
+        int lines;
+    };
+    for (const Case& c : {Case{2000, 1}, Case{400, 2}, Case{250, 4}}) {
+        const auto places = WrapHeaderItems(items, 8, c.right, Width);
+        ASSERT_EQ(places.size(), items.size()) << c.right;
+        EXPECT_EQ(HeaderLineCount(places), c.lines) << c.right;
+        for (size_t i = 0; i < places.size(); ++i) {
+            EXPECT_LE(places[i].boxRight, c.right) << c.right << " item " << i;
+            const bool startsLine = i == 0 || places[i].line != places[i - 1].line;
+            if (startsLine && i > 0)
+                EXPECT_EQ(places[i].labelX, 8) << c.right << " item " << i;
+        }
+        EXPECT_EQ(places[4].line, places[3].line) << "the joined value stays with its item";
+    }
+    // On one line the wrapped places are the screen's.
+    const auto one = WrapHeaderItems(items, 8, 2000, Width);
+    const auto screen = PlaceHeaderItems(items, 8, 2000, Width);
+    for (size_t i = 0; i < one.size(); ++i)
+        EXPECT_EQ(one[i].valueX, screen[i].valueX);
+    EXPECT_EQ(HeaderLineCount({}), 1);
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include "lists/ColumnCatalogues.h"
 #include "lists/ColumnDialogRules.h"
 #include "lists/ColumnFormatCommands.h"
+#include "lists/ListHeadings.h"
 #include "lists/ListOptions.h"
 #include "lists/ListRows.h"
 #include "lists/ListSettings.h"
@@ -45,11 +46,13 @@
 #include <QRadioButton>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 
 using namespace qv;
@@ -194,6 +197,40 @@ TEST_F(ViewListColumns, HeadingMenuAddingFormattingAndMovingColumns)
     EXPECT_TRUE(view_->RunListCommand(20175));
     EXPECT_TRUE(view_->RunListCommand(25117));
     EXPECT_EQ(Columns(), before + 1);
+}
+
+// The heading a column menu is open for is drawn pressed until the menu closes; a menu over the rows
+// presses none.
+TEST_F(ViewListColumns, TheHeadingUnderTheColumnMenuIsDrawnPressedWhileTheMenuIsOpen)
+{
+    const ColumnSpan third = Span(3);
+    auto pressedFills = [&] {
+        std::vector<int> lefts;
+        for (const PaintOp& op : view_->lastOps())
+            if (op.step == PaintStep::Fill && op.colour == HeadingHighlightColour(true))
+                lefts.push_back(op.x0);
+        return lefts;
+    };
+    struct Case {
+        QPoint at;
+        std::vector<int> pressed;
+    };
+    for (const Case& c : {Case{QPoint((third.left + third.right) / 2, HeadingY()), {third.left}},
+                          Case{QPoint(100, view_->grid().RowTop(0) + 3), {}}}) {
+        std::optional<std::vector<int>> whileOpen;
+        QTimer::singleShot(0, [&] {
+            Paint();
+            whileOpen = pressedFills();
+            if (QWidget* menu = QApplication::activePopupWidget())
+                menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, c.at, view_->mapToGlobal(c.at));
+        QApplication::sendEvent(view_.get(), &event);
+        ASSERT_TRUE(whileOpen.has_value()) << "the menu was shown";
+        EXPECT_EQ(*whileOpen, c.pressed);
+        Paint();
+        EXPECT_TRUE(pressedFills().empty()) << "none once the menu is closed";
+    }
 }
 
 // Rename, width and position open their dialogs through the modal runner: OK applies what was
@@ -765,6 +802,13 @@ TEST_F(ViewListColumns, RemovingTheSortedColumnKeepsTheRowsAndDrawsNoTriangle)
         EXPECT_EQ(triangles(), 0) << "step " << step;
         EXPECT_EQ(rowIds(), sorted) << "step " << step;
     }
+    // A list laid out afresh on the setting, as after F6 or F5 or at the next start, draws none either:
+    // the setting keeps the rows unsorted rather than sorted by column 0.
+    list_->unsortedMark = 0;
+    SelectColumnSetting(list_, kListKindShares, 0, false, false);
+    RefreshListRows(list_, true, true);
+    Paint();
+    EXPECT_EQ(triangles(), 0) << "filled again";
     // Sorting again brings the triangle back.
     view_->SetCursorColumn(1);
     ASSERT_TRUE(view_->RunListCommand(20177));

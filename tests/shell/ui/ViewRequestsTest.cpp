@@ -3,6 +3,7 @@
 #include "views/CommandUpdate.h"
 
 #include "chartmodel/ui/ViewGraphEODWindow.h"
+#include "core/ColumnDef.h"
 #include "core/Portfolio.h"
 #include "core/RecordLists.h"
 #include "core/RecordLookup.h"
@@ -10,6 +11,8 @@
 #include "core/ShareList.h"
 #include "lists/ListFixture.h"
 #include "lists/ListOptions.h"
+#include "lists/ListSettings.h"
+#include "lists/RowSort.h"
 #include "lists/ui/ViewList.h"
 #include "platform/MessageDispatch.h"
 #include "portfolio/PortfolioFile.h"
@@ -500,6 +503,101 @@ TEST_F(RequestsOnShares, TheListShownAgainStaysOnTheShareTheUserIsOn)
         EXPECT_EQ(EntryRecordId(*CurrentEntry(v->list)), moved) << "view kind " << v->kind;
     }
     EXPECT_GE(charts, 1) << "the main layout's graphs follow the list";
+}
+
+// F5/F6 on the list already shown fills and sorts it again, and the sort's progress text repaints the
+// frame at once, graphs and all, as the program's status bar does: every graph following the list
+// draws the share the user is on, not the one found at the row's index while the rows moved.
+TEST_F(RequestsOnShares, TheGraphsFollowingTheListShownAgainDrawTheShareTheUserIsOn)
+{
+    const ViewClassFactory plain = RegisterViewClass(kViewDailyChart, [](int32_t kind) -> CViewBaseWnd* {
+        return new CViewGraphEODWnd(kind);
+    });
+    static CMainFrame* progressFrame = nullptr;
+    progressFrame = frame.get();
+    SetSortProgress([](const char* text, int step, bool force) {
+        progressFrame->ShowProgress(QString::fromLatin1(text), step, force);
+    });
+    Start(kViewList, true);
+    frame->OnCommand(ShowListCommandId(0));
+    Settle();
+    CViewBase* view = MainFrameState().activeView;
+    ShareList* list = view->list;
+    ASSERT_GE(ShareListCount(list), 3);
+    std::vector<uint16_t> filled;
+    for (int32_t i = 0; i < ShareListCount(list); ++i)
+        filled.push_back(EntryRecordId(list->entries[i]));
+    // The list sorted by name, the other way round from its fill.
+    int32_t name = -1;
+    for (int32_t c = 0; c < CountColumnDefs(list->columnLayout); ++c)
+        if (ColumnDefCode(GetColumnDef(list->columnLayout, c)) == 15)
+            name = c;
+    ASSERT_GE(name, 0);
+    const int stored = GetSettingSort(kListKindShares, list->tableSetting, 0);
+    SetSettingSort(kListKindShares, list->tableSetting, 0, -(name + 1));
+    list->filledMark = 0;
+    view->OnRefresh();
+    Settle();
+    // The user on a row whose index holds another share in the fill's order.
+    int32_t row = 0;
+    while (row < ShareListCount(list) && EntryRecordId(list->entries[row]) == filled[size_t(row)])
+        ++row;
+    ASSERT_LT(row, ShareListCount(list)) << "the sort changed the order";
+    list->current = row;
+    const uint16_t moved = EntryRecordId(*CurrentEntry(list));
+
+    frame->OnCommand(ShowListCommandId(0));
+    // The list's refresh comes before the frame paints again, as it does in the program.
+    DeliverPostedMessages();
+    Settle();
+    ASSERT_EQ(EntryRecordId(*CurrentEntry(list)), moved);
+    int32_t graphs = 0;
+    for (CViewBase* v = list->views; v; v = v->nextInList) {
+        auto* graph = dynamic_cast<CViewGraphEODWnd*>(v);
+        if (!graph)
+            continue;
+        ++graphs;
+        EXPECT_EQ(graph->eod.loadedKey() >> 8, moved) << "the share the graph drew";
+    }
+    EXPECT_GE(graphs, 1) << "the main layout's daily graph follows the list";
+    SetSortProgress(nullptr);
+    SetSettingSort(kListKindShares, list->tableSetting, 0, stored);
+    factory->CloseAllWindows();
+    RegisterViewClass(kViewDailyChart, plain);
+}
+
+// The directors' dealings asked for from a list follow that list: from them the graph (Ctrl+F9), the
+// details (Shift+F9) and the list (F6) all come back to the share the user was on, not the first one.
+TEST_F(RequestsOnShares, GraphDetailsAndListFromTheDealingsShowTheShareTheUserWasOn)
+{
+    ViewRequestHooks& hooks = GetViewRequestHooks();
+    const auto keptLoaded = hooks.dealingsLoaded;
+    hooks.dealingsLoaded = [] { return true; };
+    for (uint32_t command : {kCommandGraphCurrentBar, kCommandShowDetailsBar, ShowListCommandId(4)}) {
+        SCOPED_TRACE(command);
+        Start(kViewList);
+        frame->OnCommand(ShowListCommandId(4));
+        Settle();
+        ShareList* list = MainFrameState().activeView->list;
+        ASSERT_EQ(list->word, 4);
+        ASSERT_GE(ShareListCount(list), 3);
+        list->current = 2;
+        const uint16_t share = EntryRecordId(*CurrentEntry(list));
+        ASSERT_NE(share, EntryRecordId(list->entries[0]));
+        frame->OnCommand(kCommandDealingsBar);
+        Settle();
+        ASSERT_EQ(ActiveKind(), kViewDealings);
+        EXPECT_EQ(MainFrameState().listNumber, 4) << "the frame keeps the list's number";
+        frame->OnCommand(command);
+        Settle();
+        ASSERT_NE(ActiveKind(), kViewDealings);
+        ShareList* shownList = MainFrameState().activeView->list;
+        const RecordCursor* shown = CurrentEntry(shownList);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(EntryRecordId(*shown), share);
+        EXPECT_EQ(shownList->word, 4) << "still on the list the user was on";
+    }
+    hooks.dealingsLoaded = keptLoaded;
 }
 
 TEST_F(RequestsOnShares, TheCurrentPortfolioShownFromAListKeepsTheListsShare)

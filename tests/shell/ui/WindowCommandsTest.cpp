@@ -33,6 +33,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -339,6 +340,38 @@ TEST_F(WindowCommands, ACaptionRightClickOpensTheWindowMenuOfThatWindow)
     EXPECT_EQ(activeThen, chart);
     EXPECT_NE(std::find(shown.begin(), shown.end(), kCommandMaximiseWindow), shown.end());
     EXPECT_NE(std::find(shown.begin(), shown.end(), 26888u), shown.end()) << "Link window...";
+}
+
+// A maximised window has no caption: its icon and buttons stand in the menu bar, and a right click
+// on them opens the window menu with "Restore window"; one on the rest of the bar opens nothing.
+TEST_F(WindowCommands, ARightClickOnAMaximisedWindowsButtonsOffersRestoreWindow)
+{
+    Start();
+    Run(26834);
+    ASSERT_TRUE(Run(kCommandMaximiseWindow));
+    Settle();
+    ASSERT_TRUE(CWindowFactory::ChildOf(Active())->isMaximized());
+    std::vector<QString> shown;
+    commands->SetMenuRunner([&](QMenu& menu, const QPoint&) {
+        for (QAction* action : menu.actions())
+            shown.push_back(action->text());
+    });
+    QMenuBar* bar = frame->menuBar();
+    QWidget* buttons = bar->cornerWidget(Qt::TopRightCorner);
+    ASSERT_NE(buttons, nullptr) << "the window's buttons are in the menu bar";
+    ASSERT_TRUE(buttons->isVisible());
+    const auto rightClick = [](QWidget* on, QPoint at) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, on->mapToGlobal(at));
+        QApplication::sendEvent(on, &event);
+    };
+    rightClick(buttons, buttons->rect().center());
+    Settle();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), QStringLiteral("Restore window")), shown.end());
+    shown.clear();
+    QAction* first = bar->actions().front();
+    rightClick(bar, bar->actionGeometry(first).center());
+    Settle();
+    EXPECT_TRUE(shown.empty()) << "not over a menu title";
 }
 
 TEST_F(WindowCommands, CloseMaximiseAndCloseAll)
