@@ -5,6 +5,7 @@
 #include "core/ShareList.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 
 #include <algorithm>
