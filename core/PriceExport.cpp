@@ -26,6 +26,7 @@ constexpr uint8_t kThreeDecimalKind = 16;
 constexpr int kIsoDateStyle = 2 | 8 | 16;
 constexpr uint32_t kCurrencyIndex = 2;
 constexpr uint32_t kCurrencyUnknown = 7;
+constexpr int kFloatFigures = 6;
 
 void AppendPrice(std::string& out, char delimiter, int decimals, double price)
 {
@@ -33,14 +34,14 @@ void AppendPrice(std::string& out, char delimiter, int decimals, double price)
     out += StringPrintf("%.*f", decimals, price);
 }
 
-// A price of the daily CSV layout as it is held: a day's price is a float, good for seven significant
-// figures, so up to that many are written (at most six decimals, at least two), trailing zeros
-// dropped. A quarter-penny close of 15.25p reads 0.1525 and an imported 2.4538 stays 2.4538.
+// A price of the daily CSV layout as it is held: a day's price is a float, which keeps six significant
+// figures, so that many are written (at least two decimals, at most eight), trailing zeros dropped.
+// A quarter-penny close of 15.25p reads 0.1525, and 69.44 held as 69.439995 reads 69.44.
 void AppendStoredPrice(std::string& out, double price)
 {
     const double magnitude = std::fabs(price);
-    const int whole = magnitude >= 1 ? int(std::floor(std::log10(magnitude))) + 1 : 1;
-    std::string text = StringPrintf("%.*f", std::clamp(7 - whole, 2, 6), price);
+    const int digitsBeforePoint = magnitude > 0 ? int(std::floor(std::log10(magnitude))) + 1 : 1;
+    std::string text = StringPrintf("%.*f", std::clamp(kFloatFigures - digitsBeforePoint, 2, 8), price);
     const size_t point = text.find('.');
     while (text.size() > point + 3 && text.back() == '0')
         text.pop_back();

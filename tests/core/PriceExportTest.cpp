@@ -181,7 +181,7 @@ TEST_F(PriceExport, RowsCarryTheCorrectionsAndAdjustedRowsTheCapitalChanges)
 }
 
 // The daily CSV layout writes a price as it is held, so a quarter-penny close keeps its fraction in
-// pounds; the other layouts keep their two decimals.
+// pounds and a float's last bits show no false figures; the other layouts keep their two decimals.
 TEST_F(PriceExport, DailyCsvPricesKeepTheirStoredDecimals)
 {
     RecordCursor share = LoadUnits({{0.25f, 62}, {0, 1}});
@@ -199,6 +199,12 @@ TEST_F(PriceExport, DailyCsvPricesKeepTheirStoredDecimals)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Write(share, ExportStyleFor(c.format, 0x10, c.flags2, ',', '/')), c.expected) << c.format;
+    FreeDatabase(true);
+    // Hundredths of a unit of 0.01: 6944 x 0.01f is held as 69.439995.
+    share = LoadUnits({{0.01f, 6944}, {0, 2}});
+    EXPECT_EQ(Write(share, ExportStyleFor(kExportDailyCsv, 0, 1, ',', '/')),
+              "Date,Open,High,Low,Close,Volume\r\n2024-03-04,69.44,69.44,69.44,69.44,0\r\n"
+              "2024-03-05,69.46,69.46,69.46,69.46,0\r\n");
 }
 
 TEST(PriceExportStyle, FileTypesSetTheirDelimiterAndDateStyle)
