@@ -40,7 +40,9 @@ void LoadGraphConfig()
     if (header.tag == kCurrentGraphTag)
         return;
     if (header.tag != file_tag::kOlderGraph || header.version > kNewestOldGraphVersion) {
-        bool tooNew = header.tag == file_tag::kOlderGraph || header.version > kNewestOldGraphVersion;
+        // A version byte beside a wrong tag tells nothing, so such a file is damaged, not one for a
+        // newer program.
+        const bool tooNew = header.tag == file_tag::kOlderGraph;
         ShowHeaderMessage(TaggedFileKind::OlderGraph,
                           tooNew ? HeaderVerdict::ProgramTooOld : HeaderVerdict::BadlyFormatted);
         return;

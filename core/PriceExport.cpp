@@ -1,6 +1,7 @@
 // Writing one share's price history as text.
 #include "core/PriceExport.h"
 
+#include "core/CapitalChanges.h"
 #include "core/DateText.h"
 #include "core/Memory.h"
 #include "core/PriceSubRecords.h"
@@ -15,6 +16,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 namespace qv {
 
@@ -24,11 +26,27 @@ constexpr uint8_t kThreeDecimalKind = 16;
 constexpr int kIsoDateStyle = 2 | 8 | 16;
 constexpr uint32_t kCurrencyIndex = 2;
 constexpr uint32_t kCurrencyUnknown = 7;
+constexpr int kFloatFigures = 6;
 
 void AppendPrice(std::string& out, char delimiter, int decimals, double price)
 {
     out += delimiter;
     out += StringPrintf("%.*f", decimals, price);
+}
+
+// A price of the daily CSV layout as it is held: a day's price is a float, which keeps six significant
+// figures, so that many are written (at least two decimals, at most eight), trailing zeros dropped.
+// A quarter-penny close of 15.25p reads 0.1525, and 69.44 held as 69.439995 reads 69.44.
+void AppendStoredPrice(std::string& out, double price)
+{
+    const double magnitude = std::fabs(price);
+    const int digitsBeforePoint = magnitude > 0 ? int(std::floor(std::log10(magnitude))) + 1 : 1;
+    std::string text = StringPrintf("%.*f", std::clamp(kFloatFigures - digitsBeforePoint, 2, 8), price);
+    const size_t point = text.find('.');
+    while (text.size() > point + 3 && text.back() == '0')
+        text.pop_back();
+    out += ',';
+    out += text;
 }
 
 // The heading line of the ticker-first layout.
@@ -74,10 +92,8 @@ void AppendDailyCsvRow(const RowContext& c, const DayRecord& day, std::string& o
     if (c.style.severalShares)
         out += RowShare(c) + ',';
     out += FormatDateStyled(day.date, kIsoDateStyle, '-');
-    AppendPrice(out, ',', c.decimals, day.open / c.divisor);
-    AppendPrice(out, ',', c.decimals, day.high / c.divisor);
-    AppendPrice(out, ',', c.decimals, day.low / c.divisor);
-    AppendPrice(out, ',', c.decimals, day.close / c.divisor);
+    for (const float price : {day.open, day.high, day.low, day.close})
+        AppendStoredPrice(out, price / c.divisor);
     out += StringPrintf(",%.0f\r\n", std::max(0.0, std::round(double(day.volume))));
 }
 
@@ -123,6 +139,19 @@ void AppendHeading(const RowContext& c, std::string& out)
         out += PrnHeading(c.ticker, s.ohlcv);
 }
 
+// The stream's days with the user's corrections, up to the first dated 0; the cursor's count is lowered
+// to the stream decoded.
+std::vector<DayRecord> DecodedDays(RecordCursor& cursor)
+{
+    DayRecord* decoded = nullptr;
+    const int32_t count = DecodePriceHistory(&cursor, &decoded, 0, true, true);
+    std::vector<DayRecord> days;
+    for (int32_t i = 0; i < count && decoded[i].date != 0; ++i)
+        days.push_back(decoded[i]);
+    ProFree(decoded);
+    return days;
+}
+
 } // namespace
 
 ExportStyle ExportStyleFor(int format, uint8_t flags, uint8_t flags2, char delimiter, char dateSeparator)
@@ -164,8 +193,9 @@ bool WriteShareHistory(const RecordCursor& share, const ExportStyle& style, std:
     if (!share.record)
         return false;
     RecordCursor cursor = share;
-    DayRecord* days = nullptr;
-    const int32_t count = DecodePriceHistory(&cursor, &days, 0, true, style.adjusted);
+    std::vector<DayRecord> days = DecodedDays(cursor);
+    if (style.adjusted)
+        AdjustForCapitalChanges(days);
     RowContext c(style);
     GetShareFileCode(share, c.ticker, false);
     c.name = std::string(GetRecordName(share.record));
@@ -179,14 +209,12 @@ bool WriteShareHistory(const RecordCursor& share, const ExportStyle& style, std:
     const size_t before = out.size();
     AppendHeading(c, out);
     bool wrote = false;
-    for (int32_t i = 0; i < count; ++i) {
-        const DayRecord& day = days[i];
-        if (day.date == 0 || day.date <= style.fromDate || day.close <= 0)
+    for (const DayRecord& day : days) {
+        if (day.date <= style.fromDate || day.close <= 0)
             continue;
         AppendRow(c, day, out);
         wrote = true;
     }
-    ProFree(days);
     if (!wrote)
         out.resize(before);
     return wrote;

@@ -31,7 +31,7 @@ struct ExportStyle {
     bool headerLines = true;   // the ".exp" name line and the ".prn" heading
     bool withHeader = true;    // the ".prn" heading for this file (the first share of a shared file)
     bool severalShares = false;
-    bool adjusted = false;     // the user's price corrections applied
+    bool adjusted = false;     // "Use adjusted prices": the days before a split or consolidation adjusted
     PackedDate fromDate = 0;   // only later days give rows; 0 writes all
 };
 
@@ -43,6 +43,7 @@ ExportStyle ExportStyleFor(int format, uint8_t flags, uint8_t flags2, char delim
 std::string ExportExtension(int format);
 
 // Appends the share's rows (and heading lines) to `out`; true when at least one day row was written.
+// The days carry the user's price corrections, as the chart and price list show them.
 bool WriteShareHistory(const RecordCursor& share, const ExportStyle& style, std::string& out);
 
 // A share's own export file: the folder, a separator and the ticker with the extension; empty when

@@ -156,6 +156,17 @@ CellSettings& CurrentCellSettings()
     return settings;
 }
 
+ExportCellsScope::ExportCellsScope(const CellSettings& exporting) : saved_(CurrentCellSettings())
+{
+    CellSettings& settings = CurrentCellSettings();
+    const bool classLetters = settings.showClassLetters;
+    settings = exporting;
+    settings.exportMode = true;
+    settings.showClassLetters = classLetters;
+}
+
+ExportCellsScope::~ExportCellsScope() { CurrentCellSettings() = saved_; }
+
 size_t FormatCellNumber(char* out, size_t capacity, float value, const CellNumberFormat& f)
 {
     CellText text(out, capacity);
@@ -191,8 +202,14 @@ size_t FormatCellNumber(char* out, size_t capacity, float value, const CellNumbe
         const uint8_t unitBits = f.formatA & MoneyUnit;
         if (exporting) {
             defaults = settings.exportKeepsPence ? kExportPenceDecimals : kExportPoundsDecimals;
-            if (!settings.exportKeepsPence)
+            // An index's points are no pence, so they are written as held.
+            if (!settings.exportKeepsPence && f.unit != 2) {
                 v /= 100;
+                // A pence column counts its decimals in pence; in pounds the same figure takes two
+                // more ("165.0p" is 1.650, not 1.7).
+                if (unitBits == MoneyPence)
+                    decimals += 2;
+            }
         } else if (unitBits == MoneyPence ||
                    (v >= -kPencePoundsLimit && v < kPencePoundsLimit && unitBits != MoneyPounds &&
                     f.code != kCodeAlwaysPounds)) {

@@ -22,6 +22,19 @@ struct CellSettings {
 };
 CellSettings& CurrentCellSettings();
 
+// Cell texts in export form while an export file is written: the export fields of the settings are
+// replaced for the scope's life and put back after it.
+class ExportCellsScope {
+public:
+    explicit ExportCellsScope(const CellSettings& exporting);
+    ~ExportCellsScope();
+    ExportCellsScope(const ExportCellsScope&) = delete;
+    ExportCellsScope& operator=(const ExportCellsScope&) = delete;
+
+private:
+    CellSettings saved_;
+};
+
 // Format bytes of a column record that the number format reads.
 namespace CellFormatBits {
 constexpr uint8_t ZeroStyle = 0x03;    // byte 4: 0 empty, 1 "0", 2 "-"

@@ -73,8 +73,12 @@ bool DayCells(const DayRecord& day, double factor, const PriceListMode& mode, do
             row += Printf("\t%.2f", price * f);
     else
         row += Printf("\t%.2f", close);
+    // A day without a change (the first listed) keeps its empty cell, so the volume after it stays
+    // under its own head.
+    if (mode.options.percentChange)
+        row += '\t';
     if (mode.options.percentChange && previousClose != 0) {
-        row += close >= previousClose ? "\t+ " : "\t- ";
+        row += close >= previousClose ? "+ " : "- ";
         row += Printf("%.1f%%  ", std::fabs(close / previousClose - 1) * 100);
     }
     previousClose = close;

@@ -42,8 +42,22 @@ void WriteDetailField(std::string& out, int fieldCode, const RecordCursor& share
     out += "\r\n";
 }
 
-std::string WriteShareDetails(const RecordCursor& share, char delimiter)
+CellSettings ExportCellSettings(const ExportStyle& style)
 {
+    CellSettings s;
+    s.exportMode = true;
+    s.exportKeepsPence = style.pence;
+    s.exportFormat = style.format;
+    s.exportSeparator = style.delimiter;
+    s.exportDateStyle = style.dateStyle;
+    s.exportDateSeparator = style.dateSeparator;
+    return s;
+}
+
+std::string WriteShareDetails(const RecordCursor& share, const ExportStyle& style)
+{
+    const ExportCellsScope exporting(ExportCellSettings(style));
+    const char delimiter = style.delimiter;
     std::string out;
     const DetailSettings settings = ProgramDetailSettings();
     for (const int index : DetailItemIndexes(settings.items.data()))
@@ -60,8 +74,10 @@ void WriteTableCell(std::string& out, const ShareList& list, int row, const uint
     out += delimiter;
 }
 
-std::string WriteTable(const ShareList& list, char delimiter, bool latestRows)
+std::string WriteTable(const ShareList& list, const ExportStyle& style, bool latestRows)
 {
+    const ExportCellsScope exporting(ExportCellSettings(style));
+    const char delimiter = style.delimiter;
     std::string out;
     const uint8_t* layout = list.columnLayout;
     const int columns = layout ? CountColumnDefs(layout) : 0;

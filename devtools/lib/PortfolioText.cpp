@@ -111,8 +111,10 @@ std::string WithLoadedFolder(const std::filesystem::path& folder, const std::fun
     for (const char* pattern : {"*.por", "*.new"})
         for (const std::string& name : FindFiles(folder, pattern))
             std::filesystem::copy_file(folder / name, copy.path() / name);
-    for (const char* sub : {"data\\Quorva.dat", "data\\Comp.dat", "data\\Imports.dat", "Data\\Cash.dat", "Data\\Cash.tem",
-                            "Filter.cfg"}) {
+    // Every cash file the load reads, the interim Cash.new included: it holds the accounts when a save
+    // stopped before they reached Cash.dat.
+    for (const char* sub : {"data\\Quorva.dat", "data\\Comp.dat", "data\\Imports.dat", "Data\\Cash.dat",
+                            "Data\\Cash.tem", "Data\\Cash.new", "Filter.cfg"}) {
         std::error_code ec;
         SetProgramFolder(folder);
         std::filesystem::path from = AppPath(sub);

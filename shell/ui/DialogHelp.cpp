@@ -94,8 +94,14 @@ void InstallControlHelp(QDialog& dialog)
 
 void InstallDialogHelp(QDialog& dialog, uint32_t topic, QPushButton* helpButton)
 {
-    if (helpButton)
+    if (helpButton) {
         QObject::connect(helpButton, &QPushButton::clicked, &dialog, [topic] { ShowDialogHelp(topic); });
+        // The dialog's topic says nothing once the dialog is gone.
+        QObject::connect(&dialog, &QDialog::finished, &dialog, [topic] {
+            if (auto* frame = dynamic_cast<CMainFrame*>(MainFrameTarget()))
+                frame->CloseHelp(topic);
+        });
+    }
     InstallControlHelp(dialog);
 }
 

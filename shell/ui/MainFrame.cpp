@@ -325,11 +325,18 @@ uint32_t CMainFrame::WinHelp(uint32_t data, bool show)
         layout->addWidget(helpText_);
     }
     helpText_->setText(lastHelpText_);
+    helpRequest_ = data;
     helpWindow_->show();
     return topic;
 }
 
 bool CMainFrame::helpShown() const { return helpWindow_ && helpWindow_->isVisible(); }
+
+void CMainFrame::CloseHelp(uint32_t data)
+{
+    if (helpShown() && helpRequest_ == data)
+        helpWindow_->hide();
+}
 
 void CMainFrame::ShowProgress(const QString& text, int step, bool force)
 {

@@ -69,6 +69,9 @@ public:
     // The help request mapped to its topic and, when asked, shown; returns the topic.
     uint32_t WinHelp(uint32_t data, bool show = true);
     bool helpShown() const;
+    // Closes the help stand-in while it still shows the topic of that request (a dialog asked for it
+    // and is closing); help asked for since stays.
+    void CloseHelp(uint32_t data);
     void ShowProgress(const QString& text, int step, bool force);
     // Replays a view request that was put off while busy.
     intptr_t OnDeferredViewRequest(int32_t kind, int32_t listNumber);
@@ -146,6 +149,7 @@ private:
     bool mainMenuReloadPending_ = false;
     QWidget* helpWindow_ = nullptr;
     QLabel* helpText_ = nullptr;
+    uint32_t helpRequest_ = 0; // the request the stand-in shows
     KeyState keys_;
     bool barsNotYetDocked_ = true;
     QList<uint32_t> commands_;

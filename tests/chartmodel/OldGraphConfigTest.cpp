@@ -84,7 +84,7 @@ TEST(OldGraphConfig, OtherHeadersAreReportedOrLeftAlone)
     };
     for (auto c : {Case{"ZQAN", 9, 0, nullptr}, Case{"ZQAC", 2, 0, "Quorvantis is too old to load Graph.cfg"},
                    Case{"ZQXX", 1, 0, "Graph.cfg is badly formatted"},
-                   Case{"ZQXX", 2, 0, "Quorvantis is too old to load Graph.cfg"},
+                   Case{"ZQXX", 2, 0, "Graph.cfg is badly formatted"},
                    Case{"ZQAC", 1, kMaxOldGraphBody + 1, "Serious Error: Graph configuration file is corrupted"}}) {
         test::FakeMessageBox boxes;
         auto block = SmallBlock();

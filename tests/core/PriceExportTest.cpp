@@ -2,6 +2,8 @@
 // rules, the from-date, a divisor scale and the daily CSV layout.
 #include "core/PriceExport.h"
 
+#include "core/KeyedItemStore.h"
+#include "core/LinesAndTextFiles.h"
 #include "core/VarInt.h"
 #include "devtools/lib/TempFolder.h"
 #include "platform/FileOps.h"
@@ -47,6 +49,19 @@ protected:
         sub.priceScale = s.scale;
         sub.firstDate = Date(2000, 5, 22);
         sub.body = Stream(s.scale);
+        Load(dev::WriteQuorvaDat(OneEntry({record})));
+        return FindRecordById(0x4001, 0);
+    }
+
+    // From Monday 4 March 2024, closes in pence: each entry a new stored unit (0 for none) and a change of
+    // the running price.
+    RecordCursor LoadUnits(const std::vector<std::pair<float, int32_t>>& entries)
+    {
+        dev::DbRecord record = dev::ShareRecord(0x4001, "Abcdef Widgets Holdings", 0, "ABC");
+        dev::DbSubRecord& sub = record.subRecords[0];
+        sub.priceScale = 1;
+        sub.firstDate = Date(2024, 3, 4);
+        sub.body = UnitStream(entries);
         Load(dev::WriteQuorvaDat(OneEntry({record})));
         return FindRecordById(0x4001, 0);
     }
@@ -134,6 +149,62 @@ TEST_F(PriceExport, IndexAndUnknownCurrenciesAreNotDividedAndDivisorScalesKeepTh
             << "currency " << int(c.share.currency) << " scale " << c.share.scale;
         FreeDatabase(true);
     }
+}
+
+// The user's price corrections are always written, as the chart and price list show them; "Use
+// adjusted prices" also moves the days before a split or consolidation, corrected days included.
+TEST_F(PriceExport, RowsCarryTheCorrectionsAndAdjustedRowsTheCapitalChanges)
+{
+    // 5p, 5p, then a tenfold consolidation: the unit grows to 10 and the running price carries on, 60p.
+    RecordCursor share = LoadUnits({{0, 5}, {0, 0}, {10.0f, 1}});
+    DayRecord corrected{};
+    corrected.date = Date(2024, 3, 5);
+    corrected.open = corrected.high = corrected.low = corrected.close = 7;
+    std::vector<uint8_t> blob(4, 0);
+    const std::vector<uint8_t> records = CorrectionBytes({corrected});
+    blob.insert(blob.end(), records.begin(), records.end());
+    PriceCorrectionStore().SetItem(ShareItemKey(0x4001, 0), kPriceCorrectionKind, 0, MakeBlob(blob));
+    struct Case {
+        int format;
+        uint8_t flags;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {kExportCsv, 0x10, "04/03/24,5.00\r\n05/03/24,7.00\r\n06/03/24,60.00\r\n"},
+        {kExportCsv, 0x30, "04/03/24,50.00\r\n05/03/24,70.00\r\n06/03/24,60.00\r\n"},
+        {kExportDailyCsv, 0x20, "Date,Open,High,Low,Close,Volume\r\n2024-03-04,50.00,50.00,50.00,50.00,0\r\n"
+                                "2024-03-05,70.00,70.00,70.00,70.00,0\r\n2024-03-06,60.00,60.00,60.00,60.00,0\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Write(share, ExportStyleFor(c.format, c.flags, 1, ',', '/')), c.expected) << int(c.flags);
+    PriceCorrectionStore().FreeItems();
+}
+
+// The daily CSV layout writes a price as it is held, so a quarter-penny close keeps its fraction in
+// pounds and a float's last bits show no false figures; the other layouts keep their two decimals.
+TEST_F(PriceExport, DailyCsvPricesKeepTheirStoredDecimals)
+{
+    RecordCursor share = LoadUnits({{0.25f, 62}, {0, 1}});
+    struct Case {
+        int format;
+        uint8_t flags2;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {kExportDailyCsv, 0, "Date,Open,High,Low,Close,Volume\r\n2024-03-04,0.155,0.155,0.155,0.155,0\r\n"
+                             "2024-03-05,0.1575,0.1575,0.1575,0.1575,0\r\n"},
+        {kExportDailyCsv, 1, "Date,Open,High,Low,Close,Volume\r\n2024-03-04,15.50,15.50,15.50,15.50,0\r\n"
+                             "2024-03-05,15.75,15.75,15.75,15.75,0\r\n"},
+        {kExportCsv, 0, "04/03/24,0.15\r\n05/03/24,0.16\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Write(share, ExportStyleFor(c.format, 0x10, c.flags2, ',', '/')), c.expected) << c.format;
+    FreeDatabase(true);
+    // Hundredths of a unit of 0.01: 6944 x 0.01f is held as 69.439995.
+    share = LoadUnits({{0.01f, 6944}, {0, 2}});
+    EXPECT_EQ(Write(share, ExportStyleFor(kExportDailyCsv, 0, 1, ',', '/')),
+              "Date,Open,High,Low,Close,Volume\r\n2024-03-04,69.44,69.44,69.44,69.44,0\r\n"
+              "2024-03-05,69.46,69.46,69.46,69.46,0\r\n");
 }
 
 TEST(PriceExportStyle, FileTypesSetTheirDelimiterAndDateStyle)

@@ -119,9 +119,12 @@ TEST_F(CellNumber, ExportModeHasNoSymbolsFractionsOrSeparators)
         {"the column's decimals replace the default", 12345.6f, true, 0, 2, "123.46"},
         {"no grouping", 1234567, false, 0, 0, "1234567"},
         {"no fraction glyph", 2.5f, true, MoneyPence, Fractions, "0.0250"},
+        {"a pence column's decimals count pence", 165, true, MoneyPence, 1, "1.650"},
+        {"whole pence stay whole pence", 1809, true, MoneyPence, 0, "18.09"},
+        {"an index's points are not divided", 8361.5f, true, 0, Fractions, "8361.5", 17, 2},
     };
     for (const Case& c : cases) {
-        CellNumberFormat f{c.formatA, c.formatB, c.code, c.money, 0, true};
+        CellNumberFormat f{c.formatA, c.formatB, c.code, c.money, c.unit, true};
         EXPECT_EQ(Format(c.value, f), c.expected) << c.what;
     }
     CurrentCellSettings().exportKeepsPence = true;

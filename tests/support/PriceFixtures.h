@@ -3,10 +3,12 @@
 #pragma once
 
 #include "core/PriceStream.h"
+#include "core/VarInt.h"
 #include "platform/ByteOrder.h"
 
 #include <chrono>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace qv::test {
@@ -54,6 +56,25 @@ inline std::vector<uint8_t> SubRecord(int16_t scale, uint16_t firstDate, const s
     for (size_t i = 0; i < stream.size(); ++i)
         sub[kSubRecordStream + i] = stream[i];
     return sub;
+}
+
+// A close-only stream, day after day: each entry a new stored unit (0 for none) and a change of the
+// running price, then the end mark.
+inline std::vector<uint8_t> UnitStream(const std::vector<std::pair<float, int32_t>>& entries)
+{
+    std::vector<uint8_t> body;
+    for (const auto& [unit, change] : entries) {
+        if (unit != 0) {
+            body.push_back(kStreamUnit);
+            uint8_t f[4];
+            StoreF32(f, unit);
+            body.insert(body.end(), f, f + 4);
+        }
+        uint8_t buf[8];
+        body.insert(body.end(), buf, EncodeVarInt(change, buf));
+    }
+    body.push_back(kStreamEnd);
+    return body;
 }
 
 inline std::vector<uint8_t> F32Bytes(float f)

@@ -52,17 +52,7 @@ protected:
         dev::DbSubRecord& sub = record.subRecords[0];
         sub.priceScale = 1;
         sub.firstDate = Date(2024, 3, 4);
-        for (const auto& [unit, change] : entries) {
-            if (unit != 0) {
-                sub.body.push_back(kStreamUnit);
-                uint8_t f[4];
-                StoreF32(f, unit);
-                sub.body.insert(sub.body.end(), f, f + 4);
-            }
-            uint8_t buf[8];
-            sub.body.insert(sub.body.end(), buf, EncodeVarInt(change, buf));
-        }
-        sub.body.push_back(kStreamEnd);
+        sub.body = UnitStream(entries);
         Load(dev::WriteQuorvaDat(OneEntry({record})));
         std::vector<std::string> texts;
         for (const PriceListRow& row : BuildPriceListRows(FindRecordById(0x4001, 0), mode))
@@ -98,8 +88,12 @@ TEST_F(PriceListRows, RowsByTheOptions)
     mode.options.daysWithoutData = true;
     mode.options.oldestFirst = true;
     mode.options.percentChange = true;
-    EXPECT_EQ(Texts(mode), (std::vector<std::string>{"Mon\t04/03/24\t100.00", "Tue\t05/03/24\tMissing",
+    EXPECT_EQ(Texts(mode), (std::vector<std::string>{"Mon\t04/03/24\t100.00\t", "Tue\t05/03/24\tMissing",
                                                      "Wed\t06/03/24\tClosed", "Thu\t07/03/24\t110.00\t+ 10.0%  "}));
+    // The first day has no change, but its empty cell keeps the volume under "Volume".
+    mode.options.volume = true;
+    EXPECT_EQ(Texts(mode).front(), "Mon\t04/03/24\t100.00\t\t0");
+    EXPECT_EQ(Texts(mode).back(), "Thu\t07/03/24\t110.00\t+ 10.0%  \t0");
     mode = {};
     mode.editedPrices = true;
     EXPECT_EQ(Texts(mode).front(), "Thu\t07/03/24\t110.00\t110.00\t110.00\t110.00\t0");

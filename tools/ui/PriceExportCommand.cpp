@@ -199,7 +199,8 @@ bool ExportCurrentSharePrices()
 
 // The save dialog of the table and details exports, then the text written; false when cancelled or
 // the write failed (which is said).
-bool ExportText(const char* title, const std::string& offeredName, const std::function<std::string(char)>& text)
+bool ExportText(const char* title, const std::string& offeredName,
+                const std::function<std::string(const ExportStyle&)>& text)
 {
     static constexpr int kFormats[] = {kExportCsv, kExportExp, kExportAllFiles};
     int format = StoredFormat();
@@ -213,8 +214,8 @@ bool ExportText(const char* title, const std::string& offeredName, const std::fu
     const std::filesystem::path path = WithExtension(chosen, format);
     RememberChosenFile(path, format);
     const PriceFileOptions& o = PriceFileSettings();
-    const char delimiter = format == kExportCsv ? ',' : o.exportSeparator ? o.exportSeparator : ',';
-    return SaveExport(path, text(delimiter));
+    return SaveExport(path, text(ExportStyleFor(format, o.exportFormat, o.exportFormat2, o.exportSeparator,
+                                                o.exportDateSeparator)));
 }
 
 void SetExportPricesDialog(ExportPricesDialog dialog) { PricesDialog() = std::move(dialog); }
@@ -259,7 +260,7 @@ bool ExportCurrentTable()
     const ShareList& list = *view->list;
     const bool latest = (PriceFileSettings().exportFormat & kLatestRowsFlag) != 0;
     return ExportText("Export all the data in this table", "out",
-                      [&](char delimiter) { return WriteTable(list, delimiter, latest); });
+                      [&](const ExportStyle& style) { return WriteTable(list, style, latest); });
 }
 
 bool ExportCurrentShareDetails()
@@ -268,7 +269,7 @@ bool ExportCurrentShareDetails()
     if (!ActiveViewShare(share))
         return false;
     return ExportText("Export the details for the current share", OfferedExportName(share),
-                      [&](char delimiter) { return WriteShareDetails(share, delimiter); });
+                      [&](const ExportStyle& style) { return WriteShareDetails(share, style); });
 }
 
 void InstallPriceExportCommand()

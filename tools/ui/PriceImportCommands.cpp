@@ -58,10 +58,14 @@ ImportFolderChooser& FolderChooser()
     return chooser;
 }
 
+// The box opens on export and CSV files together, so a price file from a data site shows beside the
+// program's own.
 std::string DialogFileChooser(const std::string& folder)
 {
     QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Import a single share or other data"),
-                       FromCp1252(folder), QStringLiteral("Export Files (*.exp);;CSV Files (*.csv);;All Files (*)"));
+                       FromCp1252(folder),
+                       QStringLiteral("Export and CSV Files (*.exp *.csv);;Export Files (*.exp);;CSV Files (*.csv);;"
+                                      "All Files (*)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (RunModalDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

@@ -63,4 +63,12 @@ TEST(PortfolioText, ListsPortfoliosTransactionsAndAccountsWithoutTouchingTheFold
     EXPECT_EQ(box.texts(), std::vector<std::string>{"Portfolio is badly formatted"});
     EXPECT_TRUE(ReadFileBytes(dir.path() / "Quorva007.por"));
     EXPECT_EQ(ProgramFolder(), dir.path());
+
+    // A save that stopped before Cash.dat leaves the accounts in Cash.new, which the load reads first.
+    entry.note = "interim";
+    bytes = *EncodeCashEntry(entry);
+    std::memcpy(account.data.data(), bytes.data(), bytes.size());
+    WriteFileBytes(AppPath("Data\\Cash.new"), WriteCashFile({account}));
+    text = dev::DescribePortfolioFolder(dir.path());
+    EXPECT_NE(text.find("amount 100 \"\" \"interim\""), std::string::npos) << text;
 }

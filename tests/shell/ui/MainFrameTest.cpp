@@ -18,6 +18,7 @@
 #include "shell/TimerCallbacks.h"
 #include "shell/ViewGroups.h"
 #include "shell/ui/ContextHelpMode.h"
+#include "shell/ui/DialogHelp.h"
 #include "shell/ui/MenuGuard.h"
 #include "shell/ui/MenuWalk.h"
 #include "shell/ui/ModalDialog.h"
@@ -31,11 +32,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
@@ -773,6 +776,24 @@ TEST_F(Frame, HelpOnTakesTheNextClickAsTheHelpRequest)
     // The next click is an ordinary one again.
     click(listA, QPoint(5, 5));
     EXPECT_FALSE(ContextHelpActive());
+}
+
+// A dialog's help closes with the dialog; help the user asked for since stays up.
+TEST_F(Frame, ADialogsHelpClosesWithTheDialog)
+{
+    for (const bool askedSince : {false, true}) {
+        QDialog dialog(frame.get());
+        QDialogButtonBox* buttons = OkCancelHelpButtons(dialog, 0x20215);
+        dialog.show();
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Help), Qt::LeftButton);
+        ASSERT_TRUE(frame->helpShown());
+        EXPECT_EQ(frame->lastHelpText().left(18), QStringLiteral("Help topic 0x20215"));
+        if (askedSince)
+            frame->WinHelp(0x2012E);
+        dialog.reject();
+        EXPECT_EQ(frame->helpShown(), askedSince);
+        frame->CloseHelp(0x2012E);
+    }
 }
 
 TEST_F(Frame, AMaximisedWindowsTitleNamesTheProgramOnce)

@@ -1,5 +1,6 @@
-// The share-prices export command: the active view's current share written as the chosen file type,
-// the extension added when the name has none, the choice remembered, and a failed write reported.
+// The export commands: the active view's current share written as the chosen file type, the
+// extension added when the name has none, the choice remembered, a failed write reported, and the
+// table and details files in export form.
 #include "tools/ui/PriceExportCommand.h"
 
 #include "shell/ui/DateEdit.h"
@@ -7,9 +8,12 @@
 #include "tools/ui/ExportPricesDlg.h"
 
 #include "core/ColumnDef.h"
+#include "core/KeyedItemStore.h"
+#include "core/LinesAndTextFiles.h"
 #include "core/PriceExport.h"
 #include "core/ShareList.h"
 #include "core/VarInt.h"
+#include "devtools/lib/ShareFieldTable.h"
 #include "devtools/lib/TempFolder.h"
 #include "platform/FileOps.h"
 #include "platform/Registry.h"
@@ -33,6 +37,8 @@
 namespace qv {
 namespace {
 
+constexpr uint8_t kPriceField = 17, kFractions = 0x10;
+
 class PriceExportCommand : public test::DatabaseFixture {
 protected:
     PriceExportCommand()
@@ -44,7 +50,9 @@ protected:
         uint8_t buf[8];
         sub.body.assign(buf, EncodeVarInt(10025, buf));
         sub.body.push_back(kStreamEnd);
-        Load(dev::WriteQuorvaDat(test::OneEntry({record})));
+        dev::DbFile file = test::OneEntry({record});
+        file.entries[0].extra = dev::DemoShareFieldTable();
+        Load(dev::WriteQuorvaDat(file));
         entry_ = FindRecordById(0x4001, 0);
         list_.entries = &entry_;
         list_.capacity = 1;
@@ -184,11 +192,14 @@ TEST_F(PriceExportCommand, ThePricesDialogShowsTheFolderOrTheFile)
     test::SaveRender(test::RenderWidget(dialog), QStringLiteral("ExportPricesDlg"));
 }
 
-TEST_F(PriceExportCommand, TablesAndDetailsAreWrittenAsTheViewsShowThem)
+// The table and details files hold their cells in export form: the price of 10,025p in pounds with
+// four decimals, with no currency sign, fraction glyph or thousands separator.
+TEST_F(PriceExportCommand, TablesAndDetailsAreWrittenInExportForm)
 {
     std::vector<uint8_t> layout;
     AppendColumnDef(layout, ColumnOf(kColumnField, 0));
     AppendColumnDef(layout, ColumnOf(kColumnField, 0x0F));
+    AppendColumnDef(layout, ColumnOf(kColumnField, kPriceField).withFormatB(kFractions));
     layout.push_back(0);
     list_.columnLayout = layout.data();
     Choose("table", kExportCsv);
@@ -196,18 +207,30 @@ TEST_F(PriceExportCommand, TablesAndDetailsAreWrittenAsTheViewsShowThem)
     const std::string table = Text("table.csv");
     const size_t lineEnd = table.find("\r\n");
     ASSERT_NE(lineEnd, std::string::npos);
-    EXPECT_EQ(std::count(table.begin(), table.begin() + ptrdiff_t(lineEnd), ','), 2) << table;
-    const std::string row = table.substr(lineEnd + 2);
-    EXPECT_EQ(row.substr(0, 2), "1,") << "field code 0 is the row number";
-    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 2) << "each cell ends with the delimiter";
-    EXPECT_EQ(row.substr(row.size() - 2), "\r\n");
+    EXPECT_EQ(table.substr(lineEnd + 2), "1,Abcdef Widgets,100.2500,\r\n") << "each cell ends with the delimiter";
     list_.columnLayout = nullptr;
 
     Choose("details", kExportExp);
     EXPECT_TRUE(ExportCurrentShareDetails());
     const std::string details = Text("details.exp");
-    EXPECT_NE(details.find("\r\n"), std::string::npos);
+    EXPECT_NE(details.find("\r\nPrice,100.2500\r\n"), std::string::npos) << details;
     EXPECT_EQ(details.size() - details.rfind("\r\n"), 2u) << "every line ends with CR LF";
+}
+
+// The prices file carries the user's correction of a day, as the chart and price list show it.
+TEST_F(PriceExportCommand, ThePricesFileCarriesTheCorrections)
+{
+    DayRecord corrected{};
+    corrected.date = test::Date(2000, 5, 22);
+    corrected.open = corrected.high = corrected.low = corrected.close = 10100;
+    std::vector<uint8_t> blob(4, 0);
+    const std::vector<uint8_t> records = test::CorrectionBytes({corrected});
+    blob.insert(blob.end(), records.begin(), records.end());
+    PriceCorrectionStore().SetItem(ShareItemKey(0x4001, 0), kPriceCorrectionKind, 0, MakeBlob(blob));
+    Choose("corrected.csv", kExportCsv);
+    EXPECT_TRUE(ExportCurrentSharePrices());
+    PriceCorrectionStore().FreeItems();
+    EXPECT_EQ(Text("corrected.csv"), "22/05/2000,101.00\r\n");
 }
 
 } // namespace

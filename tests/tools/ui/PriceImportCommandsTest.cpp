@@ -82,17 +82,23 @@ TEST_F(PriceImportCommands, ImportsTheChosenFileWithACommaForCsvAndRemembersItsF
     EXPECT_FALSE(ImportOneFile());
     EXPECT_EQ(Names().size(), 1u);
 
-    // The program's own file dialog offers the daily CSV files it reads beside the export files.
+    // The program's own file dialog opens on the daily CSV files it reads together with the export
+    // files, so neither kind is hidden.
     SetImportFileChooser(nullptr);
     QStringList filters;
+    QString shown;
     SetModalDialogRunner([&](QDialog& dialog) {
-        if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
             filters = files->nameFilters();
+            shown = files->selectedNameFilter();
+        }
         return int(QDialog::Rejected);
     });
     EXPECT_FALSE(ImportOneFile());
     SetModalDialogRunner({});
-    EXPECT_EQ(filters, (QStringList{"Export Files (*.exp)", "CSV Files (*.csv)", "All Files (*)"}));
+    EXPECT_EQ(filters, (QStringList{"Export and CSV Files (*.exp *.csv)", "Export Files (*.exp)", "CSV Files (*.csv)",
+                                    "All Files (*)"}));
+    EXPECT_EQ(shown, filters.front());
 }
 
 TEST_F(PriceImportCommands, AFolderImportsQuietlyAndReportsOnceAtTheEnd)
