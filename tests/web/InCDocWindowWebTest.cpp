@@ -133,6 +133,23 @@ struct FrameRecorder : MessageTarget {
     }
 };
 
+// Stands for the main window and the user's browser while it lives: the commands posted to the
+// frame and the addresses handed to the browser.
+struct OutsideRecorder {
+    FrameRecorder frame;
+    std::vector<std::string> opened;
+    ExternalOpener previousOpener = SetExternalOpener([this](const std::string& target) {
+        opened.push_back(target);
+        return true;
+    });
+    OutsideRecorder() { SetFrameCommandTarget(&frame); }
+    ~OutsideRecorder()
+    {
+        SetExternalOpener(previousOpener);
+        SetFrameCommandTarget(nullptr);
+    }
+};
+
 struct DocWindows : ::testing::Test {
     dev::TempFolder folder{"incweb"};
     fs::path previous = ProgramFolder();
@@ -155,6 +172,13 @@ struct DocWindows : ::testing::Test {
         store.reset();
         ClearTimerCallbacks();
         SetProgramFolder(previous);
+    }
+    // Puts the test page `name` (tests/web/data) in place of document 20.
+    void PutPage(const char* name)
+    {
+        std::ifstream page(std::string(QV_SOURCE_DIR "/tests/web/data/") + name, std::ios::binary);
+        ASSERT_TRUE(page) << name;
+        std::ofstream(folder / "Data" / "Content" / "00020.htm", std::ios::binary) << page.rdbuf();
     }
     CInCDocDlg* Open(uint16_t number)
     {
@@ -398,18 +422,12 @@ TEST_F(DocWindows, TypedKeysOpenFindAndTheTextSizesCheckTheirOwn)
 // work.
 TEST_F(DocWindows, AHostilePageReachesNothingWithoutTheUsersClick)
 {
-    std::ifstream hostile(QV_SOURCE_DIR "/tests/web/data/hostile.htm", std::ios::binary);
-    ASSERT_TRUE(hostile);
-    std::ofstream(folder / "Data" / "Content" / "00020.htm", std::ios::binary) << hostile.rdbuf();
+    PutPage("hostile.htm");
     std::ofstream(folder / "Data" / "Content" / "000200.new") << "\"earlier form data\"";
     std::ofstream(folder / "secret.txt") << "TOP SECRET";
-    FrameRecorder frame;
-    SetFrameCommandTarget(&frame);
-    std::vector<std::string> opened;
-    ExternalOpener previousOpener = SetExternalOpener([&](const std::string& target) {
-        opened.push_back(target);
-        return true;
-    });
+    OutsideRecorder outside;
+    FrameRecorder& frame = outside.frame;
+    std::vector<std::string>& opened = outside.opened;
 
     CInCDocDlg* window = Open(20);
     ASSERT_NE(window, nullptr);
@@ -449,9 +467,6 @@ TEST_F(DocWindows, AHostilePageReachesNothingWithoutTheUsersClick)
     EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1:7115/clicked"});
     ClickElement(*window, "#send");
     EXPECT_TRUE(WaitFor([&] { return !Messages(folder.path()).empty(); }));
-
-    SetExternalOpener(previousOpener);
-    SetFrameCommandTarget(nullptr);
 }
 
 // A page that keeps its own submit buttons focused and submits its forms by script all the time: the
@@ -459,16 +474,10 @@ TEST_F(DocWindows, AHostilePageReachesNothingWithoutTheUsersClick)
 // them, so no message is filed and no web address opened (one Down arrow once sent both).
 TEST_F(DocWindows, KeysOnAControlThePageFocusedSubmitNothing)
 {
-    std::ifstream hostile(QV_SOURCE_DIR "/tests/web/data/keyhostile.htm", std::ios::binary);
-    ASSERT_TRUE(hostile);
-    std::ofstream(folder / "Data" / "Content" / "00020.htm", std::ios::binary) << hostile.rdbuf();
-    FrameRecorder frame;
-    SetFrameCommandTarget(&frame);
-    std::vector<std::string> opened;
-    ExternalOpener previousOpener = SetExternalOpener([&](const std::string& target) {
-        opened.push_back(target);
-        return true;
-    });
+    PutPage("keyhostile.htm");
+    OutsideRecorder outside;
+    FrameRecorder& frame = outside.frame;
+    std::vector<std::string>& opened = outside.opened;
     CInCDocDlg* window = Open(20);
     ASSERT_NE(window, nullptr);
     window->activateWindow();
@@ -502,8 +511,6 @@ TEST_F(DocWindows, KeysOnAControlThePageFocusedSubmitNothing)
     // The user's own click on the same button still sends the form.
     ClickElement(*window, "#send");
     EXPECT_TRUE(WaitFor([&] { return !Messages(folder.path()).empty(); }));
-    SetExternalOpener(previousOpener);
-    SetFrameCommandTarget(nullptr);
 }
 
 // Enter in a field the user clicked into is the user's act on the form: the demo form, with its fields
@@ -525,9 +532,7 @@ TEST_F(DocWindows, EnterInAFieldTheUserClickedSubmitsTheForm)
 // is told once, and another document opens and loads after it.
 TEST_F(DocWindows, APageThatGrowsWithoutEndIsClosedAndTheUserToldOnce)
 {
-    std::ifstream hog(QV_SOURCE_DIR "/tests/web/data/memhog.htm", std::ios::binary);
-    ASSERT_TRUE(hog);
-    std::ofstream(folder / "Data" / "Content" / "00020.htm", std::ios::binary) << hog.rdbuf();
+    PutPage("memhog.htm");
     ASSERT_TRUE(store->OpenDocument(20, false));
     ASSERT_NE(store->Window(20), nullptr);
     // A guard against a hang, not a bound: the page passes the limit within seconds.

@@ -442,20 +442,10 @@ struct GreyOnly : CommandTarget {
 std::set<uint32_t> ItemsShowingKey(CMainFrame& frame, const QString& key)
 {
     std::set<uint32_t> items;
-    std::function<void(QMenu&)> walk = [&](QMenu& menu) {
-        for (QAction* action : menu.actions()) {
-            if (action->menu()) {
-                walk(*action->menu());
-                continue;
-            }
-            const qsizetype tab = action->text().indexOf(QLatin1Char('\t'));
-            if (tab >= 0 && action->text().mid(tab + 1).split(QStringLiteral(" or ")).contains(key))
-                items.insert(action->data().toUInt());
-        }
-    };
-    for (QAction* action : frame.menuBar()->actions())
-        if (action->menu())
-            walk(*action->menu());
+    test::ForEachFrameMenuKey(frame, [&](const QString& shown, uint32_t command) {
+        if (shown.split(QStringLiteral(" or ")).contains(key))
+            items.insert(command);
+    });
     return items;
 }
 

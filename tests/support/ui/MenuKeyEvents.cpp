@@ -110,10 +110,8 @@ std::optional<MenuKeyPress> PressForMenuKeyText(const std::string& shown)
     return press;
 }
 
-std::vector<ShownMenuKey> FrameMenuKeysShown(CMainFrame& frame)
+void ForEachFrameMenuKey(CMainFrame& frame, const std::function<void(const QString& key, uint32_t command)>& item)
 {
-    std::vector<ShownMenuKey> shown;
-    std::set<QString> seen;
     std::function<void(QMenu&)> walk = [&](QMenu& menu) {
         for (QAction* action : menu.actions()) {
             if (action->menu()) {
@@ -121,17 +119,26 @@ std::vector<ShownMenuKey> FrameMenuKeysShown(CMainFrame& frame)
                 continue;
             }
             const qsizetype tab = action->text().indexOf(QLatin1Char('\t'));
-            if (tab >= 0 && action->data().toUInt() != 0 && seen.insert(action->text().mid(tab + 1)).second)
-                shown.push_back({action->text().mid(tab + 1), action->data().toUInt()});
+            if (tab >= 0)
+                item(action->text().mid(tab + 1), action->data().toUInt());
         }
     };
-    // In the order the frame looks for a key: the view's own menu, its tables, the portfolio menu.
     for (int slot : {6, 7, 5})
         if (QMenu* menu = frame.SlotMenu(slot))
             walk(*menu);
     for (QAction* action : frame.menuBar()->actions())
         if (action->menu())
             walk(*action->menu());
+}
+
+std::vector<ShownMenuKey> FrameMenuKeysShown(CMainFrame& frame)
+{
+    std::vector<ShownMenuKey> shown;
+    std::set<QString> seen;
+    ForEachFrameMenuKey(frame, [&](const QString& key, uint32_t command) {
+        if (command != 0 && seen.insert(key).second)
+            shown.push_back({key, command});
+    });
     return shown;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ struct ShownMenuKey {
     QString text;
     uint32_t command = 0;
 };
+
+// Calls `item` with the key text and command of every item of the frame's menus that shows a key,
+// as they stand: the view's own slot menus first (the order the frame looks for a key in), then the
+// menu bar's.
+void ForEachFrameMenuKey(CMainFrame& frame, const std::function<void(const QString& key, uint32_t command)>& item);
 
 // The key texts of the frame's menus as they stand (the view's own slot menus first, then the menu
 // bar's), each once: a key two items show belongs to the first reached.
