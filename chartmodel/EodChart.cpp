@@ -378,15 +378,30 @@ int32_t XTableX(const int32_t* table, int32_t count, int32_t index, int32_t frac
     return table[index] + int32_t(int64_t(table[index + 1] - table[index]) * fraction / 255);
 }
 
+namespace {
+
+CursorStep StepNarrowBar(const CursorStepInput& in, int direction)
+{
+    const int32_t bar = std::clamp(in.bar, 0, in.count - 1), next = bar + direction;
+    if (next >= 0 && next < in.count)
+        return {in.table[next], 0, next};
+    const bool scroll = direction < 0 ? in.canScrollBack : in.canScrollOn;
+    return scroll ? CursorStep{in.table[bar], direction, -1} : CursorStep{in.table[bar], 0, bar};
+}
+
+} // namespace
+
 CursorStep StepCursor(const CursorStepInput& in, int32_t x, int direction)
 {
+    if (in.pixelsPerBar <= 1 && in.table && in.count > 0)
+        return StepNarrowBar(in, direction);
     const double half = in.pixelsPerBar / 2;
     if (direction < 0 && x - in.bandLeft <= half && in.canScrollBack)
         return {x, -1};
     if (direction > 0 && in.bandRight - x <= half && in.canScrollOn)
         return {x, 1};
     int32_t next = x + direction;
-    if (in.pixelsPerBar > 1 && in.table && in.count > 0) {
+    if (in.table && in.count > 0) {
         const int32_t index = XTableIndex(in.table, in.count, x);
         const int32_t neighbour = std::clamp(index + direction, 0, in.count - 1);
         next = in.table[neighbour];

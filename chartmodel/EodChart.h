@@ -153,15 +153,19 @@ int32_t XTableX(const int32_t* table, int32_t count, int32_t index, int32_t frac
 // A keyboard step of the mouse pointer by one bar. Within half a bar of the band's left edge a step
 // left scrolls back by one record when the display can go back (scroll -1), and within half a bar of
 // the right edge a step right scrolls on when it can (scroll +1); otherwise the pointer goes to the x
-// of the neighbouring bar (one pixel where bars are a pixel wide or less), inside the band and at
-// least one pixel from where it was.
+// of the neighbouring bar, inside the band and at least one pixel from where it was.
+// Where bars are a pixel wide or less several share a pixel, so the step counts bars instead: from
+// `bar` (the bar the readout shows) to the next one, at its x, scrolling past the first or last;
+// `bar` of the result is the bar the pointer then stands for (-1 where its x alone tells).
 struct CursorStep {
     int32_t x = 0;
     int scroll = 0;
+    int32_t bar = -1;
 };
 struct CursorStepInput {
     const int32_t* table = nullptr;
     int32_t count = 0;
+    int32_t bar = 0;
     int32_t bandLeft = 0, bandRight = 0;
     double pixelsPerBar = 0;
     bool canScrollBack = false, canScrollOn = false;

@@ -348,6 +348,7 @@ void EodChartView::BuildTimeBand()
 {
     view_.FreeForRebuild(true);
     bars_.clear();
+    keyedBar_ = -1;
     boxPoints_.clear();
     for (std::vector<float>& values : averageValues_)
         values.clear();
@@ -955,10 +956,18 @@ int32_t EodChartView::RecordUnderX(int32_t x) const
     const TimeBand* band = view_.timeBands;
     if (!band || bars_.empty() || x < band->left || x > band->right)
         return -1;
-    const int32_t bar = view_.XToIndexScale(&band->scale, x);
+    const int32_t bar = BarUnderX(x);
     if (bar < 0 || bar >= int32_t(bars_.size()))
         return -1;
     return bars_[size_t(bar)].last;
+}
+
+int32_t EodChartView::BarUnderX(int32_t x) const
+{
+    if (keyedBar_ >= 0 && x == keyedX_)
+        return keyedBar_;
+    const TimeBand* band = view_.timeBands;
+    return band ? view_.XToIndexScale(&band->scale, x) : -1;
 }
 
 EodReadoutInput EodChartView::ReadoutInput() const
@@ -1066,8 +1075,7 @@ void EodChartView::FillLegendSource(LegendSource& source, bool inside) const
     source.cursor = {};
     std::copy(latest.begin(), latest.end(), source.latest.begin());
     std::copy(cursor.begin(), cursor.end(), source.cursor.begin());
-    const int32_t cursorBar = inside && view_.timeBands ? view_.XToIndexScale(&view_.timeBands->scale, view_.lastMouseX)
-                                                       : -1;
+    const int32_t cursorBar = inside ? BarUnderX(view_.lastMouseX) : -1;
     for (int line = 0; line < gs::kLines; ++line) {
         source.latest[size_t(8 + line)] = AverageText(line, int32_t(bars_.size()) - 1);
         source.cursor[size_t(8 + line)] = AverageText(line, cursorBar);
@@ -1139,9 +1147,12 @@ int32_t EodChartView::StepCursor(int32_t x, int direction)
     in.bandLeft = band->left;
     in.bandRight = band->right;
     in.pixelsPerBar = scale_.pixelsPerBar;
+    in.bar = BarUnderX(x);
     in.canScrollBack = display_.start > firstPriceDate();
     in.canScrollOn = axisEnd_ < lastPriceDate();
     const CursorStep step = qv::StepCursor(in, x, direction);
+    keyedBar_ = step.bar;
+    keyedX_ = step.x;
     if (step.scroll != 0 && ScrollRecords(step.scroll, 1))
         view_.InvalidateWindow();
     return step.x;
@@ -1153,6 +1164,14 @@ int32_t EodChartView::PlotEndX(bool right) const
     if (!band || bars_.empty() || BoxMode())
         return -1;
     return view_.IndexToXScale(&band->scale, right ? int32_t(bars_.size()) - 1 : 0);
+}
+
+int32_t EodChartView::CursorToPlotEnd(bool right)
+{
+    const int32_t x = PlotEndX(right);
+    keyedBar_ = x < 0 ? -1 : right ? int32_t(bars_.size()) - 1 : 0;
+    keyedX_ = x;
+    return x;
 }
 
 int32_t EodChartView::XToPositionKey(int32_t x) const

@@ -110,6 +110,11 @@ public:
     int32_t StepCursor(int32_t x, int direction);
     // The x of the first or last bar shown (-1 without bars): the plot's ends for the keyboard.
     int32_t PlotEndX(bool right) const;
+    // PlotEndX for the keyboard: the readout keeps to that bar while the pointer stays there.
+    int32_t CursorToPlotEnd(bool right);
+    // The bar the readouts show for a pointer at x: the bar the keyboard put it on while it stays at
+    // that x (bars narrower than a pixel share their x), else the bar nearest x.
+    int32_t BarUnderX(int32_t x) const;
     // Position keys through the x table: the bar under x with the fraction, and back.
     int32_t XToPositionKey(int32_t x) const;
     int32_t PositionKeyToX(int32_t key) const;
@@ -347,6 +352,8 @@ private:
     bool weekly_ = false;
     int32_t futureBars_ = 0;
     BarScale scale_;
+    int32_t keyedBar_ = -1; // the bar a keyboard step put the pointer on, at keyedX_; -1 none
+    int32_t keyedX_ = 0;
     std::string message_;
     std::string name_;
     char minor_ = 0;          // the shown share's minor currency symbol

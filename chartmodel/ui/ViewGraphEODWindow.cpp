@@ -197,7 +197,7 @@ bool CViewGraphEODWnd::ScaleKey(int key, Qt::KeyboardModifiers modifiers)
 bool CViewGraphEODWnd::MoveCursorToPlotEnd(bool right)
 {
     const GraphPane* price = FindPane(kPanePrice);
-    const int32_t x = eod.PlotEndX(right);
+    const int32_t x = eod.CursorToPlotEnd(right);
     if (!price || x < 0)
         return false;
     // Already there: the chart moves on by a day and the pointer stays at the end.
@@ -272,7 +272,7 @@ void CViewGraphEODWnd::FillLegendSource(LegendSource& source)
     eod.FillLegendSource(source, MouseInside());
     int32_t day = -1;
     if (MouseInside() && timeBands) {
-        const int32_t bar = XToIndexScale(&timeBands->scale, lastMouseX);
+        const int32_t bar = eod.BarUnderX(lastMouseX);
         if (bar >= 0 && bar < int32_t(eod.bars().size()))
             day = eod.bars()[size_t(bar)].last;
     }

@@ -400,10 +400,45 @@ TEST(EodXTable, KeyboardStepsOfThePointer)
         EXPECT_EQ(step.x, c.step.x) << c.x << " " << c.direction;
         EXPECT_EQ(step.scroll, c.step.scroll) << c.x << " " << c.direction;
     }
-    // Bars a pixel wide or less: a pixel a step.
-    in.pixelsPerBar = 1;
-    in.canScrollBack = in.canScrollOn = false;
-    EXPECT_EQ(StepCursor(in, 30, 1).x, 31);
+}
+
+// Bars narrower than a pixel share their x: a step counts bars from the one the readout shows, so no
+// day is skipped however many bars a pixel holds.
+TEST(EodXTable, KeyboardStepsOverBarsNarrowerThanAPixel)
+{
+    const int32_t table[] = {10, 10, 10, 11, 11, 12, 12, 12};
+    CursorStepInput in;
+    in.table = table;
+    in.count = 8;
+    in.bandLeft = 8;
+    in.bandRight = 14;
+    in.pixelsPerBar = 2.0 / 7;
+    struct Case {
+        int32_t bar;
+        int direction;
+        bool back, on;
+        CursorStep step;
+    };
+    const Case cases[] = {
+        {7, -1, false, false, {12, 0, 6}},  // the same pixel, the day before
+        {5, -1, false, false, {11, 0, 4}},  // to the pixel left
+        {3, 1, false, false, {11, 0, 4}},
+        {4, 1, false, false, {12, 0, 5}},
+        {0, -1, true, false, {10, -1, -1}}, // the first bar scrolls back; the rebuilt chart reads x
+        {0, -1, false, false, {10, 0, 0}},  // nothing to scroll: the pointer stays on the first bar
+        {7, 1, false, true, {12, 1, -1}},
+        {7, 1, false, false, {12, 0, 7}},
+        {-3, 1, false, false, {10, 0, 1}},  // a pointer left of the first bar reads as the first
+    };
+    for (const Case& c : cases) {
+        in.bar = c.bar;
+        in.canScrollBack = c.back;
+        in.canScrollOn = c.on;
+        const CursorStep step = StepCursor(in, 0, c.direction);
+        EXPECT_EQ(step.x, c.step.x) << c.bar << " " << c.direction;
+        EXPECT_EQ(step.scroll, c.step.scroll) << c.bar << " " << c.direction;
+        EXPECT_EQ(step.bar, c.step.bar) << c.bar << " " << c.direction;
+    }
 }
 
 } // namespace

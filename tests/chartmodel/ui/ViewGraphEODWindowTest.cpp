@@ -10,6 +10,7 @@
 #include "chartmodel/ui/ShowFutureDlg.h"
 #include "core/ConfigState.h"
 #include "core/DateStepping.h"
+#include "core/DateText.h"
 #include "devtools/lib/SyntheticDays.h"
 #include "lists/ui/DetailDialogs.h"
 #include "platform/ByteOrder.h"
@@ -326,6 +327,49 @@ TEST_F(DailyChartWindow, XTableKeysAndTheCursorReadout)
     QCoreApplication::sendEvent(window.get(), &leave);
     EXPECT_EQ(window->statusTexts[0], "Cursor (Off graph)");
     EXPECT_EQ(window->statusTexts[2], "Volume " + window->statusTexts[2].substr(7));
+}
+
+// End, then Ctrl+Left and Ctrl+Right: each step moves the readout by one trading day, whether the
+// bars are wider than a pixel or many days share one.
+TEST_F(DailyChartWindow, CtrlArrowStepsTheReadoutADayAtATime)
+{
+    gs::SetU8(Setting(), gs::kBarPeriod, 1);
+    for (const int32_t count : {60, 3000}) {
+        const std::vector<DayRecord> days = dev::MakeSyntheticDays(count);
+        Render(days, "eod_cursor_steps");
+        const bool narrow = window->eod.scale().pixelsPerBar < 1;
+        EXPECT_EQ(narrow, count > 1000) << count;
+        const GraphPane* pane = window->FindPane(kPanePrice);
+        ASSERT_NE(pane, nullptr);
+        const int32_t y = (pane->top + pane->bottom) / 2;
+        QEnterEvent enter(QPointF(pane->left, y), QPointF(pane->left, y), QPointF(pane->left, y));
+        QCoreApplication::sendEvent(window.get(), &enter);
+        window->lastMouseY = y;
+        auto key = [this](Qt::Key k, Qt::KeyboardModifiers modifiers) {
+            QKeyEvent press(QEvent::KeyPress, k, modifiers);
+            QCoreApplication::sendEvent(window.get(), &press);
+            window->UpdateStatusTexts();
+        };
+        auto shows = [this, &days](int32_t day) {
+            return window->statusTexts[1].rfind(FormatDate(days[size_t(day)].date) + ", ", 0) == 0;
+        };
+        const int32_t last = window->eod.bars().back().last;
+        key(Qt::Key_End, Qt::NoModifier);
+        EXPECT_TRUE(shows(last)) << count << ": " << window->statusTexts[1];
+        int32_t x = window->lastMouseX;
+        for (int32_t step = 1; step <= 6; ++step) {
+            key(Qt::Key_Left, Qt::ControlModifier);
+            EXPECT_TRUE(shows(last - step)) << count << " step " << step << ": " << window->statusTexts[1];
+            // Narrow bars leave the pointer on its pixel until the days there are passed.
+            if (narrow)
+                EXPECT_LE(window->lastMouseX, x) << count << " step " << step;
+            else
+                EXPECT_LT(window->lastMouseX, x) << count << " step " << step;
+            x = window->lastMouseX;
+        }
+        key(Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_TRUE(shows(last - 5)) << count << ": " << window->statusTexts[1];
+    }
 }
 
 TEST_F(DailyChartWindow, TheLegendListsTheChartsValuesAndItems)
