@@ -288,7 +288,12 @@ void EodChartView::FitBoxRange()
         const std::span<const BoxChartPoint> shown = ShownBoxPoints(columns);
         // The point the first shown column turns from, when there is one before it.
         const BoxChartPoint* leadIn = !shown.empty() && shown.data() != boxPoints_.data() ? shown.data() - 1 : nullptr;
-        boxRowHeight_ = FitBoxRowHeight(shown, leadIn, pane->bottom - pane->top, w);
+        const GraphSetting& s = Look();
+        const RenkoGrid renko = Style() == 7 ? RenkoGridOf(days_, gs::U16(s, gs::kBoxValue),
+                                                           gs::U8(s, gs::kBoxValueOption), BoxOption(kBoxGridOption))
+                                             : RenkoGrid{};
+        const BoxGrid& grid = Style() == 5 ? boxGrid_ : renko.grid;
+        boxRowHeight_ = FitBoxRowHeight(shown, leadIn, pane->bottom - pane->top, w, grid.Valid() && grid.percentage());
         const int32_t h = boxRowHeight_;
         const int32_t rows = std::max((pane->bottom - pane->top) / h, 1);
         boxLowRow_ = FitBoxRows(shown, columns, rows, boxFitted_ ? kBoxAuto : boxRowOffset_, view_.kind == 8);
@@ -299,9 +304,6 @@ void EodChartView::FitBoxRange()
             GetBoxPriceRange(*range, pane->top, pane->bottom - h / 2, boxGrid_.Table(), float(h), boxLowRow_);
         } else {
             // A Renko brick runs between two grid lines, a box a row tall.
-            const GraphSetting& s = Look();
-            const RenkoGrid renko = RenkoGridOf(days_, gs::U16(s, gs::kBoxValue), gs::U8(s, gs::kBoxValueOption),
-                                                BoxOption(kBoxGridOption));
             GetBoxPriceRange(*range, pane->top, pane->bottom, renko.grid.Table(), float(h), boxLowRow_);
             range->minimum += renko.offset;
             range->maximum += renko.offset;

@@ -50,7 +50,7 @@ int32_t FitBoxRows(std::span<const BoxChartPoint> points, int32_t columns, int32
 }
 
 int32_t FitBoxRowHeight(std::span<const BoxChartPoint> shown, const BoxChartPoint* leadIn, int32_t paneHeight,
-                        int32_t columnWidth)
+                        int32_t columnWidth, bool fillPane)
 {
     if (shown.empty())
         return columnWidth;
@@ -65,7 +65,7 @@ int32_t FitBoxRowHeight(std::span<const BoxChartPoint> shown, const BoxChartPoin
     const int64_t rows = span + 2 * beyond + 3;
     const int64_t height = paneHeight / rows;
     if (height >= columnWidth)
-        return columnWidth;
+        return fillPane ? int32_t(height) : columnWidth;
     return int32_t(std::max<int64_t>(height, std::min(kMinBoxRowHeight, columnWidth)));
 }
 

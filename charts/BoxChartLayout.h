@@ -36,9 +36,12 @@ constexpr int32_t kMinBoxRowHeight = 3;
 // column is wide, unless the shown points (`shown`, and `leadIn`, the point the first shown column
 // turns from, when there is one) span more rows than a pane `paneHeight` tall then holds with the
 // room FitBoxRows centres them in: the rows are then made lower until every shown box fits, though
-// not below kMinBoxRowHeight (the chart is then cut, and moved up and down by hand).
+// not below kMinBoxRowHeight (the chart is then cut, and moved up and down by hand). With `fillPane`
+// (a grid of percentages, where every empty row multiplies the price axis by a box) the rows are
+// also made taller where the shown boxes leave the pane mostly empty, so the axis spans the boxes
+// drawn and that room, not a price range many times theirs.
 int32_t FitBoxRowHeight(std::span<const BoxChartPoint> shown, const BoxChartPoint* leadIn, int32_t paneHeight,
-                        int32_t columnWidth);
+                        int32_t columnWidth, bool fillPane = false);
 
 // The bar-spacing byte zoomed by `delta` steps: the low 4 bits clamped to 0-8, the margin kept.
 uint8_t ZoomBoxStep(uint8_t spacingByte, int delta);

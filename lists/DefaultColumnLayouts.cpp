@@ -143,22 +143,25 @@ Layout TranTable(int index)
 
 Layout DealTable(int index)
 {
+    // Share names run to "Copperfield Split Capital Trust Ord 25p"; roles and deal types to
+    // "Non-Executive Director" and "Sale at placing".
+    constexpr uint16_t kShareNameWidth = 230, kCompanyNameWidth = 180, kRoleWidth = 145, kDealTypeWidth = 95;
     LayoutBuilder b;
     // The dealings run to thousands of rows: room for a five-figure row number. They sort by deal date,
     // whose heading keeps room beside the sort mark.
     b.add(ColumnOf(kColumnField, 0).withWidth(44))
         .family(kColumnDealing, 3, 80)
-        .family(kColumnDealing, 10, 160, true)
+        .family(kColumnDealing, 10, kShareNameWidth, true)
         .family(kColumnDealing, 1, 140, true);
     // Deal values run to tens of millions of pounds ("£12,300,000") and sizes and holdings to hundreds
     // of millions of shares ("123,000,000").
     constexpr uint16_t kValueWidth = 90, kSizeWidth = 90;
     switch (index) {
-    case 0: return b.family(kColumnDealing, 2, 110, true).family(kColumnDealing, 4, 70, true)
+    case 0: return b.family(kColumnDealing, 2, kRoleWidth, true).family(kColumnDealing, 4, kDealTypeWidth, true)
                 .family(kColumnDealing, 5, kSizeWidth).family(kColumnDealing, 7, kValueWidth).done();
-    case 1: return b.family(kColumnDealing, 4, 60, true).family(kColumnDealing, 6).family(kColumnDealing, 12, kSizeWidth)
-                .family(kColumnDealing, 13).done();
-    case 2: return b.family(kColumnDealing, 11, 160, true).family(kColumnDealing, 8, 40, true)
+    case 1: return b.family(kColumnDealing, 4, kDealTypeWidth, true).family(kColumnDealing, 6)
+                .family(kColumnDealing, 12, kSizeWidth).family(kColumnDealing, 13).done();
+    case 2: return b.family(kColumnDealing, 11, kCompanyNameWidth, true).family(kColumnDealing, 8, 40, true)
                 .family(kColumnDealing, 9, 40, true).done();
     default: return b.family(kColumnDealing, 5, kSizeWidth).family(kColumnDealing, 7, kValueWidth).family(kColumnDealing, 13).done();
     }

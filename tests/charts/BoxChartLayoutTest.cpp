@@ -62,9 +62,11 @@ TEST(BoxChartLayout, FitBoxRowsCentresTheLastPointsAndKeepsAboveZero)
 
 TEST(BoxChartLayout, RowsAreSquareWhereTheShownBoxesFitAndLowerWhereTheyDoNot)
 {
-    // {lowest shown box, highest, lead-in box (-1: none), pane height, column width, row height}
+    // {lowest shown box, highest, lead-in box (-1: none), pane height, column width, row height, rows
+    // made to fill the pane (a grid of percentages)}
     struct Case {
         int32_t low, high, leadIn, pane, width, height;
+        bool fill = false;
     };
     const Case cases[] = {
         {40, 50, -1, 300, 10, 10}, // 11 boxes and room: square
@@ -74,12 +76,18 @@ TEST(BoxChartLayout, RowsAreSquareWhereTheShownBoxesFitAndLowerWhereTheyDoNot)
         {40, 50, 45, 300, 10, 10}, // a lead-in among the shown boxes asks nothing more
         {0, 500, -1, 300, 10, kMinBoxRowHeight}, // never below the least height: the chart is cut
         {0, 500, -1, 300, 2, 2},   // nor above the column width
+        // Percentages: two short columns in a tall pane get tall rows, not 30 empty ones, each a box
+        // further up the price axis.
+        {40, 42, -1, 300, 10, 60, true},
+        {40, 50, -1, 300, 10, 23, true},
+        {40, 50, 10, 300, 10, 4, true}, // the lead-in's room as before
+        {0, 97, -1, 300, 10, 3, true},  // too many boxes: lowered as any grid's
     };
     for (const Case& c : cases) {
         const auto shown = Boxes({{5, c.low}, {6, c.high}});
         const BoxChartPoint lead{0, 0, 4, c.leadIn, 0, 0};
-        const int32_t h = FitBoxRowHeight(shown, c.leadIn >= 0 ? &lead : nullptr, c.pane, c.width);
-        EXPECT_EQ(h, c.height) << c.low << "-" << c.high << " lead-in " << c.leadIn;
+        const int32_t h = FitBoxRowHeight(shown, c.leadIn >= 0 ? &lead : nullptr, c.pane, c.width, c.fill);
+        EXPECT_EQ(h, c.height) << c.low << "-" << c.high << " lead-in " << c.leadIn << " fill " << c.fill;
         if (c.high - c.low + 2 > c.pane / h)
             continue;
         // At that height the centred window holds every shown box and the lead-in's neighbour.

@@ -25,6 +25,9 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
+
 namespace qv {
 namespace {
 namespace gs = graphsetting;
@@ -439,6 +442,37 @@ TEST_F(BoxChartWindow, EveryShownColumnStaysInsideALowWindow)
     gs::SetU16(Setting(), gs::kBoxValue, 2000);
     Show(27217);
     EXPECT_EQ(chart.eod.BoxRowHeight(), chart.eod.BoxColumnWidth());
+}
+
+TEST_F(BoxChartWindow, APercentageChartOfFewBoxesHasAnAxisOverThem)
+{
+    // 20 % boxes, three to a reversal, leave a few short columns: square rows would stack dozens of
+    // empty boxes above and below them, each 20 % further up or down the axis.
+    gs::SetU16(Setting(), gs::kBoxValue, 2000);
+    gs::SetU8(Setting(), gs::kBoxValueOption, 1);
+    gs::SetU8(Setting(), gs::kReversal, 3);
+    for (uint32_t command : {27217u, 27251u}) {
+        SCOPED_TRACE(command);
+        Show(command);
+        const GraphPane* price = chart.FindPane(kPanePrice);
+        ASSERT_NE(price, nullptr);
+        ASSERT_NE(price->firstSeries, nullptr);
+        const ValueRange& range = *price->firstSeries->range;
+        float low = FLT_MAX, high = 0;
+        for (const BoxChartPoint& p : chart.eod.boxPoints()) {
+            low = std::min(low, p.price);
+            high = std::max(high, p.price);
+        }
+        ASSERT_LT(high / low, 1.2f * 1.2f * 1.2f * 1.2f * 1.2f * 1.2f) << "a chart of few boxes";
+        EXPECT_GT(chart.eod.BoxRowHeight(), chart.eod.BoxColumnWidth());
+        // Each end of the axis lies within three boxes of the prices drawn.
+        EXPECT_LE(range.minimum, low);
+        EXPECT_GE(range.maximum, high);
+        EXPECT_GE(range.minimum * 1.2f * 1.2f * 1.2f, low) << range.minimum << " - " << range.maximum;
+        EXPECT_LE(range.maximum, high * 1.2f * 1.2f * 1.2f) << range.minimum << " - " << range.maximum;
+        test::SaveRender(Grab(), command == 27217 ? "box-charts/point-figure-few-percent-boxes"
+                                                  : "box-charts/renko-few-percent-boxes");
+    }
 }
 
 TEST_F(BoxChartWindow, AClickPicksABoxThatTheReadoutCountsFrom)

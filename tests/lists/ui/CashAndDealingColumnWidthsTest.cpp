@@ -1,6 +1,6 @@
 // The cash, transactions and dealings lists' columns at their standard widths, at the largest list
-// scale: the widest everyday figures fit the room a cell leaves them, so no cell reads "#####", and
-// the dealings' sorted heading stays whole.
+// scale: the widest everyday figures fit the room a cell leaves them, so no cell reads "#####", the
+// dealings' everyday texts are not cut, and their sorted heading stays whole.
 #include "core/ColumnDef.h"
 #include "core/ConfigDefaults.h"
 #include "core/ConfigRecords.h"
@@ -138,6 +138,32 @@ TEST_F(CashAndDealingColumnWidths, TheDealDateHeadingStaysWholeBesideTheSortMark
             const int width = LoadU16(column + ColumnDefLayout::Width);
             ASSERT_EQ(WrapHeading(heading, width - 4, bold).size(), 1u) << "layout " << index << ": " << heading;
             EXPECT_LE(bold.TextWidth(heading), width - kSortMarkRoom - 2) << "layout " << index << ": " << heading;
+        }
+    }
+}
+
+// The dealings' everyday texts show whole: the longest roles, deal types, investor and share names.
+TEST_F(CashAndDealingColumnWidths, TheDealingsTextsFitTheirColumns)
+{
+    struct Case {
+        uint8_t code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2, "Non-Executive Director"}, {2, "Operations Director"}, {2, "Company Secretary"},
+        {4, "Sale at placing"},        {4, "Scrip dividend"},      {1, "Blackfriars Fund Mgrs"},
+        {10, "Copperfield Split Capital Trust Ord 25p"}, {10, "Willowmere Construction Ord 10p"},
+        {11, "Copperfield Split Capital Trust"},
+    };
+    for (int index = 0; index < 4; ++index) {
+        const std::vector<uint8_t> layout = DefaultColumnLayout(ColumnLayoutSet::DealTables, index);
+        for (int c = 0; c < CountColumnDefs(layout.data()); ++c) {
+            const uint8_t* column = GetColumnDef(layout.data(), c);
+            if (ColumnDefKind(column) != kColumnDealing)
+                continue;
+            for (const Case& t : cases)
+                if (ColumnDefCode(column) == t.code)
+                    EXPECT_LE(Width(t.text), Room(column)) << "layout " << index << ": \"" << t.text << "\"";
         }
     }
 }
