@@ -21,6 +21,12 @@ struct OwnRecords {
     std::mutex lock;
     std::map<uint32_t, uint8_t*> records;
     uint32_t next = 1;
+    // Entries still holding records at the end of the run give them back with the program.
+    ~OwnRecords()
+    {
+        for (auto& [handle, record] : records)
+            ProFree(record);
+    }
 };
 OwnRecords& Owned()
 {
