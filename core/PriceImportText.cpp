@@ -20,6 +20,7 @@ namespace {
 constexpr size_t kShownLine = 50;
 // The reading tells its progress every so many lines.
 constexpr int kProgressLines = 65536;
+constexpr size_t kShortestDayLine = 7;
 // The volume word's mantissa is 12 bits.
 constexpr double kVolumeMantissaLimit = 4095;
 constexpr size_t kNameLimit = 50;
@@ -287,6 +288,9 @@ public:
 
 private:
     bool keywordLine(std::string_view line, int number, const std::string& shown);
+    bool tooLong(std::string_view line, int number);
+    bool tellProgress(size_t at);
+    std::optional<size_t> endOfLine(size_t at);
     bool report(int number, std::string_view what, const std::string& shown)
     {
         return error_(LineMessage(number, what, shown));
@@ -315,7 +319,40 @@ private:
     std::unordered_map<std::string, uint32_t> tickerIndex_; // each ticker's place in tickers_
     std::vector<KeptLine> lines_;
     bool noValue_ = false;
+    const ImportProgress* progress_ = nullptr;
+    size_t nextReport_ = kImportProgressBytes; // told at every kImportProgressBytes of text read
 };
+
+bool TextReader::tellProgress(size_t at)
+{
+    nextReport_ = at + kImportProgressBytes;
+    return !*progress_ || (*progress_)(at, text_.size());
+}
+
+// Where the line at `at` ends; none when the user cancelled while a long line was searched.
+std::optional<size_t> TextReader::endOfLine(size_t at)
+{
+    for (;;) {
+        const size_t stop = std::min(text_.size(), nextReport_);
+        const size_t found = text_.substr(0, stop).find('\n', at);
+        if (found != std::string_view::npos)
+            return found;
+        if (stop == text_.size())
+            return stop;
+        at = stop;
+        if (!tellProgress(stop))
+            return std::nullopt;
+    }
+}
+
+// Only the line's head is looked at: a comment stays a comment, anything else is refused.
+bool TextReader::tooLong(std::string_view line, int number)
+{
+    const std::string head = WithoutQuotes(line.substr(0, kImportLineLimit));
+    if (head.starts_with("//"))
+        return true;
+    return report(number, "Import line too long", ShownLine(head));
+}
 
 bool TextReader::keywordLine(std::string_view line, int number, const std::string& shown)
 {
@@ -377,24 +414,33 @@ ImportTextResult TextReader::read(std::string_view text, const ImportProgress& p
     text_ = text;
     if (text.size() > kImportTextLimit)
         return ImportTextResult::NoDays;
-    // One kept line for each line at most: reserved at once, so the list never grows by copying.
-    lines_.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    // One kept line for each line at most, and a day line takes at least seven bytes ("ddmmyyv"):
+    // reserved at once, so the list never grows by copying, nor is a file of blank lines paid for.
+    lines_.reserve(std::min(size_t(std::count(text.begin(), text.end(), '\n')), text.size() / kShortestDayLine) + 1);
     Columns& columns = columns_;
+    progress_ = &progress;
     int number = 0;
     size_t at = 0;
     while (at < text.size()) {
-        size_t lineEnd = text.find('\n', at);
-        if (lineEnd == std::string_view::npos)
-            lineEnd = text.size();
-        std::string_view line = text.substr(at, lineEnd - at);
-        at = lineEnd + 1;
+        if (at >= nextReport_ && !tellProgress(at))
+            return ImportTextResult::Cancelled;
+        const std::optional<size_t> lineEnd = endOfLine(at);
+        if (!lineEnd)
+            return ImportTextResult::Cancelled;
+        std::string_view line = text.substr(at, *lineEnd - at);
+        at = *lineEnd + 1;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (Trimmed(line).empty())
             continue;
         ++number;
-        if (progress && number % kProgressLines == 0 && !progress(at, text.size()))
+        if (number % kProgressLines == 0 && !tellProgress(std::min(at, text.size())))
             return ImportTextResult::Cancelled;
+        if (line.size() > kImportLineLimit) {
+            if (!tooLong(line, number))
+                return ImportTextResult::Cancelled;
+            continue;
+        }
         const std::string plain = WithoutQuotes(line);
         const std::string shown = ShownLine(line);
         if (Trimmed(plain).empty() || plain.starts_with("//"))

@@ -64,8 +64,14 @@ enum class ImportTextResult { Read, Cancelled, NoDays, TooManyItems };
 // The longest text read (a longer one reads no days): its lines are addressed in 32 bits.
 constexpr size_t kImportTextLimit = 0xFFFFFFFFu;
 
-// Told now and then how far the reading is (bytes read of all); false cancels.
+// A line longer than this is no price line, whatever it holds: it is refused as a bad line ("Import
+// line too long") before anything of it is split, so one absurd line costs no memory of its size.
+constexpr size_t kImportLineLimit = 4096;
+
+// Told now and then how far the reading is (bytes read of all); false cancels. It is told at least
+// once every kImportProgressBytes of text, however few lines they hold.
 using ImportProgress = std::function<bool(size_t done, size_t total)>;
+constexpr size_t kImportProgressBytes = size_t(1) << 22;
 
 // Reads the text; `filePath` is named in the keyword message. A file whose heading names a "Ticker"
 // (or "Symbol" or "EPIC") column gives one series per ticker, in the order the file first names

@@ -297,6 +297,42 @@ TEST(PriceImportText, BadLinesNameTheirLineAndOkSkipsThem)
         EXPECT_EQ(Read(text, {}, at).result, ImportTextResult::Cancelled) << at;
 }
 
+// A line longer than the limit is refused before it is split, whatever it holds: a good day padded
+// past the limit is not taken, a heading is not read, only a comment is let be. A line at the limit
+// is still read.
+TEST(PriceImportText, ALineFarLongerThanAnyPriceLineIsRefusedWhateverItHolds)
+{
+    const auto padded = [](std::string line, size_t size) {
+        line.resize(size, ' ');
+        return line;
+    };
+    struct Case {
+        const char* what;
+        std::string line;
+        Closes closes;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"commas", std::string(1 << 20, ','), {{kMon, 2}, {kWed, 4}}, true},
+        {"a day past the limit", padded("2024-03-05,3", kImportLineLimit + 1), {{kMon, 2}, {kWed, 4}}, true},
+        {"a day at the limit", padded("2024-03-05,3", kImportLineLimit), {{kMon, 2}, {kTue, 3}, {kWed, 4}}, false},
+        {"a heading", "Ticker,Date,Close" + std::string(1 << 20, ','), {{kMon, 2}, {kWed, 4}}, true},
+        {"a comment", padded("// notes", 1 << 20), {{kMon, 2}, {kWed, 4}}, false},
+    };
+    for (const Case& c : cases) {
+        ReadOutcome out = Read("Date,Close\n2024-03-04,2\n" + c.line + "\r\n2024-03-06,4\n");
+        ASSERT_EQ(out.result, ImportTextResult::Read) << c.what;
+        EXPECT_EQ(ClosesOf(out.series), c.closes) << c.what;
+        if (!c.refused) {
+            EXPECT_TRUE(out.messages.empty()) << c.what << ": " << out.messages.front();
+            continue;
+        }
+        ASSERT_EQ(out.messages.size(), 1u) << c.what;
+        EXPECT_EQ(out.messages[0], "Line 3: Import line too long\n\n" + c.line.substr(0, 50)) << c.what;
+        EXPECT_EQ(Read("2024-03-04,2\n" + c.line + "\n", {}, 0).result, ImportTextResult::Cancelled) << c.what;
+    }
+}
+
 TEST(PriceImportText, WeekendDaysMoveToMondayAndFilesWithoutDaysGiveNone)
 {
     ReadOutcome out = Read("2024-03-02,1\n2024-03-04,2\n2024-03-05,3\n"); // Saturday, then Monday
@@ -464,6 +500,34 @@ TEST_F(PriceImportFile, AFileOfManyBadLinesGivesOneBoundedReportAndCanBeCancelle
     EXPECT_TRUE(run.cancelled);
     EXPECT_EQ(run.createdId, 0);
     EXPECT_TRUE(box.shown().empty());
+}
+
+// One absurd line of delimiters: the reading tells its progress while it passes it, so the window can
+// show it and take Cancel; carried on, only that line is refused.
+TEST_F(PriceImportFile, AnAbsurdLineIsFollowedRefusedAndCanBeCancelled)
+{
+    const std::string text = "Date,Close\n2024-03-04,2\n" + std::string(3 * kImportProgressBytes, ',') + "\n2024-03-05,3\n";
+    run.settings.errorLevel = 1;
+    std::vector<size_t> reports;
+    run.progress = [&](size_t done, size_t total) {
+        EXPECT_EQ(total, text.size());
+        reports.push_back(done);
+        return true;
+    };
+    EXPECT_FALSE(Import("Commas.csv", text));
+    EXPECT_GE(reports.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_EQ(run.skippedLines, 1);
+    ASSERT_EQ(run.collected.size(), 1u);
+    EXPECT_NE(run.collected[0].find("Line 3: Import line too long"), std::string::npos) << run.collected[0];
+    EXPECT_EQ(DecodedCloses(FindShareRecord(run.createdId)).size(), 2u);
+
+    run = {};
+    run.progress = [](size_t, size_t) { return false; };
+    EXPECT_TRUE(Import("Cancelled.csv", text));
+    EXPECT_TRUE(run.cancelled);
+    EXPECT_EQ(run.createdId, 0);
+    EXPECT_EQ(Names(), std::vector<std::string>{"Commas"});
 }
 
 TEST_F(PriceImportFile, CancelAndFailuresMakeNothing)
