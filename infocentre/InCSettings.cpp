@@ -29,7 +29,8 @@ std::vector<std::string> DisabledCategoriesOf(const AutoViewChoices& choices)
     for (const auto& category : choices.categories)
         if (!category.second)
             names.push_back(category.first);
-    if (!choices.surveys)
+    // The surveys' own category, when it has a box as well, is one line whichever box cleared it.
+    if (!choices.surveys && std::find(names.begin(), names.end(), kSurveyCategory) == names.end())
         names.emplace_back(kSurveyCategory);
     return names;
 }

@@ -39,3 +39,16 @@ TEST(InCSettings, TenCategoriesAndTheSurveyAreOfferedAndWrittenBack)
     EXPECT_EQ(ReadDisabledCategories(folder.path()), disabled);
     EXPECT_FALSE(AutoViewChoicesFor(tree, ReadDisabledCategories(folder.path())).surveys);
 }
+
+// The surveys' own category as one of the boxes: cleared there and in the survey box, it is written
+// once; cleared in either alone, once too.
+TEST(InCSettings, TheSurveyCategoryIsWrittenOnceWhicheverBoxesAreClear)
+{
+    const std::vector<std::string> tree{"News", kSurveyCategory};
+    for (const auto& [box, surveys] : std::initializer_list<std::pair<bool, bool>>{{false, false}, {false, true}, {true, false}}) {
+        AutoViewChoices choices = AutoViewChoicesFor(tree, {});
+        choices.categories[1].second = box;
+        choices.surveys = surveys;
+        EXPECT_EQ(DisabledCategoriesOf(choices), std::vector<std::string>{kSurveyCategory}) << box << surveys;
+    }
+}
