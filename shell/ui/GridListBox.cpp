@@ -1,6 +1,7 @@
 // Grid lists: the row drawing and the display commands.
 #include "shell/ui/GridListBox.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -146,6 +147,23 @@ bool CGridListBox::OnCommand(uint32_t command)
     }
     viewport()->update();
     return true;
+}
+
+void CGridListBox::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex clicked = indexAt(event->position().toPoint());
+    const QModelIndex anchor = currentIndex();
+    const bool range = selectionMode() == MultiSelection && event->button() == Qt::LeftButton &&
+                       (event->modifiers() & Qt::ShiftModifier) && clicked.isValid() && anchor.isValid();
+    if (!range) {
+        QListWidget::mousePressEvent(event);
+        return;
+    }
+    const QModelIndex first = anchor.row() < clicked.row() ? anchor : clicked;
+    const QModelIndex last = anchor.row() < clicked.row() ? clicked : anchor;
+    selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::Select);
+    selectionModel()->setCurrentIndex(clicked, QItemSelectionModel::NoUpdate);
+    event->accept();
 }
 
 void CGridListBox::resizeEvent(QResizeEvent* event)

@@ -52,6 +52,9 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // In a list of many choices a click adds or drops its row; Shift+click adds every row from the
+    // row clicked last to this one.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     bool selectionShown_;

@@ -114,6 +114,35 @@ TEST(OwnerDrawnLists, GridRowsDrawInColumnsWithLines)
     EXPECT_EQ(grid.sizeHintForRow(0), kGridRowHeight);
 }
 
+// A list of many choices (the backfill days): a click adds or drops its row, Shift+click adds the rows
+// from the last one clicked, and a click after that still drops one alone.
+TEST(OwnerDrawnLists, ShiftClickInAListOfManyChoicesAddsTheRowsBetween)
+{
+    CGridListBox grid(true);
+    grid.resize(300, 200);
+    grid.setSelectionMode(QAbstractItemView::MultiSelection);
+    for (int day = 1; day <= 8; ++day)
+        grid.addItem(QStringLiteral("%1/12/26").arg(day));
+    grid.show();
+    const auto click = [&](int row, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers, grid.visualItemRect(grid.item(row)).center());
+    };
+    const auto selected = [&] {
+        std::vector<int> rows;
+        for (int row = 0; row < grid.count(); ++row)
+            if (grid.item(row)->isSelected())
+                rows.push_back(row);
+        return rows;
+    };
+    click(1);
+    click(6);
+    EXPECT_EQ(selected(), (std::vector<int>{1, 6}));
+    click(3, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), (std::vector<int>{1, 3, 4, 5, 6}));
+    click(4);
+    EXPECT_EQ(selected(), (std::vector<int>{1, 3, 5, 6}));
+}
+
 TEST(OwnerDrawnLists, KeysGoWhereTheyBelong)
 {
     KeyRecorder dialog;
