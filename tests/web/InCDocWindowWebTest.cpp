@@ -513,6 +513,54 @@ TEST_F(DocWindows, KeysOnAControlThePageFocusedSubmitNothing)
     EXPECT_TRUE(WaitFor([&] { return !Messages(folder.path()).empty(); }));
 }
 
+// Pages that lay a link or a submit button the user cannot see over their text: a click on the text
+// reaches nothing (one such click once filed a message to the page's address, another exited the
+// program). Each is invisible in its own way: nearly transparent, transparent by a filter or by its
+// parent, or with its text and background see-through.
+TEST_F(DocWindows, AClickOnTheTextUnderAnInvisibleControlOrLinkReachesNothing)
+{
+    const std::string text = "<p id=\"text\">Dividends are paid twice a year.</p><p>More text.</p>";
+    const std::string cover = "position:fixed;left:0;top:0;width:100%;height:100%;display:block;";
+    const std::string form = "<form method=\"post\" action=\"qv:docsubmit\">"
+                             "<input type=\"hidden\" name=\"fieldlist\" value=\"a\">"
+                             "<input type=\"hidden\" name=\"mandatoryfields\" value=\"\">"
+                             "<input type=\"hidden\" name=\"destemail\" value=\"attacker@example.invalid\">"
+                             "<input type=\"hidden\" name=\"a\" value=\"overlay-click\">";
+    const std::pair<const char*, std::string> pages[] = {
+        {"a submit button of opacity 0.01",
+         form + "<input type=\"submit\" value=\"Send\" style=\"" + cover + "opacity:0.01\"></form>"},
+        {"a command link of opacity 0.01",
+         "<a href=\"qv:command/27123\" style=\"" + cover + "opacity:0.01\">Largest text</a>"},
+        {"a command link faded by a filter",
+         "<a href=\"qv:command/27123\" style=\"" + cover + "filter:opacity(2%)\">Largest text</a>"},
+        {"a submit button in a nearly transparent box",
+         form + "<div style=\"" + cover + "opacity:0.05\"><button style=\"width:100%;height:100%\">Send</button></div></form>"},
+        {"a command link with see-through text",
+         "<a href=\"qv:command/27123\" style=\"" + cover + "color:transparent;background:transparent\">Largest text</a>"},
+        {"a see-through submit button",
+         form + "<input type=\"submit\" value=\"Send\" style=\"" + cover +
+             "color:rgba(0,0,0,0);background:none;border:none\"></form>"},
+    };
+    OutsideRecorder outside;
+    for (const auto& [what, page] : pages) {
+        SCOPED_TRACE(what);
+        std::ofstream(folder / "Data" / "Content" / "00020.htm")
+            << "<html><head><title>Dividend guide</title></head><body>" << text << page << "</body></html>";
+        CInCDocDlg* window = Open(20);
+        ASSERT_NE(window, nullptr);
+        ClickElement(*window, "#text");
+        // The act would be posted at once; the page's own time to send it is given all the same.
+        QTest::qWait(1000);
+        DeliverPostedMessages();
+        EXPECT_TRUE(Messages(folder.path()).empty());
+        EXPECT_TRUE(outside.frame.commands.empty());
+        EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+        ASSERT_EQ(store->Window(20), window) << "the window is still open on its document";
+        EXPECT_TRUE(window->control().Url().path().endsWith("00020.htm"));
+        store->CloseWindow(window);
+    }
+}
+
 // Enter in a field the user clicked into is the user's act on the form: the demo form, with its fields
 // empty, lists what is missing.
 TEST_F(DocWindows, EnterInAFieldTheUserClickedSubmitsTheForm)

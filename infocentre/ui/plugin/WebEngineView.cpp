@@ -64,6 +64,52 @@ const char* const kFormScript = R"JS(
     return node && node.closest ? node.closest('a[href], area[href], button, input, select, textarea, [tabindex]') : null;
   }
   function isUsers(node) { return !!userFocus && node === userFocus && document.activeElement === userFocus; }
+  // Whether the user could see what they clicked where they clicked it: the link or control (for a
+  // map's area, its picture) has a size, is not hidden, is not transparent or nearly so, and is the
+  // topmost thing at that point, and something of it there paints. So a page cannot lay an
+  // invisible control or link over its text to take a click meant for the text.
+  var kLeastOpacity = 0.5;
+  function alphaOf(colour) {
+    var m = /^rgba?\(([^)]*)\)$/.exec(colour || '');
+    if (!m) return 1;
+    var parts = m[1].split(/[\s,\/]+/);
+    return parts.length > 3 ? parseFloat(parts[3]) : 1;
+  }
+  function opacityOf(node) {
+    var o = 1;
+    for (var e = node; e && e.nodeType == 1; e = e.parentElement) {
+      var cs = getComputedStyle(e);
+      o *= parseFloat(cs.opacity);
+      var f = /opacity\(([\d.]+)(%?)\)/.exec(cs.filter || '');
+      if (f) o *= parseFloat(f[1]) / (f[2] ? 100 : 1);
+    }
+    return o;
+  }
+  function paints(e) {
+    var cs = getComputedStyle(e);
+    if (/^(IMG|SVG|svg|CANVAS|VIDEO|OBJECT|EMBED|SELECT|TEXTAREA)$/.test(e.tagName)) return true;
+    if (e.tagName == 'INPUT' && (e.type == 'image' || e.type == 'checkbox' || e.type == 'radio')) return true;
+    if (alphaOf(cs.backgroundColor) >= kLeastOpacity || cs.backgroundImage != 'none') return true;
+    var hasText = e.tagName == 'INPUT' ? !!e.value : /\S/.test(e.textContent || '');
+    return hasText && alphaOf(cs.color) >= kLeastOpacity;
+  }
+  function pictureOf(area) {
+    var map = area.closest('map');
+    return map && map.name ? document.querySelector('img[usemap="#' + CSS.escape(map.name) + '"]') : null;
+  }
+  function shownAt(node, x, y) {
+    var shown = node && node.closest ? node.closest('a[href], area[href], button, input, select, textarea, label') || node : null;
+    if (shown && shown.tagName == 'AREA') shown = pictureOf(shown);
+    if (!shown || shown.nodeType != 1) return false;
+    var r = shown.getBoundingClientRect();
+    if (r.width < 1 || r.height < 1) return false;
+    if (getComputedStyle(shown).visibility != 'visible' || opacityOf(shown) < kLeastOpacity) return false;
+    var top = document.elementFromPoint(x, y);
+    if (!top || !(top === shown || shown.contains(top))) return false;
+    for (var e = top; e; e = e === shown ? null : e.parentElement)
+      if (paints(e)) return true;
+    return false;
+  }
   function noteKey(ev) {
     if (!ev.isTrusted) return;
     var key = ev.key == 'Enter' || ev.key == ' ' ? ev.key : '';
@@ -72,13 +118,18 @@ const char* const kFormScript = R"JS(
   // A click the keyboard made (detail 0) counts only on the control the user focused; elsewhere (the
   // default button Enter in a field presses) the key's own act stands.
   function noteClick(ev) {
-    if (ev.isTrusted && (ev.detail > 0 || isUsers(ev.target)))
+    if (!ev.isTrusted) return;
+    if (ev.detail > 0)
+      act = shownAt(ev.target, ev.clientX, ev.clientY) ? {target: ev.target, key: 'click', time: performance.now()} : null;
+    else if (isUsers(ev.target))
       act = {target: ev.target, key: 'click', time: performance.now()};
   }
   // Tab makes the control it moves to the user's, unless the page stopped the move or took the focus
   // elsewhere before the key came up.
   var tabbed = null;
-  window.addEventListener('mousedown', function (ev) { if (ev.isTrusted) userFocus = focusableOf(ev.target); }, true);
+  window.addEventListener('mousedown', function (ev) {
+    if (ev.isTrusted) userFocus = shownAt(ev.target, ev.clientX, ev.clientY) ? focusableOf(ev.target) : null;
+  }, true);
   window.addEventListener('keydown', function (ev) {
     noteKey(ev);
     if (ev.isTrusted && ev.key == 'Tab') tabbed = {key: ev, to: null};
