@@ -8,7 +8,11 @@
 // interleaving so that a changing load falls on all three alike:
 //   taskset -c 3 build/bench/qvindicatorlibs --benchmark_repetitions=7
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
-// (one command line)
+// (one command line). The aggregates give the fastest, the median and the slowest repetition, so the
+// spread shows beside the best. `--neighbour=CPU` (first, before the benchmark's own flags) keeps a
+// thread on that processor streaming memory through the whole run, as another program's work on the
+// machine would: a path that passes over memory more often, or waits longer on a chain from bar to
+// bar, loses more to it.
 #include "chartmodel/IndicatorCalc.h"
 #include "chartmodel/IndicatorRecord.h"
 
@@ -16,12 +20,19 @@
 #include <ta_libc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <new>
+#include <pthread.h>
 #include <random>
+#include <sched.h>
+#include <string>
 #include <sys/mman.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -139,6 +150,15 @@ int Tulip(int (*fn)(int, TI_REAL const* const*, TI_REAL const*, TI_REAL* const*)
     return fn(int(kBars), inputs, options, outputs);
 }
 
+// The fastest and slowest repetition beside the median the library gives.
+double Fastest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+double Slowest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+void Spread(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest)->ComputeStatistics("max", Slowest);
+}
+
 // Each indicator three ways: ours under its name, then ta_ and ti_.
 #define QV_COMPARE(name, settings, taCall, tiCall)                                                                   \
     void BM_##name##_ours(benchmark::State& state) { Ours(state, settings); }                                         \
@@ -152,9 +172,9 @@ int Tulip(int (*fn)(int, TI_REAL const* const*, TI_REAL const*, TI_REAL* const*)
         const Data& d = Walk();                                                                                       \
         Library(state, [&d](Outputs& o) { return tiCall; });                                                          \
     }                                                                                                                 \
-    BENCHMARK(BM_##name##_ours)->Unit(benchmark::kMillisecond);                                                       \
-    BENCHMARK(BM_##name##_ta)->Unit(benchmark::kMillisecond);                                                         \
-    BENCHMARK(BM_##name##_ti)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_##name##_ours)->Apply(Spread);                                                                       \
+    BENCHMARK(BM_##name##_ta)->Apply(Spread);                                                                         \
+    BENCHMARK(BM_##name##_ti)->Apply(Spread);
 
 constexpr int kLast = int(kBars) - 1;
 
@@ -200,4 +220,50 @@ QV_COMPARE(close_less_sma20, qv::IndicatorRecord::Of(1, 0, 20),
            TA_SMA(0, kLast, d.close.data(), 20, &o.begin, &o.count, o.a.data()),
            Tulip(ti_sma, {d.close.data()}, {20.0}, o))
 
+// Another program's work beside the run: on its own processor, copies through 256 MB, far beyond
+// every cache, for as long as the run lasts.
+class Neighbour {
+public:
+    explicit Neighbour(int cpu)
+        : thread_([this, cpu] {
+              cpu_set_t set;
+              CPU_ZERO(&set);
+              CPU_SET(cpu, &set);
+              pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+              std::vector<char> from(kHalf, 1), to(kHalf);
+              while (!stop_.load(std::memory_order_relaxed)) {
+                  std::memcpy(to.data(), from.data(), kHalf);
+                  from.swap(to);
+              }
+          })
+    {}
+    ~Neighbour()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    static constexpr size_t kHalf = size_t(128) << 20;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    std::unique_ptr<Neighbour> neighbour;
+    const std::string flag = "--neighbour=";
+    if (argc > 1 && std::strncmp(argv[1], flag.c_str(), flag.size()) == 0) {
+        neighbour = std::make_unique<Neighbour>(std::atoi(argv[1] + flag.size()));
+        std::copy(argv + 2, argv + argc + 1, argv + 1);
+        --argc;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
