@@ -85,11 +85,18 @@ const char* const kFormScript = R"JS(
     }
     return o;
   }
+  function bordered(cs) {
+    return ['Top', 'Right', 'Bottom', 'Left'].some(function (side) {
+      return parseFloat(cs['border' + side + 'Width']) > 0 && !/^(none|hidden)$/.test(cs['border' + side + 'Style']) &&
+             alphaOf(cs['border' + side + 'Color']) >= kLeastOpacity;
+    });
+  }
+  // A field to type in counts as painted however it is styled: a click on it is no act by itself.
   function paints(e) {
     var cs = getComputedStyle(e);
     if (/^(IMG|SVG|svg|CANVAS|VIDEO|OBJECT|EMBED|SELECT|TEXTAREA)$/.test(e.tagName)) return true;
-    if (e.tagName == 'INPUT' && (e.type == 'image' || e.type == 'checkbox' || e.type == 'radio')) return true;
-    if (alphaOf(cs.backgroundColor) >= kLeastOpacity || cs.backgroundImage != 'none') return true;
+    if (e.tagName == 'INPUT' && !/^(submit|button|reset)$/.test(e.type)) return true;
+    if (alphaOf(cs.backgroundColor) >= kLeastOpacity || cs.backgroundImage != 'none' || bordered(cs)) return true;
     var hasText = e.tagName == 'INPUT' ? !!e.value : /\S/.test(e.textContent || '');
     return hasText && alphaOf(cs.color) >= kLeastOpacity;
   }
