@@ -8,7 +8,8 @@
 
 namespace qv {
 
-constexpr uint32_t kMaxCashAccounts = 1000;
+// The highest account number: number 1000 would be the 1000th account, which is refused.
+constexpr uint32_t kMaxCashAccounts = 999;
 constexpr uint32_t kCashBlockBytes = 1024;
 
 // A list node. The three header words and the data size are the 24-byte head the cash file
@@ -16,7 +17,7 @@ constexpr uint32_t kCashBlockBytes = 1024;
 // byte, ended by a 0.
 struct CashAccount {
     CashAccount* next = nullptr;
-    uint32_t number = 0; // 1-1000
+    uint32_t number = 0; // 1-999
     int32_t kind = -1;
     uint32_t third = 0;
     uint32_t dataSize = 0;

@@ -67,17 +67,20 @@ std::string FormatMoney(double value, bool decimals, bool allowFourDecimals)
 {
     if (!std::isfinite(value))
         return {};
-    bool brackets = CurrentFormatOptions().negativeMoneyInBrackets;
     double magnitude = std::fabs(value);
-    std::string digits;
-    if (!decimals) {
-        digits = StringPrintf("%.f", magnitude);
-    } else if (allowFourDecimals &&
-               magnitude * 100 - std::floor(magnitude * 100 + 0.01) > 0.09) { // a fraction of a penny
-        digits = StringPrintf("%.04f", magnitude);
-    } else {
-        digits = StringPrintf("%.02f", magnitude);
-    }
+    if (!decimals)
+        return FormatMoneyPlaces(value, 0);
+    if (allowFourDecimals && magnitude * 100 - std::floor(magnitude * 100 + 0.01) > 0.09) // a fraction of a penny
+        return FormatMoneyPlaces(value, 4);
+    return FormatMoneyPlaces(value, 2);
+}
+
+std::string FormatMoneyPlaces(double value, int places)
+{
+    if (!std::isfinite(value))
+        return {};
+    bool brackets = CurrentFormatOptions().negativeMoneyInBrackets;
+    std::string digits = StringPrintf("%.*f", places, std::fabs(value));
     bool negative = value < 0 && !AllZeros(digits);
     size_t point = std::min(digits.find('.'), digits.size());
     std::string out;

@@ -21,6 +21,8 @@ std::string FormatAmount(double value);
 // Pounds with the pound sign and thousands commas; `decimals` adds pence, `allowFourDecimals` shows four
 // places when there is a fraction of a penny. Not-a-number and infinities give an empty text.
 std::string FormatMoney(double value, bool decimals, bool allowFourDecimals);
+// Money with the given number of decimals (0, 2 or 4 in use), as FormatMoney lays it out.
+std::string FormatMoneyPlaces(double value, int places);
 // The largest power of ten at most `value` whose exponent is a multiple of 3 (at most 10^15); the
 // exponent goes to `exponent`.
 double FindMagnitude(double value, int& exponent);

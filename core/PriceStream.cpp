@@ -328,6 +328,8 @@ float StartingUnit(int32_t scale)
     return 1.0f;
 }
 
+float StreamDayVolume(uint16_t word, int32_t scale, float unit) { return VolumeFromWord(word, scale, unit); }
+
 float ScaledUnit(float stored, int32_t scale)
 {
     if (scale > 0)

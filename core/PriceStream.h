@@ -47,6 +47,9 @@ struct CorrectionCursor {
 // The unit a stream starts with, and a stored unit as the scale makes it a price unit.
 float StartingUnit(int32_t scale);
 float ScaledUnit(float stored, int32_t scale);
+// A full day's stored volume word (a 12-bit mantissa and a power of ten) as the day's volume, at the
+// stream's scale and price unit.
+float StreamDayVolume(uint16_t word, int32_t scale, float unit);
 
 // True when no further day can be read: the end mark (a space) or the end of the bytes, with no
 // repeat running.

@@ -218,7 +218,6 @@ void CapitalGainsPass::MakeLots()
     PackedDate lastSplitDate = 0;
     uint16_t lastSplitShare = 0;
     uint8_t lastSplitLine = 0;
-    const CgtLot* previous = nullptr;
     for (Transaction* t = in_.transactions; t; t = t->next) {
         int type = t->type();
         uint8_t flags = t->bytes[L::Flags];
@@ -256,9 +255,8 @@ void CapitalGainsPass::MakeLots()
         lot.price = price;
         lot.costs = GetF(*t, L::Charges);
         lot.value = lot.number < 0.001 ? price : lot.number * price;
-        bool newHolding = !previous || !previous->SameHolding(lot);
-        if (newHolding && type != kLatestRowType && (filter_.allYears || filter_.taxYear > 0))
-            Line(lot.date, lot.share, 0, std::string(t->text(0)));
+        if (type != kLatestRowType && (filter_.allYears || filter_.taxYear > 0) && keepText_)
+            lines_.AddHeading(lot.date, lot.share, std::string(t->text(0)));
         if (flags & TransactionFlag::IgnorePounds) {
             double ignore = std::min<double>(GetF(*t, L::IgnoredAmount), lot.value);
             lot.value -= ignore;
@@ -293,7 +291,6 @@ void CapitalGainsPass::MakeLots()
         lot.adjustment = 1.0 + IndexationFactor(month);
         lot.firstKind = lot.kind;
         lots_.push_back(lot);
-        previous = &lots_.back();
     }
 }
 

@@ -30,6 +30,15 @@ void CgtReportLines::Add(PackedDate date, uint16_t share, uint32_t sequence, std
     shown_ = true;
 }
 
+void CgtReportLines::AddHeading(PackedDate date, uint16_t share, std::string name)
+{
+    names_.emplace(share, name);
+    if (!Keeps(date, share))
+        return;
+    lines_.push_back({0, date, share, std::move(name), true});
+    shown_ = true;
+}
+
 bool CgtReportLines::IndentsIdentifications() const
 {
     return filter_.allYears || filter_.taxYear > 0;
@@ -48,26 +57,40 @@ std::string CgtReportLines::Assemble() const
     std::string out;
     bool first = true;
     PackedDate previous = 0;
+    int lastShare = -1;
+    auto put = [&](PackedDate date, const std::string& text, bool indent) {
+        if (first || date != previous) {
+            if (!first && previous != 0)
+                out += '\n';
+            if (date == CgtDate::Valuation)
+                out += "Balance";
+            else if (date != 0)
+                out += FormatDate(date);
+        }
+        first = false;
+        previous = date;
+        if (date != 0)
+            out += '\t';
+        if (indent)
+            out += "  ";
+        out += text;
+        out += '\n';
+    };
     for (size_t i : order) {
         const CgtLine& line = lines_[i];
         if (line.date == CgtDate::Valuation && filter_.allYears)
             continue;
-        if (first || line.date != previous) {
-            if (!first && previous != 0)
-                out += '\n';
-            if (line.date == CgtDate::Valuation)
-                out += "Balance";
-            else if (line.date != 0)
-                out += FormatDate(line.date);
+        // The lines are in date order across shares: a name is repeated wherever its share comes
+        // back after another's lines, or a line would read as the other share's.
+        if (line.date != 0 && int(line.share) != lastShare) {
+            lastShare = line.share;
+            auto name = names_.find(line.share);
+            if (!line.heading && name != names_.end())
+                put(line.date, name->second, false);
+        } else if (line.heading) {
+            continue;
         }
-        first = false;
-        previous = line.date;
-        if (line.date != 0)
-            out += '\t';
-        if (line.sequence != 0 && IndentsIdentifications())
-            out += "  ";
-        out += line.text;
-        out += '\n';
+        put(line.date, line.text, line.sequence != 0 && IndentsIdentifications());
     }
     while (!out.empty() && out.back() == '\n')
         out.pop_back();

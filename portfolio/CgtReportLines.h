@@ -5,6 +5,7 @@
 #include "core/PackedDate.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct CgtLine {
     PackedDate date = 0; // 0 for the title lines, 65534 for valuation lines
     uint16_t share = 0;
     std::string text;
+    bool heading = false; // the share's name, shown where the report turns to that share
 };
 
 // What the report is for: shareId 0 every share, -1 none (silent), else one share; taxYear an index
@@ -35,11 +37,14 @@ public:
     void AddTitle(std::string text);
     // Keeps the line when the filter asks for it.
     void Add(PackedDate date, uint16_t share, uint32_t sequence, std::string text);
+    // The share's name at a lot's date; it names every run of the share's lines in the report.
+    void AddHeading(PackedDate date, uint16_t share, std::string name);
     // True once a line other than the titles was kept.
     bool ShownAnything() const { return shown_; }
     const std::vector<CgtLine>& Lines() const { return lines_; }
 
-    // The report: lines by date, share and sequence (buffer order on ties), one block per date.
+    // The report: lines by date, share and sequence (buffer order on ties), one block per date. A
+    // named share's lines are headed by its name wherever they follow another share's lines.
     std::string Assemble() const;
 
 private:
@@ -48,6 +53,7 @@ private:
 
     CgtReportFilter filter_;
     std::vector<CgtLine> lines_;
+    std::map<uint16_t, std::string> names_;
     bool shown_ = false;
 };
 

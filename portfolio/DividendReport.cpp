@@ -47,17 +47,26 @@ std::vector<std::string> DividendReportLines(const Transaction* transactions, in
     year = std::clamp(year, kDividendFirstYear, kDividendLastYear);
     const PackedDate from = PackDate(6, 4, year);
     const PackedDate to = year < kDividendLastYear ? PackDate(5, 4, year + 1) : kLastPackedDate;
-    double received = 0;
-    double credits = 0;
+    std::vector<const Transaction*> dividends;
+    bool fourDecimals = false;
     for (const Transaction* t = transactions; t; t = t->next) {
         if (t->type() != kDividend || t->date() < from || t->date() > to)
             continue;
+        dividends.push_back(t);
+        const double net = FieldF(*t, L::Price);
+        fourDecimals |= FormatMoney(net, true, true) != FormatMoney(net, true, false);
+    }
+    // One fraction of a penny gives the whole Net column four decimals, so that it reads as one column.
+    const int netPlaces = fourDecimals ? 4 : 2;
+    double received = 0;
+    double credits = 0;
+    for (const Transaction* t : dividends) {
         const double amount = FieldF(*t, L::Amount);
         const double rate = CappedRate(FieldF(*t, L::TaxCreditRate));
         const double credit = DividendTaxCredit(amount, rate);
         lines.push_back(StringPrintf("%s\t%s\t%g\t%s\t%s\t%g%%\t%s", FormatDate(t->date()).c_str(),
                                      std::string(t->text(0)).c_str(), double(FieldF(*t, L::Shares)),
-                                     FormatMoney(FieldF(*t, L::Price), true, true).c_str(),
+                                     FormatMoneyPlaces(FieldF(*t, L::Price), netPlaces).c_str(),
                                      FormatMoney(amount, true, false).c_str(), rate, FormatMoney(credit, true, false).c_str()));
         received += amount;
         credits += credit;

@@ -13,6 +13,7 @@ struct Portfolio;
 
 // 0 view, 1 delete, 2 add a graph, 3 copy, 4 merge, 5 revert, 6 view, 7 copy to, 8 move to, 9 pick.
 constexpr int kChooserModes = 10;
+constexpr int kChooserViewMode = 0, kChooserPickMode = 9;
 std::string ChooserPrompt(int mode);
 std::string ChooserTitle(int mode);
 uint32_t ChooserHelpContext(int mode);

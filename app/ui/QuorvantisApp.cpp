@@ -327,9 +327,9 @@ void CQuorvantisApp::createLayoutWindows()
     InstallTradeListViewClass();
     InstallIntradayChartClass();
     InstallTickerViewClass();
-    requests_->SetPortfolioChooser([] {
+    requests_->SetPortfolioChooser([](int mode) {
         bool deleteFlag = false;
-        return FrameDialogs().portfolioChooser ? FrameDialogs().portfolioChooser(9, deleteFlag) : nullptr;
+        return FrameDialogs().portfolioChooser ? FrameDialogs().portfolioChooser(mode, deleteFlag) : nullptr;
     });
     SetChooserFilterNames([] {
         std::vector<std::string> names;

@@ -1,6 +1,7 @@
 // The arrow dialog of a text box.
 #include "chartmodel/ui/ArrowDlg.h"
 
+#include "shell/ui/CaptionWidth.h"
 #include "shell/ui/DialogHelp.h"
 
 #include <QButtonGroup>
@@ -23,6 +24,8 @@ CArrowDlg::CArrowDlg(int arrowId, int size, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("361"));
     setWindowTitle(QStringLiteral("Add or remove an arrow from a box"));
+    // A narrow dialog under a long caption: the caption is kept whole.
+    KeepCaptionWhole(*this);
     auto* layout = new QGridLayout(this);
     arrows_ = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {

@@ -2,6 +2,7 @@
 #include "devtools/lib/DemoIntraday.h"
 
 #include "core/PackedDate.h"
+#include "core/PriceStream.h"
 #include "core/RecordAccess.h"
 #include "devtools/lib/IntradayDayGenerator.h"
 #include "devtools/lib/LondonCalendar.h"
@@ -35,7 +36,7 @@ std::map<PackedDate, DailyPrices> FullDays(const PriceHistory& h)
         if (d.kind == HistoryDay::Kind::Priced) {
             DailyPrices p;
             p.priced = d.mode == 1;
-            p.prices = {previous, d.open * unit, d.high * unit, d.low * unit, d.close * unit};
+            p.prices = {previous, d.open * unit, d.high * unit, d.low * unit, d.close * unit, d.hasVolume ? StreamDayVolume(d.volumeWord, h.scale, unit) : 0.0};
             out[date] = p;
             previous = d.close * unit;
         }

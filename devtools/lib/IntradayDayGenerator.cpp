@@ -32,6 +32,34 @@ uint8_t TradeType(uint16_t share, PackedDate day, size_t i, size_t count)
     return h % 20 < 2 ? kOffBookTrade : h % 20 == 2 ? kLateTrade : kOrdinaryTrade;
 }
 
+// Shares the day's volume out over its trades in proportion to their invented sizes, each trade at
+// least one share, so that the trades add up to the volume exactly. A volume below the number of
+// trades leaves each trade one share.
+void ShareOutVolume(std::vector<IntradayEvent>& events, double volume)
+{
+    const uint64_t total = uint64_t(std::llround(std::max(0.0, volume)));
+    uint64_t trades = 0;
+    double weights = 0;
+    for (const IntradayEvent& e : events)
+        if (e.trade) {
+            ++trades;
+            weights += e.volume;
+        }
+    if (trades == 0 || total == 0)
+        return;
+    const uint64_t spare = total > trades ? total - trades : 0;
+    double running = 0;
+    uint64_t given = 0;
+    for (IntradayEvent& e : events) {
+        if (!e.trade)
+            continue;
+        running += e.volume;
+        const uint64_t upTo = uint64_t(std::llround(double(spare) * running / weights));
+        e.volume = uint32_t(1 + upTo - given);
+        given = upTo;
+    }
+}
+
 } // namespace
 
 float IntradayPriceStep(float price)
@@ -90,6 +118,8 @@ std::vector<IntradayEvent> GenerateIntradayDay(uint16_t share, PackedDate day, c
         }
         out.push_back(e);
     }
+    if (p.volume > 0)
+        ShareOutVolume(out, p.volume);
     return out;
 }
 

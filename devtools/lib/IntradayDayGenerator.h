@@ -29,9 +29,11 @@ constexpr uint8_t kOrdinaryTrade = 1, kLateTrade = 5, kOffBookTrade = 6, kOpenin
 float IntradayPriceStep(float price);
 
 // The day's prices the events follow: they open at `open`, touch `high` and `low` and end at `close`.
+// A day with a volume trades that many shares in all; without one its trades' sizes are invented.
 struct IntradayDayPrices {
     float previousClose = 0;
     float open = 0, high = 0, low = 0, close = 0;
+    double volume = 0;
 };
 
 // Quotes and trades from 08:00 to 16:30 in time order, deterministic per share and day.

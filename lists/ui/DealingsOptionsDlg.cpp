@@ -2,6 +2,7 @@
 #include "lists/ui/DealingsOptionsDlg.h"
 
 #include "lists/HoldList.h"
+#include "shell/ui/CaptionWidth.h"
 #include "shell/ui/DialogHelp.h"
 
 #include <QCheckBox>
@@ -39,6 +40,8 @@ CDealingsOptionsDlg::CDealingsOptionsDlg(uint8_t filter, bool parentListMode, QW
     : QDialog(parent), parentListMode_(parentListMode)
 {
     setWindowTitle(QStringLiteral("Directors' Dealings / Holdings display options"));
+    // A narrow dialog under a long caption: the caption is kept whole.
+    KeepCaptionWhole(*this);
     auto* layout = new QVBoxLayout(this);
     for (size_t i = 0; i < std::size(kCategories); ++i) {
         categories_[i] = Named(new QCheckBox(QString::fromLatin1(kCategories[i].text), this), kCategories[i].id);

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
@@ -59,15 +60,33 @@ QMessageBox::Icon IconOf(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
-// The window a box is shown over. A window that deletes itself when it closes (a modeless dialog on
-// its timer, a view) would take the box with it while the box runs its loop: its parent window
-// owns the box instead.
-QWidget* BoxOwner(QWidget* window)
+// The program's main window: the visible top-level main window, else none.
+QWidget* ProgramMainWindow()
 {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<QMainWindow*>(w))
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+// A window that deletes itself when it closes (a modeless dialog on its timer, a view) would take
+// the box with it while the box runs its loop: its parent window owns the box instead. Just after a
+// dialog closes no window is active yet: the dialog still running, else the main window, owns it,
+// or an unowned box could sit behind a main window kept on top and the program would look hung.
+QWidget* MessageBoxOwner(QWidget* window)
+{
+    if (!window)
+        window = QApplication::activeModalWidget();
+    if (!window)
+        window = ProgramMainWindow();
     while (window && window->testAttribute(Qt::WA_DeleteOnClose))
         window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
     return window;
 }
+
+namespace {
 
 class QtMessageBoxHost : public MessageBoxHost {
 public:
@@ -75,7 +94,7 @@ public:
     {
         // On the heap and watched: should its owner go all the same, the box goes with it and the
         // answer is the one its close button gives.
-        QPointer<QMessageBox> box = new QMessageBox(BoxOwner(QApplication::activeWindow()));
+        QPointer<QMessageBox> box = new QMessageBox(MessageBoxOwner(QApplication::activeWindow()));
         box->setWindowTitle(request.caption.empty() ? QStringLiteral("Quorvantis") : FromCp1252(request.caption));
         box->setText(FromCp1252(request.text));
         // A text broken into lines by its writer keeps those lines.

@@ -9,6 +9,7 @@
 #include "resources/MessageIds.h"
 #include "shell/FrameDialogSeams.h"
 #include "shell/ui/CalcEdit.h"
+#include "shell/ui/CaptionWidth.h"
 #include "shell/ui/DateEdit.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/KeyForwarding.h"
@@ -130,6 +131,8 @@ CCashAccountSelect::CCashAccountSelect(int mode, QWidget* parent)
 {
     setObjectName(QStringLiteral("217"));
     setWindowTitle(mode == 1 ? QStringLiteral("Select a Cash Account to delete") : QStringLiteral("Select a Cash Account"));
+    // A narrow dialog under a long caption: the caption is kept whole.
+    KeepCaptionWhole(*this);
     int position = 0;
     for (const CashAccount* a = CashAccounts().head; a; a = a->next, ++position) {
         auto* item = new QListWidgetItem(FromCp1252(a->name), list_);

@@ -5,6 +5,7 @@
 #include "lists/ui/ColumnDialogs.h"
 #include "platform/MessageBox.h"
 #include "portfolio/DividendReport.h"
+#include "shell/ui/CaptionWidth.h"
 #include "shell/ui/DialogHelp.h"
 
 #include <QDialogButtonBox>
@@ -126,6 +127,8 @@ CDividendTaxYear::CDividendTaxYear(int year, QWidget* parent)
 {
     setObjectName(QStringLiteral("692"));
     setWindowTitle(QStringLiteral("Select the tax for dividend display"));
+    // A narrow dialog under a long caption: the caption is kept whole.
+    KeepCaptionWhole(*this);
     auto* row = new QHBoxLayout;
     row->addWidget(edit_);
     row->addWidget(stepper_);

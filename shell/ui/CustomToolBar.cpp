@@ -84,7 +84,6 @@ void CToolbarButtons::SetButtons(const CUserToolbar& toolbar, size_t toolbarInde
     for (int i = first; i < last; ++i) {
         BarButton b;
         b.code = codes[size_t(i)];
-        b.portfolio = toolbar.entries[size_t(i)].portfolio;
         if (b.code == kSpacerCode) {
             b.kind = kButtonSpacer;
         } else {
@@ -341,7 +340,8 @@ QString CToolbarButtons::TooltipAt(const QPoint& point) const
     if (i < 0)
         return {};
     const BarButton& b = buttons_[size_t(i)];
-    uint32_t portfolio = IsPortfolioCode(b.code) ? b.portfolio : 0;
+    // The target as it stands now: a delete or an undo may have changed it since the bar was built.
+    uint32_t portfolio = IsPortfolioCode(b.code) ? ProgramToolbars().portfolioTargets[b.code - kFirstPortfolioCode] : 0;
     return FromCp1252(ButtonTooltipText(b.code, portfolio));
 }
 

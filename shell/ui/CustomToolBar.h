@@ -17,14 +17,12 @@ constexpr uint8_t kButtonChecked = 0x02;
 constexpr uint8_t kButtonEnabled = 0x04;
 constexpr uint8_t kButtonSpacer = 0x01;
 
-// One button of a bar: the command it sends, its state and kind; the code, portfolio and picture
-// it shows.
+// One button of a bar: the command it sends, its state and kind; the code and picture it shows.
 struct BarButton {
     uint32_t command = 0;
     uint8_t state = 0;
     uint8_t kind = 0;
     uint16_t code = 0;
-    uint16_t portfolio = 0;
     int image = 0;
     QString text;
 };

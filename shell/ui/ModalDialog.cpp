@@ -2,6 +2,7 @@
 #include "shell/ui/ModalDialog.h"
 
 #include "platform/MessageBox.h"
+#include "platform/qt/QtPlatform.h"
 #include "shell/ui/DialogHelp.h"
 #include "views/FrameState.h"
 
@@ -81,10 +82,22 @@ private:
     QPointer<QLineEdit> field_;
 };
 
+// A dialog made without an owner is shown over the window the user is in, as a box is: alone it
+// could open behind a main window kept on top.
+void GiveOwner(QDialog& dialog)
+{
+    if (dialog.parentWidget())
+        return;
+    QWidget* owner = MessageBoxOwner(QApplication::activeWindow());
+    if (owner && owner != &dialog)
+        dialog.setParent(owner, dialog.windowFlags() | Qt::Dialog);
+}
+
 } // namespace
 
 int RunModalDialog(QDialog& dialog)
 {
+    GiveOwner(dialog);
     InstallControlHelp(dialog);
     if (Runner())
         return Runner()(dialog);
@@ -100,6 +113,7 @@ int RunModalDialog(QDialog& dialog)
 int RunModalDialogTypingInto(QDialog& dialog, QLineEdit& field)
 {
     InstallControlHelp(dialog);
+    GiveOwner(dialog);
     TypeAheadFilter filter(dialog, field);
     if (Runner())
         return Runner()(dialog);

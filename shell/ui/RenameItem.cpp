@@ -1,6 +1,7 @@
 // The rename and function-key dialogs.
 #include "shell/ui/RenameItem.h"
 
+#include "shell/ui/CaptionWidth.h"
 #include "shell/ui/DialogHelp.h"
 
 #include <QCheckBox>
@@ -45,6 +46,8 @@ CRenameItem::CRenameItem(int kind, const QString& name, bool current, bool dataM
     setObjectName(QStringLiteral("207"));
     QString word = NamedKindWord(kind, dataMiningTables);
     setWindowTitle((current ? QStringLiteral("Rename the current ") : QStringLiteral("Rename this ")) + word);
+    // A narrow dialog under a long caption: the caption is kept whole.
+    KeepCaptionWhole(*this);
     auto* label = new QLabel(QStringLiteral("New name for %1 (%2)").arg(word, name), this);
     label->setObjectName(QStringLiteral("1342"));
     edit_->setObjectName(QStringLiteral("1050"));
@@ -74,6 +77,8 @@ CTableKey::CTableKey(const QString& name, int keyIndex, QWidget* parent)
 {
     setObjectName(QStringLiteral("215"));
     setWindowTitle(QStringLiteral("Save %1 to another key combination").arg(name));
+    // A narrow dialog under a long caption: the caption is kept whole.
+    KeepCaptionWhole(*this);
     edit_->setObjectName(QStringLiteral("1106"));
     edit_->setMaxLength(kNameLimit);
     edit_->setText(name);

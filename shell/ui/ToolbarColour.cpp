@@ -3,6 +3,7 @@
 
 #include "core/ui/PenSelect.h"
 #include "shell/ToolbarDesignRules.h"
+#include "shell/ui/CaptionWidth.h"
 #include "shell/ui/ToolbarImages.h"
 #include "views/FrameState.h"
 
@@ -116,6 +117,8 @@ private:
 CToolbarColour::CToolbarColour(uint32_t colour, QWidget* parent) : QDialog(parent), colour_(colour)
 {
     setWindowTitle(QStringLiteral("Select the background colour for the toolbar"));
+    // A narrow dialog under a long caption: the caption is kept whole.
+    KeepCaptionWhole(*this);
     palette_ = new CToolbarPalette(*this);
     example_ = new ExampleButton(colour_, this);
     example_->setObjectName(QStringLiteral("1842"));

@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <array>
 #include <map>
+#include <string>
 #include <vector>
 
 class QMainWindow;
@@ -32,6 +34,8 @@ public:
     void ShowForKind(int32_t viewKind);
     // Reads "Toolbar.cfg" again (trading the main bars), drops unavailable buttons, lays out.
     void ReloadToolbars();
+    // Keeps the buttons' states current, and their pictures and tooltips with the names of the
+    // portfolios the Portfolio 1-9 buttons open (after a delete, a rename or an undo).
     void RefreshButtons();
     // Whether a layout is running (the frame does not recalculate its bars meanwhile).
     static bool Locked();
@@ -59,6 +63,8 @@ protected:
 
 private:
     void ClearBars();
+    // True when a Portfolio 1-9 button's label differs from the one its picture was drawn with.
+    bool PortfolioLabelsChanged();
     // A docked bar the user dragged to another side takes its toolbar there.
     void FollowMovedBars();
     void ShowContextMenu(CToolbarButtons& bar, int button, const QPoint& globalPos);
@@ -78,6 +84,7 @@ private:
     QTimer* timer_;
     QTimer* resized_;
     int32_t viewKind_ = -1;
+    std::array<std::string, 9> portfolioLabels_;
     int menuButtonCode_ = -1;
     int menuButtonEntry_ = -1;
 };

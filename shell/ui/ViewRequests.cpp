@@ -1,6 +1,7 @@
 // View requests in the active window and the current-share and list-switch commands.
 #include "shell/ui/ViewRequests.h"
 
+#include "portfolio/PortfolioChooserRules.h"
 #include "views/CommandUpdate.h"
 
 #include "core/Portfolio.h"
@@ -654,7 +655,7 @@ void CViewRequests::ShowTransactions(bool newWindow)
     }
     Portfolio* portfolio = view && view->list ? view->list->source : nullptr;
     if (!portfolio || (portfolio->type != kUserPortfolio && portfolio->type != kGroupPortfolio))
-        portfolio = chooser_ ? chooser_() : nullptr;
+        portfolio = ChoosePortfolio(kChooserPickMode);
     if (!portfolio) {
         if (!chooser_)
             NoteNothingToRun(kCommandTransactions);

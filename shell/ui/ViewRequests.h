@@ -48,12 +48,13 @@ public:
     bool OnCommand(uint32_t command);
     bool OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-    // The portfolio chooser of the transactions command: null on Cancel.
-    using PortfolioChooser = std::function<Portfolio*()>;
+    // The portfolio chooser of the transactions command and the new portfolio window: null on Cancel.
+    // Its mode is the chooser's: kChooserViewMode for a new window, kChooserPickMode for transactions.
+    using PortfolioChooser = std::function<Portfolio*(int mode)>;
     void SetPortfolioChooser(PortfolioChooser chooser) { chooser_ = std::move(chooser); }
     // A transactions view has a portfolio to show: the active list's own, or the chooser's.
     bool TransactionsPortfolioAtHand() const;
-    Portfolio* ChoosePortfolio() const { return chooser_ ? chooser_() : nullptr; }
+    Portfolio* ChoosePortfolio(int mode) const { return chooser_ ? chooser_(mode) : nullptr; }
     // The transactions of the active view's portfolio (else a chosen one); in a new window with
     // Shift held or when asked.
     void ShowTransactions(bool newWindow = false);

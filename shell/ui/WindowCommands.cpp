@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageDispatch.h"
 #include "platform/qt/QtText.h"
+#include "portfolio/PortfolioChooserRules.h"
 #include "realtime/feed/RTEngine.h"
 #include "resources/MessageIds.h"
 #include "shell/FeedConnectProgress.h"
@@ -233,7 +234,7 @@ void CWindowCommands::OpenNewWindow(uint32_t command)
     case kCommandNewChosenPortfolio: {
         if (BusyFlag || DataMiningRunBusy)
             return;
-        Portfolio* chosen = requests_.ChoosePortfolio();
+        Portfolio* chosen = requests_.ChoosePortfolio(kChooserViewMode);
         if (!chosen)
             return;
         CViewBase* shown = requests_.ShowViewKind(kViewPortfolio, -1, kRequestNewWindow | kRequestFreeSpace);

@@ -53,13 +53,14 @@ TEST_F(CashAccountsTest, LowestFreeNumbersAndRemoval)
     EXPECT_EQ(Numbers().size(), 3u);
 }
 
-TEST_F(CashAccountsTest, TheThousandthAccountIsAllowedAndTheNextRefused)
+// Numbers run from 1 to 999: the account that would take number 1000 is refused.
+TEST_F(CashAccountsTest, The999thAccountIsAllowedAndTheThousandthRefused)
 {
-    for (int i = 0; i < 999; ++i)
+    for (int i = 0; i < 998; ++i)
         ASSERT_NE(NewCashAccount("a"), nullptr);
     CashAccount* last = NewCashAccount("last");
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->number, 1000u);
+    EXPECT_EQ(last->number, 999u);
     EXPECT_EQ(NewCashAccount("one too many"), nullptr);
     ASSERT_EQ(boxes_.shown().size(), 1u);
     EXPECT_EQ(boxes_.shown()[0].text, "Only 1000 cash accounts allowed");

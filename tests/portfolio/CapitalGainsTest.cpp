@@ -1,6 +1,7 @@
 // The capital gains pass on scripted portfolios: the gains per disposal and per tax year, the
 // matching rules of each era, losses and the exemption, and the lines that explain them.
 #include "portfolio/CapitalGains.h"
+#include "portfolio/CgtTables.h"
 
 #include "CgtScript.h"
 
@@ -472,6 +473,29 @@ TEST(CapitalGainsTest, ReportOrdersLinesByDateAndLeavesValuationOutOfThePortfoli
     CgtPassResult silent = CapitalGainsReport(script.inputs, {}, false);
     EXPECT_TRUE(silent.report.empty());
     EXPECT_NEAR(silent.yearGains[10], 1000, 0.01);
+}
+
+// The report runs by date across shares, while the transactions run share by share: every run of a
+// share's lines is headed by its name, so that no purchase or sale reads as the share before it.
+TEST(CapitalGainsTest, EveryRunOfAShareInTheReportIsHeadedByItsName)
+{
+    CgtScript script({{"1/6/1999", 1, 1000, 1},
+                      {"1/6/2001", 2, 1000, 2},
+                      {"1/1/2000", 1, 500, 3, 0, 0, 2},
+                      {"1/10/2000", 1, 500, 4, 0, 0, 2},
+                      {"1/1/2002", 2, 1000, 5, 0, 0, 2}});
+    const std::string history = script.Run({0, -1, true}).report;
+    for (const char* block : {"\n1/6/99\tALPHA\n\tBought 1,000 ", "\n1/1/00\tBETA\n\tBought 500 shares at \xA3" "3.00",
+                              "\n1/6/01\tALPHA\n\tSold 1,000 ", "\n1/1/02\tBETA\n\tSold 1,000 "})
+        EXPECT_NE(history.find(block), std::string::npos) << block << "\n" << history;
+    // The same share's next purchase follows its own heading's lines without repeating it.
+    EXPECT_NE(history.find("\n1/10/00\tBought 500 shares at \xA3" "4.00"), std::string::npos) << history;
+
+    // A tax year's report heads its first line of each share, though the share's purchases are
+    // outside the year.
+    const std::string year = script.Run({0, CgtTaxYearIndex(ParseDate("1/6/2001")), false}).report;
+    EXPECT_NE(year.find("\n1/6/01\tALPHA\n\tSold 1,000 "), std::string::npos) << year;
+    EXPECT_NE(year.find("\n1/1/02\tBETA\n\tSold 1,000 "), std::string::npos) << year;
 }
 
 // Amalgamated receipts without shares keep their price rather than dividing 0 by 0.

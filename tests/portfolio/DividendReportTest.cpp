@@ -64,6 +64,18 @@ TEST(DividendReport, YearBoundsCreditsAndTotals)
     EXPECT_EQ(lines, expected);
 }
 
+// A year with a fraction of a penny in one dividend shows every Net figure to four decimals; a year
+// of whole pence keeps two.
+TEST(DividendReport, TheNetColumnKeepsOneNumberOfDecimals)
+{
+    Dividends mixed({{"1/6/2004", 1000, 0.072, 0}, {"1/12/2004", 1000, 0.07, 0}});
+    const std::vector<std::string> lines = DividendReportLines(mixed.head(), 2004);
+    EXPECT_EQ(lines[1], "1/6/04\tA&B Holdings\t1000\t\xA3" "0.0720\t\xA3" "72.00\t0%\t\xA3" "0.00");
+    EXPECT_EQ(lines[2], "1/12/04\tA&B Holdings\t1000\t\xA3" "0.0700\t\xA3" "70.00\t0%\t\xA3" "0.00");
+    Dividends whole({{"1/6/2004", 1000, 0.07, 0}, {"1/12/2004", 10, 2, 0}});
+    EXPECT_EQ(DividendReportLines(whole.head(), 2004)[2], "1/12/04\tA&B Holdings\t10\t\xA3" "2.00\t\xA3" "20.00\t0%\t\xA3" "0.00");
+}
+
 TEST(DividendReport, NoDividendsAndTheRateCap)
 {
     EXPECT_EQ(DividendReportLines(nullptr, 2010),

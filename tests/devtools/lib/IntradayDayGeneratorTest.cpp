@@ -43,5 +43,30 @@ TEST(IntradayDayGenerator, TradesSpanExactlyTheDaysRange)
     }
 }
 
+// A day with a volume trades exactly that many shares, every trade at least one; the prices are
+// those of the same day without a volume.
+TEST(IntradayDayGenerator, TradesAddUpToTheDaysVolume)
+{
+    const dev::IntradayDayPrices plain{960, 962, 964, 956, 959};
+    const PackedDate day = PackDate(11, 12, 2026);
+    const std::vector<dev::IntradayEvent> invented = dev::GenerateIntradayDay(16817, day, plain);
+    for (double volume : {9370.0, 250.0, 12345678.0}) {
+        dev::IntradayDayPrices prices = plain;
+        prices.volume = volume;
+        const std::vector<dev::IntradayEvent> events = dev::GenerateIntradayDay(16817, day, prices);
+        ASSERT_EQ(events.size(), invented.size());
+        uint64_t total = 0;
+        for (size_t i = 0; i < events.size(); ++i) {
+            EXPECT_EQ(events[i].trade, invented[i].trade);
+            EXPECT_FLOAT_EQ(events[i].price, invented[i].price);
+            if (events[i].trade) {
+                EXPECT_GE(events[i].volume, 1u) << volume;
+                total += events[i].volume;
+            }
+        }
+        EXPECT_EQ(total, uint64_t(volume));
+    }
+}
+
 } // namespace
 } // namespace qv

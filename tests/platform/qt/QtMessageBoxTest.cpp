@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -97,6 +98,26 @@ TEST(QtMessageBox, ABoxOutlivesTheWindowItWasShownOver)
         EXPECT_EQ(answer, c.answer) << c.name;
         EXPECT_EQ(OpenBox(), nullptr) << c.name;
     }
+}
+
+// Just after a chooser closes no window is active. The box then goes over the dialog still running,
+// else over the main window, even one kept on top: alone it would open behind that window.
+TEST(QtMessageBox, ABoxWithNoActiveWindowIsOwnedByTheRunningDialogOrTheMainWindow)
+{
+    QMainWindow frame;
+    frame.setWindowFlag(Qt::WindowStaysOnTopHint);
+    frame.show();
+    EXPECT_EQ(MessageBoxOwner(nullptr), &frame);
+    QDialog chooser(&frame);
+    chooser.setModal(true);
+    chooser.show();
+    EXPECT_EQ(MessageBoxOwner(nullptr), &chooser);
+    chooser.hide();
+    EXPECT_EQ(MessageBoxOwner(nullptr), &frame);
+    QDialog modeless(&frame);
+    EXPECT_EQ(MessageBoxOwner(&modeless), &modeless) << "the window the user is in keeps the box";
+    frame.hide();
+    EXPECT_EQ(MessageBoxOwner(nullptr), nullptr);
 }
 
 // Escape (as the close button) takes a question away: it answers Cancel where the box has one, No

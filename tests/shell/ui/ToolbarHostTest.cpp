@@ -2,11 +2,14 @@
 // commands, tooltips, the context menu, the toolbar commands, and every key a menu shows.
 #include "shell/ui/ToolbarHost.h"
 
+#include "core/Portfolio.h"
 #include "platform/MessageDispatch.h"
+#include "portfolio/PortfolioRoutines.h"
 #include "resources/MessageIds.h"
 #include "shell/KeyEditing.h"
 #include "shell/KeyTable.h"
 #include "shell/SoftMenu.h"
+#include "shell/ToolbarCatalogue.h"
 #include "shell/UserToolbars.h"
 #include "shell/ui/CustomToolBar.h"
 #include "shell/ui/MainFrame.h"
@@ -205,6 +208,67 @@ TEST_F(ToolbarFrame, TooltipsNamePortfoliosAndCommands)
     EXPECT_EQ(settings->TooltipAt(QPoint(-5, -5)), QString());
     CToolbarButtons* main = BarOf("Main bar");
     EXPECT_FALSE(main->TooltipAt(main->ButtonRect(0).center()).isEmpty());
+}
+
+// A Portfolio 1 button names the portfolio it opens, in its tooltip and in its wide picture, from
+// the next refresh of the buttons on: after a rename, after its portfolio is deleted (the target
+// moves to the first portfolio), and after an undo brings the deleted one back.
+TEST_F(ToolbarFrame, PortfolioButtonsNameThePortfolioTheyOpen)
+{
+    std::vector<std::unique_ptr<Portfolio>> owned;
+    auto make = [&](uint16_t number, const char* name) {
+        auto p = std::make_unique<Portfolio>();
+        p->number = number;
+        p->name = name;
+        ResetPortfolioEntries(*p);
+        AppendToChain(p.get());
+        owned.push_back(std::move(p));
+    };
+    make(1, "Value Shares");
+    make(5, "Audit A");
+    ToolbarSet& set = ProgramToolbars();
+    set.ClearToolbars();
+    set.AddToolbar(-1);
+    CUserToolbar& t = *set.toolbars.back();
+    t.name = "Wide";
+    t.dock = kSideTop;
+    t.size = kButtonsWide;
+    t.SetEntries({ToolbarEntry{21, 0, {}}});
+    set.portfolioTargets[0] = 5;
+    set.UpdatePortfolioButtons();
+    frame->toolbars()->Layout(true);
+    frame->toolbars()->RefreshButtons();
+    CToolbarButtons* bar = BarOf("Wide");
+    ASSERT_NE(bar, nullptr);
+    const int image = ButtonImageIndex(21);
+    auto picture = [&] {
+        return ProgramToolbarStrip(kButtonsWide, image).copy(ToolbarImages::Cell(kButtonsWide, image));
+    };
+    auto tooltip = [&] { return bar->TooltipAt(bar->ButtonRect(0).center()); };
+    EXPECT_EQ(tooltip(), QStringLiteral("Portfolio: Audit A"));
+    const QImage auditA = picture();
+
+    owned[1]->name = "Audit B";
+    frame->toolbars()->RefreshButtons();
+    EXPECT_EQ(tooltip(), QStringLiteral("Portfolio: Audit B"));
+    const bool fonts = test::FontsAvailable();
+    if (fonts)
+        EXPECT_NE(picture(), auditA) << "the picture names the new name";
+
+    // Deleted, then brought back by an undo: the button opens the first portfolio and says so.
+    set.ReplacePortfolioTarget(5, 1);
+    frame->toolbars()->RefreshButtons();
+    EXPECT_EQ(tooltip(), QStringLiteral("Portfolio: Value Shares"));
+    const QImage valueShares = picture();
+    owned[1]->name = "Audit A";
+    frame->toolbars()->RefreshButtons();
+    if (fonts)
+        EXPECT_EQ(picture(), valueShares);
+
+    for (auto& p : owned) {
+        UnlinkFromChain(p.get());
+        ClearPortfolio(p.get(), true);
+    }
 }
 
 TEST_F(ToolbarFrame, ContextMenuIsPrunedByTheButtonUnderTheCursor)

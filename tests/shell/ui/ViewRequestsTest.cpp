@@ -48,7 +48,7 @@ protected:
     Requests() : FactoryFrame(1000, 760)
     {
         requests = std::make_unique<CViewRequests>(*frame, *factory);
-        requests->SetPortfolioChooser([this] { return chosen; });
+        requests->SetPortfolioChooser([this](int) { return chosen; });
     }
     ~Requests() override { requests.reset(); }
 

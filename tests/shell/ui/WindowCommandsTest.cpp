@@ -6,6 +6,7 @@
 #include "core/ConfigState.h"
 #include "core/ShareList.h"
 #include "platform/MessageDispatch.h"
+#include "portfolio/PortfolioChooserRules.h"
 #include "realtime/FeedStates.h"
 #include "realtime/feed/RTEngine.h"
 #include "resources/MessageIds.h"
@@ -171,7 +172,11 @@ TEST_F(WindowCommands, ANewWindowFromAChartGoesBelowIt)
 TEST_F(WindowCommands, ANewListOrPortfolioWindowLeavesTheActiveGroupShowingItsList)
 {
     constexpr int32_t kFtse100 = 4;
-    requests->SetPortfolioChooser([this] { return &portfolio; });
+    std::vector<int> modes;
+    requests->SetPortfolioChooser([&](int mode) {
+        modes.push_back(mode);
+        return &portfolio;
+    });
     // The caption less the program's name before it.
     auto caption = [](CViewBase* view) {
         const std::string title = dynamic_cast<CViewBaseWnd*>(view)->Title().toStdString();
@@ -210,6 +215,8 @@ TEST_F(WindowCommands, ANewListOrPortfolioWindowLeavesTheActiveGroupShowingItsLi
                     << c.command << " from the chart " << fromChart << ", window of kind " << kept->kind;
         }
     }
+    // The chooser of a new portfolio window asks for a portfolio to view ("Portfolio View").
+    EXPECT_EQ(modes, (std::vector<int>{kChooserViewMode, kChooserViewMode}));
 }
 
 TEST_F(WindowCommands, ArrangeCommandsMoveTheWindows)
