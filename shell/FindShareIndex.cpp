@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <set>
 #include <utility>
 
@@ -167,6 +168,18 @@ std::string ItemEpic(const NameIndexItem& item)
         return ExtraRecordCode(item.cursor.record);
     std::string code;
     GetShareFileCode(item.cursor, code, false);
+    if (!code.empty())
+        return code;
+    // An index carries its EPIC in its texts only, as its chart title shows it ("FTSE 100 (UKX)").
+    const RecordTexts texts = GetRecordTexts(item.cursor.record);
+    if (texts.classByte < 0)
+        return {};
+    for (char c : texts.epic) {
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.')
+            break;
+        code += c;
+    }
     return code;
 }
 

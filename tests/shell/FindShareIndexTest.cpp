@@ -167,6 +167,17 @@ TEST_F(FindShareIndexTest, FillsEpicModeByPrefixExactAndMarketLabel)
     EXPECT_EQ(Texts(Fill("YNK", true, true)), std::vector<std::string>{"YNK  Yankee Corp"});
 }
 
+// An index keeps its EPIC in its texts only; EPIC mode finds it there as it finds a share's.
+TEST_F(FindShareIndexTest, EpicModeFindsIndicesByTheirEpic)
+{
+    DbRecord index = ShareRecord(0xB605, "FTSE 100", 10, "ukx");
+    DbRecord share = ShareRecord(0x4001, "Ukraine Mining", 'O', "UKM");
+    Load(WriteQuorvaDat(test::OneEntry({index, share})));
+    EXPECT_EQ(Texts(Fill("UKX", true, true)), std::vector<std::string>{"UKX  FTSE 100"});
+    EXPECT_EQ(Texts(Fill("uk", true, true)), (std::vector<std::string>{"UKX  FTSE 100", "UKM  Ukraine Mining"}));
+    EXPECT_EQ(Texts(Fill("LSE:UKX", true, true, 0, true)), std::vector<std::string>{"LSE:UKX  FTSE 100"});
+}
+
 TEST_F(FindShareIndexTest, ListsAtMostOneHundredLinesFromElevenBeforeTheName)
 {
     LoadMany(150);
