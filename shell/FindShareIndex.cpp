@@ -243,7 +243,12 @@ FindShareFill FillFindShareList(const std::vector<NameIndexItem>& index, const F
             continue;
         std::string key = query.marketsInUse ? std::string(MarketLabel(ItemMarket(item))) + ":" + epic : epic;
         std::string line = ShownLine(item, key + "  " + NamesLine(item));
-        bool match = fill.exact ? EqualsNoCase(key, fill.typed) : StartsWithNoCase(key + " " + NamesLine(item), fill.typed);
+        // While markets are in use the line starts with the market label; the EPIC typed alone
+        // ("UKX") finds it as well.
+        auto matches = [&](const std::string& lead) {
+            return fill.exact ? EqualsNoCase(lead, fill.typed) : StartsWithNoCase(lead + " " + NamesLine(item), fill.typed);
+        };
+        bool match = matches(key) || (query.marketsInUse && fill.typed.find(':') == std::string::npos && matches(epic));
         if (match)
             add(item, std::move(line), std::move(key));
     }
@@ -256,7 +261,10 @@ bool FastEpicTakes(const FindShareFill& fill, const FindShareQuery& query, bool 
 {
     if (!query.useEpic || !fastEpic || fill.lines.size() != 1)
         return false;
-    if (fill.typed.size() != fill.lines.front().key.size())
+    const std::string& key = fill.lines.front().key;
+    const size_t colon = key.find(':');
+    const size_t epicLength = colon == std::string::npos ? key.size() : key.size() - colon - 1;
+    if (fill.typed.size() != key.size() && fill.typed.size() != epicLength)
         return false;
     if (!query.marketsInUse || fill.typed.find(':') != std::string::npos)
         return true;
