@@ -52,6 +52,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 
@@ -164,6 +165,23 @@ TEST_F(ViewListColumns, HeadingMenuAddingFormattingAndMovingColumns)
     ASSERT_TRUE(remove);
     EXPECT_TRUE(remove->isEnabled()) << "the active view enables the column's items";
     SaveRender(RenderWidget(*menu), "list-heading-menu");
+    // Commands that open a dialog for a new column, or add another separator, carry no check box;
+    // a column the list may hold carries one.
+    UpdateMenuCommands(*menu);
+    std::map<uint32_t, bool> checkable;
+    std::function<void(QMenu&)> walk = [&](QMenu& m) {
+        for (QAction* action : m.actions()) {
+            if (action->menu())
+                walk(*action->menu());
+            else if (ActionCommand(action))
+                checkable[ActionCommand(action)] = action->isCheckable();
+        }
+    };
+    walk(*menu);
+    for (uint32_t command : {27198u, 26808u})
+        EXPECT_FALSE(checkable.at(command)) << command;
+    EXPECT_FALSE(checkable.count(26809) && checkable.at(26809));
+    EXPECT_TRUE(checkable.at(25136)) << "Volatility";
     MainFrameState().activeView = nullptr;
     EXPECT_FALSE(view_->BuildContextMenu(QPoint(third.left + 1, HeadingY()))) << "inside the left margin";
     std::unique_ptr<QMenu> body(view_->BuildContextMenu(QPoint(100, view_->grid().RowTop(0) + 3)));
