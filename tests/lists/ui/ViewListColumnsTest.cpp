@@ -820,6 +820,12 @@ TEST_F(ViewListColumns, RemovingTheSortedColumnKeepsTheRowsAndDrawsNoTriangle)
         EXPECT_EQ(triangles(), 0) << "step " << step;
         EXPECT_EQ(rowIds(), sorted) << "step " << step;
     }
+    // Leaving the window keeps the table unsorted, so that the next start draws no mark either, also
+    // for a list whose own sort names column 0 (as another window's on the table does after the removal).
+    list_->sortColumn = 0;
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(view_.get(), &out);
+    EXPECT_EQ(GetSettingSort(kListKindShares, list_->tableSetting), 0);
     // A list laid out afresh on the setting, as after F6 or F5 or at the next start, draws none either:
     // the setting keeps the rows unsorted rather than sorted by column 0.
     list_->unsortedMark = 0;
