@@ -188,7 +188,7 @@ TEST_F(ViewListColumns, HeadingMenuAddingFormattingAndMovingColumns)
     ASSERT_TRUE(body);
     EXPECT_EQ(view_->cursorColumn(), -1);
 
-    // Add "Volatility" in front of column 3, give it three significant figures, move it first.
+    // Add "Volatility" in front of column 3 (it comes with three significant figures), give it four, move it first.
     view_->SetCursorColumn(3);
     const int before = Columns();
     ASSERT_TRUE(view_->RunListCommand(25136));
@@ -199,8 +199,9 @@ TEST_F(ViewListColumns, HeadingMenuAddingFormattingAndMovingColumns)
     ASSERT_TRUE(view_->UpdateListCommand(ui));
     EXPECT_TRUE(ui.enabled);
     EXPECT_TRUE(ui.checked.value_or(false));
-    ASSERT_TRUE(view_->RunListCommand(26243));
     EXPECT_EQ(GetColumnDef(list_->columnLayout, 3)[ColumnDefLayout::FormatB] & 0x8F, 0x83);
+    ASSERT_TRUE(view_->RunListCommand(26244));
+    EXPECT_EQ(GetColumnDef(list_->columnLayout, 3)[ColumnDefLayout::FormatB] & 0x8F, 0x84);
     ColumnDialogs().number = [](const std::string& title, const std::string&, const std::string&, int) -> std::optional<int> {
         return title == "Move this Column" ? std::optional<int>(2) : std::nullopt;
     };
