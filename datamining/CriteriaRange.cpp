@@ -92,6 +92,10 @@ RangeHandle PickRangeHandle(const CriteriaRangeGeometry& g, int x)
 
 void MoveRangeHandle(CriteriaRangeGeometry& g, DMCriterion& c, RangeHandle handle, int mouseX)
 {
+    // A drag writes the range the strip shows: a bound outside the data takes the end it is drawn at,
+    // so that the filter (and its export) holds what the row's fields read.
+    c.lower = ShownLowerBound(c);
+    c.upper = ShownUpperBound(c);
     if (handle == RangeHandle::Lower) {
         g.lowerX = std::max(std::min(mouseX, g.upperX - kHandleSeparation), kLowerHandleOffset);
         c.lower = float(RangePixelToValue(g, g.lowerX, RangeHandle::Lower));

@@ -46,8 +46,8 @@ float ShownUpperBound(const DMCriterion& criterion);
 void OpenCriterionRange(DMCriterion& criterion);
 // The handle a press at x takes: the lower one only when it is strictly nearer.
 RangeHandle PickRangeHandle(const CriteriaRangeGeometry& g, int x);
-// Moves a handle to the mouse's x within its limits and sets that bound, and only that one, to the
-// value there.
+// Moves a handle to the mouse's x within its limits and sets that bound to the value there; the
+// other bound takes the value the strip shows for it (within the data range).
 void MoveRangeHandle(CriteriaRangeGeometry& g, DMCriterion& criterion, RangeHandle handle, int mouseX);
 
 // What the strip shows instead of the track: none, "No matching data", "Criteria disabled" or

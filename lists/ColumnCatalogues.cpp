@@ -62,6 +62,8 @@ ShareRow PlainShareRow(int n)
     case 70: return {code, kColumnField, 80, false, 0, kThousands | 1};
     case 49: case 51: return {code, kColumnField, 50, false, 0, 0};
     case 86: return {code, kColumnField, 10, false, 0, 0};
+    // A daily volatility is a few hundredths: shown to three significant figures, so that shares differ.
+    case 21: return {code, kColumnField, 60, false, 0, 0x83};
     default: return {code, kColumnField, 60, false, 0, 2};
     }
 }

@@ -174,6 +174,11 @@ bool AddHighLowColumn(ShareList* list, int kind, const HighLowChoice& choice, Ad
 bool RemoveListColumn(ShareList* list, int kind, int column)
 {
     const std::span<const uint8_t> layout = ListLayout(list, kind);
+    // The other lists on the table: their own sorts name columns of the same layout.
+    std::vector<ShareList*> sharing;
+    for (ShareList* l = ShareListChain(); l; l = l->next)
+        if (l != list && !layout.empty() && l->columnLayout == layout.data())
+            sharing.push_back(l);
     if (!Install(list, kind, RemoveColumn(layout, column)))
         return false;
     bool unsorted = false;
@@ -184,6 +189,14 @@ bool RemoveListColumn(ShareList* list, int kind, int column)
     if (unsorted) {
         list->unsortedMark = 1;
         SetSettingSort(kind, list->tableSetting, MarketOf(list, kind), 0);
+    }
+    // Every other window on the table keeps its rows and marks the column they are sorted by, or
+    // none when that column went.
+    for (ShareList* other : sharing) {
+        bool otherUnsorted = false;
+        SetSignedSort(other, SortAfterRemove(ListSignedSort(other), column, otherUnsorted));
+        if (otherUnsorted)
+            other->unsortedMark = 1;
     }
     RedrawListViews(list, kind);
     return true;

@@ -213,7 +213,9 @@ int CountedText(const SortItem& a, const SortItem& b)
     return c ? c : Position(a, b);
 }
 
-// Records of the main block by address and line; the others by name.
+// Records of the main block by address and line (the block is in name order); the others by name
+// among them and against the main block's, so that the items the feed or an import added stand in
+// the name order the Name column claims. On equal names the main block's record comes first.
 int StorageOrder(const SortItem& a, const SortItem& b)
 {
     auto inMain = [](const uint8_t* r) { return r >= MainRecordBlock && r < MainBlockEnd; };
@@ -223,11 +225,11 @@ int StorageOrder(const SortItem& a, const SortItem& b)
             return a.entry.record < b.entry.record ? 1 : -1;
         return -LargerFirst(a.entry.count, b.entry.count);
     }
-    if (ma != mb)
-        return ma ? 1 : -1;
     int c = AlphabeticalNoCase(GetRecordTexts(a.entry.record).name, GetRecordTexts(b.entry.record).name);
     if (c)
         return c;
+    if (ma != mb)
+        return ma ? 1 : -1;
     return a.entry.record < b.entry.record ? 1 : a.entry.record > b.entry.record ? -1 : -LargerFirst(a.entry.count, b.entry.count);
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <set>
 #include <utility>
 
@@ -167,6 +168,18 @@ std::string ItemEpic(const NameIndexItem& item)
         return ExtraRecordCode(item.cursor.record);
     std::string code;
     GetShareFileCode(item.cursor, code, false);
+    if (!code.empty())
+        return code;
+    // An index carries its EPIC in its texts only, as its chart title shows it ("FTSE 100 (UKX)").
+    const RecordTexts texts = GetRecordTexts(item.cursor.record);
+    if (texts.classByte < 0)
+        return {};
+    for (char c : texts.epic) {
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.')
+            break;
+        code += c;
+    }
     return code;
 }
 
@@ -230,7 +243,12 @@ FindShareFill FillFindShareList(const std::vector<NameIndexItem>& index, const F
             continue;
         std::string key = query.marketsInUse ? std::string(MarketLabel(ItemMarket(item))) + ":" + epic : epic;
         std::string line = ShownLine(item, key + "  " + NamesLine(item));
-        bool match = fill.exact ? EqualsNoCase(key, fill.typed) : StartsWithNoCase(key + " " + NamesLine(item), fill.typed);
+        // While markets are in use the line starts with the market label; the EPIC typed alone
+        // ("UKX") finds it as well.
+        auto matches = [&](const std::string& lead) {
+            return fill.exact ? EqualsNoCase(lead, fill.typed) : StartsWithNoCase(lead + " " + NamesLine(item), fill.typed);
+        };
+        bool match = matches(key) || (query.marketsInUse && fill.typed.find(':') == std::string::npos && matches(epic));
         if (match)
             add(item, std::move(line), std::move(key));
     }
@@ -243,7 +261,10 @@ bool FastEpicTakes(const FindShareFill& fill, const FindShareQuery& query, bool 
 {
     if (!query.useEpic || !fastEpic || fill.lines.size() != 1)
         return false;
-    if (fill.typed.size() != fill.lines.front().key.size())
+    const std::string& key = fill.lines.front().key;
+    const size_t colon = key.find(':');
+    const size_t epicLength = colon == std::string::npos ? key.size() : key.size() - colon - 1;
+    if (fill.typed.size() != key.size() && fill.typed.size() != epicLength)
         return false;
     if (!query.marketsInUse || fill.typed.find(':') != std::string::npos)
         return true;

@@ -100,8 +100,11 @@ bool CarryOutFindShare(CViewBase* view, const FindSharePlan& plan, uint32_t char
     if (found && plan.action == FindShareAction::FindShare) {
         // A share the window's list does not hold cannot be shown there: the user is told so, rather
         // than left with a window that seems to ignore the choice.
-        if (*found < 0)
-            ShowMessage(kShareNotInListMessage, {}, MsgButtons::Ok, MsgIcon::Information);
+        if (*found < 0) {
+            constexpr int32_t kAllList = 0;
+            const bool inAll = list->word == kAllList && !list->source;
+            ShowMessage(inAll ? kShareNotInAllMessage : kShareNotInListMessage, {}, MsgButtons::Ok, MsgIcon::Information);
+        }
         int32_t before = list->current;
         bool inList = *found >= 0 && *found <= list->last && *found < ShareListCount(list);
         list->current = inList ? *found : 0;

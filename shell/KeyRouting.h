@@ -41,6 +41,11 @@ void SetFindShareDialog(FindShareDialog dialog);
 void SetFindInvestorDialog(FindShareDialog dialog);
 inline constexpr const char* kShareNotInListMessage =
     "The share chosen is not in the list this window shows. Open it from a list that holds it, such as All.";
+// Said in "All" itself, which leaves out only what its filters leave out.
+inline constexpr const char* kShareNotInAllMessage =
+    "The share chosen is not in the list this window shows. All leaves out shares outside its sector choice, and "
+    "shares with no recent prices unless View > Show historic shares is on; imported items are listed in "
+    "Imported data.";
 
 // Runs the planned search on the view: the entry found becomes the list's current entry (the first
 // when it lies beyond the last, or when the list does not hold it, a negative index, which is told

@@ -191,9 +191,24 @@ void CViewDataMining::OnRefresh()
     update();
 }
 
+namespace {
+
+// The share the list is on: its current row, else the share a restored window names before its first fill.
+std::pair<uint32_t, uint32_t> ShareTheListIsOn(ShareList* list)
+{
+    if (const RecordCursor* entry = list->entries ? CurrentEntry(list) : nullptr; entry && entry->record)
+        return {EntryRecordId(*entry), uint32_t(entry->count)};
+    return {list->currentId, list->currentSub};
+}
+
+} // namespace
+
 void CViewDataMining::Evaluate()
 {
     EnsureFilterCandidates();
+    // The rows are reloaded and narrowed by index: the user's share is found again afterwards, so that
+    // a new criterion keeps it wherever it still passes.
+    const auto [onId, onSub] = ShareTheListIsOn(list);
     if (!filter_) {
         list->word = 1;
         RefreshListRows(list, false, false);
@@ -220,6 +235,8 @@ void CViewDataMining::Evaluate()
         ApplyFilterCriteria(list, positions.data(), filter_->criteria);
     }
     ResortShareList(list);
+    if (onId != 0 && FindEntryIndex(list->entries, list->capacity, onId, onSub) >= 0)
+        SetShareListPosition(list, onId, onSub, false);
 }
 
 void CViewDataMining::ShowInPanel()

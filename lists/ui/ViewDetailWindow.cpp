@@ -312,16 +312,22 @@ void CViewDetailWnd::paintEvent(QPaintEvent*)
         return;
     }
     QPixmap page(client.size());
-    {
+    // A page that became shorter (a switch of the Details menu, another share) while scrolled past its
+    // new end is drawn again from that end, instead of leaving the window blank below it.
+    for (int pass = 0; pass < 2; ++pass) {
         QPainter p(&page);
         const int lines = DrawBody(p, QRect(QPoint(0, 0), client.size()), false);
         const int lineStep = std::max(1, 2 * p.fontMetrics().height());
         page_ = std::max(1, client.height() / lineStep);
         const int maximum = std::max(0, lines - page_ + 1);
-        if (maximum != maximum_) {
+        const bool pastEnd = scroll_ > maximum;
+        if (maximum != maximum_ || pastEnd) {
             maximum_ = maximum;
+            scroll_ = ClampDetailScroll(scroll_, maximum_);
             UpdateScrollBar();
         }
+        if (!pastEnd)
+            break;
     }
     window.drawPixmap(0, 0, page);
 }

@@ -115,7 +115,9 @@ void CViewList::RememberRowAndSort()
     if (!list || SortBusy)
         return;
     RowsGoing();
-    SetSettingSort(kind, list->tableSetting, list->tradeMarket, (list->sortColumn + 1) * list->sortDirection);
+    // Rows left unsorted by a removed column keep the table unsorted (0), which draws no mark.
+    SetSettingSort(kind, list->tableSetting, list->tradeMarket,
+                   list->unsortedMark ? 0 : (list->sortColumn + 1) * list->sortDirection);
 }
 
 void CViewList::paintEvent(QPaintEvent* event)

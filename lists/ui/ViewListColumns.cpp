@@ -272,6 +272,10 @@ bool CViewListBase::UpdateListCommand(CommandUi& ui)
         // Without its dialogs (a build without the intraday views) the intraday column is greyed.
         if (add->route == AddColumnRoute::Intraday && !ColumnDialogs().intraday)
             ui.enabled = false;
+        // A dialog that makes a new column each time, or another separator, marks nothing as present.
+        if (add->route == AddColumnRoute::Intraday || add->route == AddColumnRoute::Results ||
+            add->route == AddColumnRoute::Separator)
+            return true;
         const int code = AddColumnCommandCode(*add);
         const int note = NoteCommandNumber(int(c));
         // A note column and a field column may share a code (the transactions' note and time).

@@ -81,6 +81,13 @@ void ApplyTableSort(ShareList* list, int32_t kind)
 {
     const auto& stored = CoreUpperHooks().sortColumnSetting;
     const int sort = stored ? stored(list->tableSetting, kind == kViewTradeList ? list->tradeMarket : 0, kind) : 0;
+    // A share table whose sorted column was removed keeps its rows unsorted: the window's record
+    // still holds the old direction, which would draw a mark on column 0 over rows in name order.
+    if (sort == 0 && (kind == kViewList || kind == kViewPortfolio || kind == kViewDataMining)) {
+        list->sortColumn = 0;
+        list->sortDirection = 1;
+        list->unsortedMark = 1;
+    }
     if (sort == 0)
         return;
     list->sortDirection = sort < 0 ? -1 : 1;

@@ -70,7 +70,7 @@ TEST(CriteriaRangeTest, HandlesStaySevenPixelsApartAndInsideTheStrip)
 }
 
 // Bounds outside the data range (open ones, or a narrower source in view) are drawn at the strip's
-// ends and stay as stored; a drag sets only the handle it moves.
+// ends and stay as stored until a drag, which writes the range the strip shows.
 TEST(CriteriaRangeTest, BoundsOutsideTheDataRangeAreDrawnAtTheEndsAndKept)
 {
     DMCriterion c = Criterion(kNoLowerLimit, 120);
@@ -81,7 +81,7 @@ TEST(CriteriaRangeTest, BoundsOutsideTheDataRangeAreDrawnAtTheEndsAndKept)
     EXPECT_EQ(g.upperX, 210);
     MoveRangeHandle(g, c, RangeHandle::Upper, 160);
     EXPECT_FLOAT_EQ(c.upper, 60);
-    EXPECT_EQ(c.lower, kNoLowerLimit) << "the other bound stays open";
+    EXPECT_FLOAT_EQ(c.lower, 0) << "the other bound takes the end it is drawn at";
 
     DMCriterion unmeasured = Criterion(-5, 7);
     unmeasured.dataMin = kNoUpperLimit;

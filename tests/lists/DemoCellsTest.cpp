@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <chrono>
 
 using namespace qv;
@@ -130,6 +131,25 @@ TEST_F(DemoCells, DetailItemsAndCatalogueFieldColumnsAreNamed)
             continue;
         EXPECT_NE(GetColumnHeading(nullptr, column.data(), true), "") << "shares template " << n;
     }
+}
+
+// A share's daily volatility, a few hundredths, is told apart from the others' as the column is added:
+// the demo's shares do not all read "0.01" or "0.02".
+TEST_F(DemoCells, TheVolatilityColumnShowsThreeFigures)
+{
+    InstallColumnCatalogues();
+    const std::span<const uint8_t> column = CatalogueTemplate(Catalogue::Shares, 21);
+    std::set<std::string> shown;
+    for (const dev::DemoRecord& r : Demo().records) {
+        char text[kCellTextBytes];
+        FormatColumnValue(FindShareRecord(r.id), 0, column.data(), text, sizeof text, 0, nullptr, 0);
+        const float value = LastCellValue().value;
+        if (value <= 0)
+            continue;
+        shown.insert(text);
+        EXPECT_NEAR(std::stod(text), value, value * 0.005 + 1e-6) << r.name << ": " << text;
+    }
+    EXPECT_GT(shown.size(), 10u);
 }
 
 // A period high or low is a price: shown as the price column shows it, in pence in the share's unit.

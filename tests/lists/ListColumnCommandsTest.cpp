@@ -85,6 +85,24 @@ TEST_F(ListColumnCommands, RemovingTheSortedColumnLeavesColumnZeroAscendingAndUn
     EXPECT_EQ(GetSettingSort(kListKindShares, 1), 4);
 }
 
+// Another window on the same table keeps its rows: its mark follows the column they are sorted by,
+// and goes when that column is removed, whichever window removes it.
+TEST_F(ListColumnCommands, OtherListsOnTheTableMarkOnlyTheColumnTheirRowsFollow)
+{
+    b_->sortColumn = 6;
+    b_->sortDirection = -1;
+    const int sortedCode = Code(6);
+    ASSERT_TRUE(RemoveListColumn(a_, kListKindShares, 2));
+    EXPECT_EQ(b_->sortColumn, 5);
+    EXPECT_EQ(ColumnDefCode(GetColumnDef(b_->columnLayout, b_->sortColumn)), sortedCode);
+    EXPECT_EQ(b_->sortDirection, -1);
+    EXPECT_EQ(b_->unsortedMark, 0);
+
+    ASSERT_TRUE(RemoveListColumn(a_, kListKindShares, 5));
+    EXPECT_EQ(b_->unsortedMark, 1) << "no mark over rows in the removed column's order";
+    EXPECT_EQ(a_->unsortedMark, 1);
+}
+
 TEST_F(ListColumnCommands, MovingRetitlingAndSizing)
 {
     const int sortedCode = Code(6);

@@ -196,6 +196,30 @@ TEST_F(RowSort, EqualKeysFollowNameRanksWhenRankingIsOn)
     RemoveExtraRecord(0xF800);
 }
 
+// Items the feed adds sit outside the main block; the Name column still puts them among its names.
+TEST_F(RowSort, TheNameColumnPutsAddedItemsInNameOrder)
+{
+    LoadShares({Priced(0x4001, "Alpha", 1100), Priced(0x4002, "Charlie", 1100), Priced(0x4003, "Delta", 1500)});
+    ExtraShare extra;
+    extra.id = 0xF800;
+    extra.name = "Bravo";
+    extra.code = "BRV";
+    extra.streamKind = 11;
+    extra.price = 1100;
+    extra.date = WeekdaysAfter(kListDay0, kListDays - 1);
+    ASSERT_TRUE(BuildShareRecord(extra));
+
+    ShareList* list = AllRows();
+    const Names ascending = {"Alpha", "Bravo", "Charlie", "Delta", "~Market"};
+    EXPECT_EQ(RowNames(list), ascending) << "the fill merges by name";
+    SortRows(list, 3, true);
+    SortRows(list, 2, true);
+    EXPECT_EQ(RowNames(list), ascending);
+    SortRows(list, -2, true);
+    EXPECT_EQ(RowNames(list), Names(ascending.rbegin(), ascending.rend()));
+    RemoveExtraRecord(0xF800);
+}
+
 TEST_F(RowSort, EmptyTextsSortLast)
 {
     // A field of type 4 (counted text, case-insensitive) at record offset 5: head bytes 1-6.

@@ -165,6 +165,22 @@ TEST_F(FindShareIndexTest, FillsEpicModeByPrefixExactAndMarketLabel)
     EXPECT_EQ(Texts(Fill("LSE:F", true, true, 0, true)), std::vector<std::string>{"LSE:FAR  Far Market"})
         << "a market outside the table is London's";
     EXPECT_EQ(Texts(Fill("YNK", true, true)), std::vector<std::string>{"YNK  Yankee Corp"});
+    // While markets are in use the EPIC alone finds the line that starts with its label.
+    EXPECT_EQ(Texts(Fill("ynk", true, true, 0, true)), std::vector<std::string>{"NYSE:YNK  Yankee Corp"});
+    EXPECT_EQ(Texts(Fill("abc ", true, true, 0, true)), std::vector<std::string>{"LSE:ABC  Alpha"});
+    EXPECT_EQ(Texts(Fill("NYSE:ABC", true, true, 0, true)), std::vector<std::string>{}) << "a label typed holds";
+}
+
+// An index keeps its EPIC in its texts only; EPIC mode finds it there as it finds a share's.
+TEST_F(FindShareIndexTest, EpicModeFindsIndicesByTheirEpic)
+{
+    DbRecord index = ShareRecord(0xB605, "FTSE 100", 10, "ukx");
+    DbRecord share = ShareRecord(0x4001, "Ukraine Mining", 'O', "UKM");
+    Load(WriteQuorvaDat(test::OneEntry({index, share})));
+    EXPECT_EQ(Texts(Fill("UKX", true, true)), std::vector<std::string>{"UKX  FTSE 100"});
+    EXPECT_EQ(Texts(Fill("uk", true, true)), (std::vector<std::string>{"UKX  FTSE 100", "UKM  Ukraine Mining"}));
+    EXPECT_EQ(Texts(Fill("LSE:UKX", true, true, 0, true)), std::vector<std::string>{"LSE:UKX  FTSE 100"});
+    EXPECT_EQ(Texts(Fill("UKX", true, true, 0, true)), std::vector<std::string>{"LSE:UKX  FTSE 100"});
 }
 
 TEST_F(FindShareIndexTest, ListsAtMostOneHundredLinesFromElevenBeforeTheName)
@@ -203,6 +219,8 @@ TEST_F(FindShareIndexTest, FastEpicTakesOnlyAWholeSingleMatch)
         {"LSE:GAM", true, true, true},    // label typed with ":"
         {"LSE:GA", true, true, false},    // shorter than the line's key
         {"NY", true, false, true},
+        {"GAM", true, true, true},        // the EPIC alone while markets are in use
+        {"GA", true, true, false},
     };
     for (const Case& c : cases) {
         FindShareQuery query;

@@ -1,6 +1,7 @@
 // Exporting the current share's prices to a file the user chooses.
 #include "tools/ui/PriceExportCommand.h"
 
+#include "core/ColumnDef.h"
 #include "core/PriceExport.h"
 #include "core/RecordLookup.h"
 #include "core/SaveProtocol.h"
@@ -252,12 +253,32 @@ int ExportTablePrices()
     return run.written;
 }
 
+namespace {
+
+// The table a view shows, or for a view without columns (a chart) the table of the list it follows;
+// none when neither has a column.
+const ShareList* TableOfView(const CViewBase& view)
+{
+    for (const ShareList* list : {view.list, view.secondList})
+        if (list && list->columnLayout && CountColumnDefs(list->columnLayout) > 0)
+            return list;
+    return nullptr;
+}
+
+} // namespace
+
 bool ExportCurrentTable()
 {
     CViewBase* view = MainFrameState().activeView;
     if (!view || !view->list)
         return false;
-    const ShareList& list = *view->list;
+    const ShareList* table = TableOfView(*view);
+    if (!table) {
+        ShowMessage("This window shows no table to export.\nExport from a list window, or link this window to one.",
+                    {}, MsgButtons::Ok, MsgIcon::Information);
+        return false;
+    }
+    const ShareList& list = *table;
     const bool latest = (PriceFileSettings().exportFormat & kLatestRowsFlag) != 0;
     return ExportText("Export all the data in this table", "out",
                       [&](const ExportStyle& style) { return WriteTable(list, style, latest); });

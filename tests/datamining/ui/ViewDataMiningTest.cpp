@@ -142,6 +142,30 @@ TEST_F(ViewDataMiningTest, CommandsToggleTheGraphsAndSwapTheAxes)
     EXPECT_EQ(FilterList().front()->axes, (std::array<uint32_t, 3>{1, 2, 3}));
 }
 
+// The share the user is on stays current through a new criterion that it passes, and a window
+// restored on a share opens on it.
+TEST_F(ViewDataMiningTest, TheCurrentShareStaysThroughANewCriterionAndARestart)
+{
+    CViewDataMining& v = Make();
+    const int rows = ShareListCount(v.list);
+    ASSERT_GE(rows, 4);
+    for (int row : {1, 2, rows - 2}) {
+        v.list->current = row;
+        const RecordCursor on = *CurrentEntry(v.list);
+        // A copy of a criterion passes exactly the shares that already pass.
+        CopyCriterion(*CurrentFilter(), 0);
+        v.onProgramMessage(kMsgRowsRebuilt, 0, 0);
+        v.onProgramMessage(kMsgFilterEdited, 0, 0);
+        ASSERT_EQ(ShareListCount(v.list), rows);
+        EXPECT_EQ(EntryRecordId(*CurrentEntry(v.list)), EntryRecordId(on)) << "row " << row;
+        EXPECT_EQ(v.list->current, row);
+    }
+    const RecordCursor left = v.list->entries[2];
+    view.reset();
+    CViewDataMining& restored = MakeView(EntryRecordId(left), uint32_t(left.count));
+    EXPECT_EQ(EntryRecordId(*CurrentEntry(restored.list)), EntryRecordId(left));
+}
+
 // Nothing but the user's own edit changes a stored filter: showing each demo filter over every source
 // and back, and every toggle of the table's menu run twice, leave the filter file byte for byte.
 TEST_F(ViewDataMiningTest, ViewingSourcesAndTheTableMenuNeverChangeAStoredFilter)

@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QFile>
 #include <QPrinter>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 #include <cstring>
 #include <functional>
@@ -183,6 +184,44 @@ TEST_F(ViewDetailWindow, EndShowsThePagesLastLine)
     }
     ASSERT_GT(offset, 0) << "End scrolled the page";
     EXPECT_GT(offset + shown.height(), lastInk) << "the last line is in view";
+}
+
+// Scrolled to the end, a page that a Details switch makes shorter comes back inside its new length
+// and shows its last line as End would, not blank space below it; a longer one stays where it was.
+TEST_F(ViewDetailWindow, AfterASwitchThePageStaysInsideItsLength)
+{
+    ASSERT_NE(withResults, nullptr);
+    Show(withResults);
+    PrivateRegistry registry;
+    const ConfigState saved = Config();
+    view->resize(760, 300);
+    RenderWidget(*view);
+    const QScrollBar* bar = view->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    auto atEnd = [&] {
+        QApplication::sendEvent(view.get(), &end);
+        return RenderWidget(*view);
+    };
+    int shorter = 0;
+    for (const uint32_t command : {25098u, 25099u}) {
+        for (int turn = 0; turn < 2; ++turn) {
+            SCOPED_TRACE(testing::Message() << command << " turn " << turn);
+            atEnd();
+            const int wasAt = bar->value();
+            ASSERT_TRUE(view->RunCommand(command));
+            const QImage shown = RenderWidget(*view);
+            if (bar->maximum() < wasAt) {
+                ++shorter;
+                EXPECT_EQ(bar->value(), bar->maximum());
+                EXPECT_EQ(shown, atEnd());
+            } else {
+                EXPECT_EQ(bar->value(), wasAt);
+            }
+        }
+    }
+    EXPECT_GE(shorter, 1) << "a switch made the page shorter";
+    Config() = saved;
 }
 
 // A page restored on its own at start-up has a list that no list window has filled: its refresh

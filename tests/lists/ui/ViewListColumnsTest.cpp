@@ -52,6 +52,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 
@@ -164,13 +165,30 @@ TEST_F(ViewListColumns, HeadingMenuAddingFormattingAndMovingColumns)
     ASSERT_TRUE(remove);
     EXPECT_TRUE(remove->isEnabled()) << "the active view enables the column's items";
     SaveRender(RenderWidget(*menu), "list-heading-menu");
+    // Commands that open a dialog for a new column, or add another separator, carry no check box;
+    // a column the list may hold carries one.
+    UpdateMenuCommands(*menu);
+    std::map<uint32_t, bool> checkable;
+    std::function<void(QMenu&)> walk = [&](QMenu& m) {
+        for (QAction* action : m.actions()) {
+            if (action->menu())
+                walk(*action->menu());
+            else if (ActionCommand(action))
+                checkable[ActionCommand(action)] = action->isCheckable();
+        }
+    };
+    walk(*menu);
+    for (uint32_t command : {27198u, 26808u})
+        EXPECT_FALSE(checkable.at(command)) << command;
+    EXPECT_FALSE(checkable.count(26809) && checkable.at(26809));
+    EXPECT_TRUE(checkable.at(25136)) << "Volatility";
     MainFrameState().activeView = nullptr;
     EXPECT_FALSE(view_->BuildContextMenu(QPoint(third.left + 1, HeadingY()))) << "inside the left margin";
     std::unique_ptr<QMenu> body(view_->BuildContextMenu(QPoint(100, view_->grid().RowTop(0) + 3)));
     ASSERT_TRUE(body);
     EXPECT_EQ(view_->cursorColumn(), -1);
 
-    // Add "Volatility" in front of column 3, give it three significant figures, move it first.
+    // Add "Volatility" in front of column 3 (it comes with three significant figures), give it four, move it first.
     view_->SetCursorColumn(3);
     const int before = Columns();
     ASSERT_TRUE(view_->RunListCommand(25136));
@@ -181,8 +199,9 @@ TEST_F(ViewListColumns, HeadingMenuAddingFormattingAndMovingColumns)
     ASSERT_TRUE(view_->UpdateListCommand(ui));
     EXPECT_TRUE(ui.enabled);
     EXPECT_TRUE(ui.checked.value_or(false));
-    ASSERT_TRUE(view_->RunListCommand(26243));
     EXPECT_EQ(GetColumnDef(list_->columnLayout, 3)[ColumnDefLayout::FormatB] & 0x8F, 0x83);
+    ASSERT_TRUE(view_->RunListCommand(26244));
+    EXPECT_EQ(GetColumnDef(list_->columnLayout, 3)[ColumnDefLayout::FormatB] & 0x8F, 0x84);
     ColumnDialogs().number = [](const std::string& title, const std::string&, const std::string&, int) -> std::optional<int> {
         return title == "Move this Column" ? std::optional<int>(2) : std::nullopt;
     };
@@ -802,6 +821,12 @@ TEST_F(ViewListColumns, RemovingTheSortedColumnKeepsTheRowsAndDrawsNoTriangle)
         EXPECT_EQ(triangles(), 0) << "step " << step;
         EXPECT_EQ(rowIds(), sorted) << "step " << step;
     }
+    // Leaving the window keeps the table unsorted, so that the next start draws no mark either, also
+    // for a list whose own sort names column 0 (as another window's on the table does after the removal).
+    list_->sortColumn = 0;
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(view_.get(), &out);
+    EXPECT_EQ(GetSettingSort(kListKindShares, list_->tableSetting), 0);
     // A list laid out afresh on the setting, as after F6 or F5 or at the next start, draws none either:
     // the setting keeps the rows unsorted rather than sorted by column 0.
     list_->unsortedMark = 0;

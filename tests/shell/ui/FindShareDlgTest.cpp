@@ -263,9 +263,14 @@ TEST_F(FindShareDlgTest, TheFrameSeamMakesTheShareFoundCurrent)
         return dialog.result();
     });
     test::FakeMessageBox box;
+    list.word = 1; // Shares
     EXPECT_TRUE(CarryOutFindShare(&view, PlanFindShare('b', keys, &view, false), 'b', nullptr));
     EXPECT_EQ(list.current, 0) << "a share the list does not hold makes the first entry current";
     EXPECT_EQ(box.texts(), std::vector<std::string>{kShareNotInListMessage}) << "and the user is told why";
+    // All itself is not offered as the list that holds it.
+    list.word = 0;
+    EXPECT_TRUE(CarryOutFindShare(&view, PlanFindShare('b', keys, &view, false), 'b', nullptr));
+    EXPECT_EQ(box.texts().back(), kShareNotInAllMessage);
 }
 
 TEST_F(FindShareDlgTest, UnattendedRunsNeverWait)

@@ -233,6 +233,32 @@ TEST_F(Layouts, ALayoutKeepsEachWindowsPortfolioDealingsAndOptionWordsAndNoTable
     ProFree(other.entries);
 }
 
+// A table whose sorted column was removed (its sort 0) opens unsorted with no mark, whatever
+// direction the window's record kept.
+TEST_F(Layouts, AListOnATableLeftUnsortedOpensWithNoMark)
+{
+    const int savedSort = GetSettingSort(kViewList, 0);
+    SetSettingSort(kViewList, 0, 0, 0);
+    LayoutWindow shown;
+    shown.kind = kViewList;
+    shown.ownGroup = 1001;
+    shown.signedSortColumn = -1;
+    shown.right = 400;
+    shown.bottom = 300;
+    shown.active = 1;
+    SetLayoutSlotWindows(0, {shown});
+    factory->CreateLayoutWindows();
+    Settle();
+    ASSERT_EQ(factory->Children().size(), 1u);
+    const auto* view = dynamic_cast<CViewBase*>(factory->Children().front()->widget());
+    ASSERT_TRUE(view && view->list);
+    EXPECT_EQ(view->list->unsortedMark, 1);
+    EXPECT_EQ(view->list->sortDirection, 1) << "not the record's stale direction";
+    factory->CloseAllWindows();
+    Settle();
+    SetSettingSort(kViewList, 0, 0, savedSort);
+}
+
 // A trade list comes back in the mode it was left in (trades, quotes, or both).
 TEST_F(Layouts, ATradeListKeepsItsModeAcrossASwitch)
 {

@@ -48,14 +48,17 @@ protected:
         FilterCandidates() = {};
         Config() = saved_;
     }
-    // A data-mining view of the class the program registers, active and refreshed.
-    CViewDataMining& MakeView()
+    // A data-mining view of the class the program registers, active and refreshed; `currentId` names
+    // the share a restored window's list carries before its first refresh.
+    CViewDataMining& MakeView(uint32_t currentId = 0, uint32_t currentSub = 0)
     {
         RegisterDataMiningView();
         view.reset(dynamic_cast<CViewDataMining*>(CreateViewWindowForKind(kViewDataMining)));
         EXPECT_NE(view, nullptr);
         view->setAttribute(Qt::WA_DeleteOnClose, false);
         view->list = CreateListSource(view.get(), 1, kFamilyShares, nullptr);
+        view->list->currentId = currentId;
+        view->list->currentSub = currentSub;
         view->resize(1000, 700);
         MainFrameState().activeView = view.get();
         view->OnRefresh();

@@ -18,6 +18,7 @@
 #include "platform/FileOps.h"
 #include "platform/Registry.h"
 #include "support/DatabaseFixture.h"
+#include "support/FakeMessageBox.h"
 #include "support/PriceFixtures.h"
 #include "support/PrivateRegistry.h"
 #include "views/FrameState.h"
@@ -209,6 +210,27 @@ TEST_F(PriceExportCommand, TablesAndDetailsAreWrittenInExportForm)
     ASSERT_NE(lineEnd, std::string::npos);
     EXPECT_EQ(table.substr(lineEnd + 2), "1,Abcdef Widgets,100.2500,\r\n") << "each cell ends with the delimiter";
     list_.columnLayout = nullptr;
+
+    // A chart's list has no columns: the list it follows gives the table, and without one the user
+    // is told so and no file is written.
+    ShareList linked = list_;
+    linked.columnLayout = layout.data();
+    CViewBase chart{kViewDailyChart};
+    chart.list = &list_;
+    chart.secondList = &linked;
+    MainFrameState().activeView = &chart;
+    Choose("chart", kExportCsv);
+    EXPECT_TRUE(ExportCurrentTable());
+    EXPECT_EQ(Text("chart.csv"), table);
+    chart.secondList = nullptr;
+    {
+        test::FakeMessageBox box;
+        Choose("none", kExportCsv);
+        EXPECT_FALSE(ExportCurrentTable());
+        EXPECT_EQ(box.shown().size(), 1u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "none.csv"));
+    MainFrameState().activeView = &view_;
 
     Choose("details", kExportExp);
     EXPECT_TRUE(ExportCurrentShareDetails());
