@@ -10,6 +10,7 @@
 #include "core/Database.h"
 #include "core/Memory.h"
 #include "core/PackedPen.h"
+#include "core/PriceStream.h"
 #include "core/PriceSubRecords.h"
 #include "core/RecordFlags.h"
 #include "core/RecordLookup.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 
 namespace qv {
@@ -95,7 +97,8 @@ std::vector<float> AlignToBars(const std::vector<DayRecord>& graph, const DayRec
         const uint16_t date = days[bars[b].last].date;
         while (g < graph.size() && graph[g].date < date)
             ++g;
-        if (g >= graph.size() || graph[g].date != date || !(graph[g].close > 0))
+        // 0 is the line's "no value"; a value below zero is drawn where it stands.
+        if (g >= graph.size() || graph[g].date != date || graph[g].close == 0 || std::isnan(graph[g].close))
             continue;
         values[b] = graph[g].close;
         // The bars since the last common day lie on the line between the two.
@@ -141,7 +144,9 @@ void AddedGraphSet::Load(GraphSetting& setting, const uint8_t* shareRecord, uint
         }
         RecordCursor cursor{record, line};
         DayRecord* days = nullptr;
-        const int32_t count = DecodePriceHistory(&cursor, &days, 0, false, true);
+        // A record the chart built (a portfolio's value) may go below zero: its days keep their sign.
+        const uint32_t flags = entry.id == kAddedOwnRecord ? kKeepNonPositivePrices : 0;
+        const int32_t count = DecodePriceHistory(&cursor, &days, flags, false, true);
         for (int32_t i = 0; days && i < count && days[i].date != 0; ++i)
             slot.days.push_back(days[i]);
         ProFree(days);

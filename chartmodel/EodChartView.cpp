@@ -141,7 +141,10 @@ void EodChartView::LoadShare(const RecordCursor& cursor)
 {
     RecordCursor c = cursor;
     DayRecord* days = nullptr;
-    int32_t count = DecodePriceHistory(&c, &days, 0, false, false);
+    // A portfolio's profit (and a value with overdrawn cash) goes below zero and back: its days keep
+    // their sign, where a share's price of 0 or less reads as the least price.
+    const uint32_t flags = view_.graphSourceKind != 0 ? kKeepNonPositivePrices : 0;
+    int32_t count = DecodePriceHistory(&c, &days, flags, false, false);
     SetHistory(days, count, (uint32_t(LoadU16(cursor.record + 2)) << 8) + cursor.count + 1);
     ProFree(days);
     // A portfolio's or a list's history is the program's own: only a share's prices take corrections.
