@@ -1066,10 +1066,19 @@ bool CViewGraph::PressEndMark(int32_t x, int32_t y)
 void CViewGraph::OnDoubleClick(uint32_t, int32_t x, int32_t y)
 {
     const ChartModeRecord m = modeRecord;
-    if (m.active && m.mode == kModeEditPrice && m.stage == 1) {
-        if (BarForPriceEdit(x, y) >= 0)
+    const bool editPending = m.active && m.mode == kModeEditPrice && m.stage == 1;
+    // The first click's release leaves the view idle over the bar it held, so the double-click
+    // usually arrives idle rather than pending.
+    const bool idle = !m.active || m.mode == kModeIdle;
+    if (priceEditMode && (editPending || idle)) {
+        if (BarForPriceEdit(x, y) >= 0) {
+            EditPriceEditBar();
             SetMode(false, 0, 0, 0, kIdleMask);
-        return;
+            InvalidateWindow();
+            return;
+        }
+        if (editPending)
+            return;
     }
     if (m.active && m.mode != kModeIdle) {
         if (m.mode == kModePreviousShare)

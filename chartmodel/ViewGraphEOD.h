@@ -141,6 +141,7 @@ protected:
     int32_t BarForPriceEdit(int32_t x, int32_t y) override { return eod.priceEdit().HitTest(x, y); }
     void DragPriceEdit(int32_t x, int32_t y) override { eod.priceEdit().Drag(x, y); }
     void EndPriceEdit() override { eod.priceEdit().EndDrag(); }
+    void EditPriceEditBar() override { eod.priceEdit().EditHeldDay(); }
     std::string SelectedRangeText() const override
     {
         const auto texts = eod.ZoomRangeTexts(this->selectionAnchors[0], this->selectionAnchors[1]);

@@ -333,6 +333,35 @@ TEST_F(PriceEditWindow, EditingADayTakesTheDialogsValuesOrResetsIt)
     SetEditDayPriceDialog(nullptr);
 }
 
+TEST_F(PriceEditWindow, ADoubleClickOnABarOpensTheEditorForThatDay)
+{
+    std::vector<PackedDate> opened;
+    SetEditDayPriceDialog([&](DayPriceEdit& edit) {
+        opened.push_back(edit.original.date);
+        edit.edited.close = 7.25f;
+        return DayPriceAnswer::Ok;
+    });
+    Run(27260);
+    window->RenderToImage(900, 560);
+    const bool fullRange = window->fullRange;
+    const BarPoint p = Point(40);
+    // As the mouse gives it: hover, the first click's press and release, then the double-click.
+    window->OnMouseMove(0, p.x, p.close);
+    window->OnLButtonDown(kMouseKeyLeft, p.x, p.close);
+    window->OnLButtonUp(0, p.x, p.close);
+    window->OnDoubleClick(kMouseKeyLeft, p.x, p.close);
+    ASSERT_EQ(opened, std::vector<PackedDate>{days[40].date});
+    EXPECT_FLOAT_EQ(window->eod.days()[40].close, 7.25f);
+    EXPECT_EQ(window->fullRange, fullRange) << "the range stays as it was";
+    EXPECT_FALSE(window->modeRecord.active && window->modeRecord.mode != kModeIdle) << "the view is idle again";
+
+    // Away from any bar a double-click still switches the range.
+    window->OnDoubleClick(kMouseKeyLeft, 2, 2);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_NE(window->fullRange, fullRange);
+    SetEditDayPriceDialog(nullptr);
+}
+
 TEST_F(PriceEditWindow, AVolumeIsDraggedInTheVolumePane)
 {
     Run(27260);
