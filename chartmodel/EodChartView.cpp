@@ -545,8 +545,9 @@ void EodChartView::FillBarArray(DataArray& array, uint32_t selector) const
     array.flags = selector;
     for (int32_t i = 0; i < n; ++i) {
         const BarValues& b = bars_[size_t(i)].values;
-        // A day with its close only stands as a flat bar at the close.
-        const bool closeOnly = !(b.high > 0 && b.low > 0);
+        // A day with its close only stands as a flat bar at the close. A portfolio's or a list's bar
+        // spans the closes it folds, below zero as well.
+        const bool closeOnly = view_.graphSourceKind == 0 && !(b.high > 0 && b.low > 0);
         const float v[5] = {closeOnly ? b.close : b.open, closeOnly ? b.close : b.high, closeOnly ? b.close : b.low,
                             b.close, b.volume};
         std::memcpy(out + size_t(i) * sizeof v, v, sizeof v);
