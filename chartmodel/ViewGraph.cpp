@@ -20,6 +20,7 @@
 #include "core/SectorFilter.h"
 #include "core/ShareList.h"
 #include "core/VexaEdition.h"
+#include "lists/GraphSource.h"
 #include "platform/Beep.h"
 #include "resources/MessageIds.h"
 #include "shell/DdeItems.h"
@@ -433,6 +434,10 @@ bool CViewGraph::PriceInHundreds() const
     GraphPane* price = FindPane(kPanePrice);
     if (!ChartOptions().hundreds || !price || !price->firstSeries || !price->firstSeries->range)
         return false;
+    // A portfolio's value or profit is in pounds already and a list's composite is an index, whatever
+    // share the list stands on.
+    if (graphSourceKind != 0)
+        return false;
     // Pence and cents switch, Irish and euro prices do not; whatever has no minor unit (an index, a
     // gilt, a portfolio's value) keeps its own figures.
     if (!GetCurrencyUnitSymbols(currencyUnit).minor || currencyUnit == 1 || currencyUnit == 6)
@@ -670,8 +675,10 @@ void CViewGraph::DrawAxisPass(GraphPane* pane, const ValueRange* range, bool per
     } else if (axis.hundreds) {
         scale = 0.01;
     } else if (pane->id == kPanePrice) {
-        // Prices read as prices: "72,000p".
-        if (const char symbol = PriceSymbol())
+        // Prices read as prices ("72,000p"); a portfolio's value or profit as money ("£72,000").
+        if (graphSourceKind & (kSourcePortfolioValue | kSourcePortfolioProfit))
+            in.prefix = "\xA3";
+        else if (const char symbol = PriceSymbol())
             in.suffix = std::string(1, symbol);
     } else if (axis.maxDecimals == 0) {
         GetThousandsScale(std::max(std::fabs(low), std::fabs(high)), axis.factor, axis.power);
@@ -707,7 +714,7 @@ void CViewGraph::DrawAxisPass(GraphPane* pane, const ValueRange* range, bool per
         if (row >= stopRow)
             break;
         if (counter2 == 0) {
-            std::string text = FormatAxisLabel(format, v + in.offset, in.suffix);
+            std::string text = FormatAxisLabel(format, v + in.offset, in.suffix, in.prefix);
             if (leftPass)
                 QueueChartText(plotRect[0] - labelUnit / 2, row, text, kLabelLeftOfPlot);
             if (rightPass)
