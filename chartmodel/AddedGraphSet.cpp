@@ -163,6 +163,7 @@ void AddedGraphSet::Align(const std::vector<DayRecord>& days, std::span<const Fo
     for (AddedGraphSlot& slot : slots_) {
         slot.values.clear();
         slot.reference = slot.priceReference = 0;
+        slot.referenceBar = -1;
         slot.series = nullptr;
         if (slot.days.empty() || bars.empty())
             continue;
@@ -173,6 +174,7 @@ void AddedGraphSet::Align(const std::vector<DayRecord>& days, std::span<const Fo
             if (slot.values[b] > 0) {
                 slot.reference = slot.values[b];
                 slot.priceReference = bars[b].values.close;
+                slot.referenceBar = int32_t(b);
                 break;
             }
     }
@@ -216,22 +218,44 @@ void AddedGraphSet::AddRelativeMarks(GraphSeries& series, const AddedGraphSlot& 
     std::fill(out, out + slot.values.size(), slot.reference);
 }
 
-void AddedGraphSet::JoinRanges(ValueRange* price)
+float AddedGraphSet::RelativeValue(int32_t bar) const
 {
+    const AddedGraphSlot& relative = slots_[size_t(kRelativeEntry)];
+    if (!relative.series || bar < 0 || bar >= int32_t(relative.values.size()))
+        return 0;
+    return relative.values[size_t(bar)];
+}
+
+void AddedGraphSet::JoinRanges(ValueRange* price, bool pricesHidden)
+{
+    const AddedGraphSlot& relative = slots_[size_t(kRelativeEntry)];
+    const bool relativeAxis = pricesHidden && relative.series && relative.reference != 0;
     std::vector<AddedRange> ranges;
     std::vector<ValueRange*> targets;
+    float lineLow = FLT_MAX, lineHigh = -FLT_MAX;
     for (AddedGraphSlot& slot : slots_) {
         if (!slot.series || !slot.series->range)
             continue;
         // The graph's own range, leaving out the bars it does not draw.
         AddedRange r{FLT_MAX, -FLT_MAX, slot.reference, slot.priceReference};
         for (float v : slot.values)
-            if (v > 0) {
+            if (v != 0) {
                 r.low = std::min(r.low, v);
                 r.high = std::max(r.high, v);
             }
+        // Tied to the relative line where it stands on the graph's first bar, as to a price.
+        if (relativeAxis)
+            r.priceReference = RelativeValue(slot.referenceBar);
+        if (&slot == &relative) {
+            lineLow = r.low;
+            lineHigh = r.high;
+        }
         ranges.push_back(r);
         targets.push_back(slot.series->range);
+    }
+    if (price && relativeAxis && lineLow < lineHigh) {
+        price->minimum = lineLow;
+        price->maximum = lineHigh;
     }
     if (!price || IsRangeEmpty(*price)) {
         for (size_t k = 0; k < ranges.size(); ++k) {

@@ -470,7 +470,7 @@ void EodChartView::BuildSeries()
         BuildMarkedLine(FindSeries(band, price));
         addedGraphs_.BuildSeries(view_, band, price);
         // Shown relative to another item, the chart draws the share's own prices too only while the
-        // Graph option "Show original and deflated" is on; they keep the axis either way.
+        // Graph option "Show original and deflated" is on; without them the axis reads the line's values.
         if (addedGraphs_.slot(kRelativeEntry).series && !ChartOptions().deflatedLine)
             priceElement_->flags |= kElementHidden;
     }
@@ -675,7 +675,9 @@ void EodChartView::BuildEvents()
     ShareList* list = view_.GetActiveShareList();
     GatherChartEvents(events, s, days_.data(), int32_t(days_.size()), CurrentEntry(list), list ? list->source : nullptr);
     events_ = events.Entries();
-    // Each event shown is marked on its bar: the event's bit, the bar's x and the day's close.
+    // Each event shown is marked on its bar: the event's bit, the bar's x and the day's close, or the
+    // relative line's value there when that line stands in for the prices.
+    const bool relative = PricesBehindRelativeLine();
     std::vector<std::array<uint32_t, 3>> marks;
     size_t bar = 0;
     for (const ChartEventEntry& e : events_) {
@@ -685,8 +687,11 @@ void EodChartView::BuildEvents()
             break;
         if (days_[size_t(bars_[bar].first)].date > e.date && bar == 0)
             continue;
+        const float value = relative ? addedGraphs_.RelativeValue(int32_t(bar)) : e.price;
+        if (relative && value == 0)
+            continue;
         uint32_t price;
-        std::memcpy(&price, &e.price, 4);
+        std::memcpy(&price, &value, 4);
         marks.push_back({1u << EventMarkerIndex(e.marker),
                          uint32_t(view_.IndexToXScale(&band->scale, int32_t(bar))), price});
     }
@@ -710,7 +715,12 @@ void EodChartView::JoinAddedGraphRanges()
     GraphPane* price = view_.FindPane(kPanePrice);
     GraphSeries* series = band && price ? FindSeries(band, price) : nullptr;
     FitDatedReversalRange();
-    addedGraphs_.JoinRanges(series ? series->range : nullptr);
+    addedGraphs_.JoinRanges(series ? series->range : nullptr, PricesBehindRelativeLine());
+}
+
+bool EodChartView::PricesBehindRelativeLine() const
+{
+    return priceElement_ && (priceElement_->flags & kElementHidden) && addedGraphs_.slot(kRelativeEntry).series;
 }
 
 void EodChartView::FitDatedReversalRange()
