@@ -64,10 +64,14 @@ public:
         if (!training.Previous())
             Base::PreviousShare();
     }
+    // Only a double-click that switches the range resets the shown dates: one that opens the price
+    // editor keeps them.
     void OnDoubleClick(uint32_t keys, int32_t x, int32_t y) override
     {
-        eod.OnDoubleClick();
+        const uint8_t fullRange = this->fullRange;
         Base::OnDoubleClick(keys, x, y);
+        if (this->fullRange != fullRange)
+            eod.OnDoubleClick();
     }
 
     // The chart kind flags and bar spacing are worked out before the chart binds its source.

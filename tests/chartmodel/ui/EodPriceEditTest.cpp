@@ -342,18 +342,24 @@ TEST_F(PriceEditWindow, ADoubleClickOnABarOpensTheEditorForThatDay)
         return DayPriceAnswer::Ok;
     });
     Run(27260);
+    Run(26743);  // the last month
     window->RenderToImage(900, 560);
     const bool fullRange = window->fullRange;
-    const BarPoint p = Point(40);
+    const PackedDate firstShown = window->eod.display().start;
+    ASSERT_GT(firstShown, days.front().date) << "a limited range";
+    const BarPoint p = Point(50);
     // As the mouse gives it: hover, the first click's press and release, then the double-click.
     window->OnMouseMove(0, p.x, p.close);
     window->OnLButtonDown(kMouseKeyLeft, p.x, p.close);
     window->OnLButtonUp(0, p.x, p.close);
     window->OnDoubleClick(kMouseKeyLeft, p.x, p.close);
-    ASSERT_EQ(opened, std::vector<PackedDate>{days[40].date});
-    EXPECT_FLOAT_EQ(window->eod.days()[40].close, 7.25f);
-    EXPECT_EQ(window->fullRange, fullRange) << "the range stays as it was";
+    ASSERT_EQ(opened, std::vector<PackedDate>{days[50].date});
+    EXPECT_FLOAT_EQ(window->eod.days()[50].close, 7.25f);
     EXPECT_FALSE(window->modeRecord.active && window->modeRecord.mode != kModeIdle) << "the view is idle again";
+    EXPECT_EQ(window->fullRange, fullRange) << "the range stays as it was";
+    window->RenderToImage(900, 560);
+    EXPECT_EQ(window->eod.display().start, firstShown);
+    window->CancelMode();
 
     // Away from any bar a double-click still switches the range.
     window->OnDoubleClick(kMouseKeyLeft, 2, 2);
