@@ -10,6 +10,7 @@
 #include "core/Database.h"
 #include "core/Memory.h"
 #include "core/PackedPen.h"
+#include "core/PriceStream.h"
 #include "core/PriceSubRecords.h"
 #include "core/RecordFlags.h"
 #include "core/RecordLookup.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 
 namespace qv {
@@ -95,7 +97,8 @@ std::vector<float> AlignToBars(const std::vector<DayRecord>& graph, const DayRec
         const uint16_t date = days[bars[b].last].date;
         while (g < graph.size() && graph[g].date < date)
             ++g;
-        if (g >= graph.size() || graph[g].date != date || !(graph[g].close > 0))
+        // 0 is the line's "no value"; a value below zero is drawn where it stands.
+        if (g >= graph.size() || graph[g].date != date || graph[g].close == 0 || std::isnan(graph[g].close))
             continue;
         values[b] = graph[g].close;
         // The bars since the last common day lie on the line between the two.
@@ -141,7 +144,9 @@ void AddedGraphSet::Load(GraphSetting& setting, const uint8_t* shareRecord, uint
         }
         RecordCursor cursor{record, line};
         DayRecord* days = nullptr;
-        const int32_t count = DecodePriceHistory(&cursor, &days, 0, false, true);
+        // A record the chart built (a portfolio's value) may go below zero: its days keep their sign.
+        const uint32_t flags = entry.id == kAddedOwnRecord ? kKeepNonPositivePrices : 0;
+        const int32_t count = DecodePriceHistory(&cursor, &days, flags, false, true);
         for (int32_t i = 0; days && i < count && days[i].date != 0; ++i)
             slot.days.push_back(days[i]);
         ProFree(days);
@@ -158,6 +163,7 @@ void AddedGraphSet::Align(const std::vector<DayRecord>& days, std::span<const Fo
     for (AddedGraphSlot& slot : slots_) {
         slot.values.clear();
         slot.reference = slot.priceReference = 0;
+        slot.referenceBar = -1;
         slot.series = nullptr;
         if (slot.days.empty() || bars.empty())
             continue;
@@ -168,6 +174,7 @@ void AddedGraphSet::Align(const std::vector<DayRecord>& days, std::span<const Fo
             if (slot.values[b] > 0) {
                 slot.reference = slot.values[b];
                 slot.priceReference = bars[b].values.close;
+                slot.referenceBar = int32_t(b);
                 break;
             }
     }
@@ -211,22 +218,44 @@ void AddedGraphSet::AddRelativeMarks(GraphSeries& series, const AddedGraphSlot& 
     std::fill(out, out + slot.values.size(), slot.reference);
 }
 
-void AddedGraphSet::JoinRanges(ValueRange* price)
+float AddedGraphSet::RelativeValue(int32_t bar) const
 {
+    const AddedGraphSlot& relative = slots_[size_t(kRelativeEntry)];
+    if (!relative.series || bar < 0 || bar >= int32_t(relative.values.size()))
+        return 0;
+    return relative.values[size_t(bar)];
+}
+
+void AddedGraphSet::JoinRanges(ValueRange* price, bool pricesHidden)
+{
+    const AddedGraphSlot& relative = slots_[size_t(kRelativeEntry)];
+    const bool relativeAxis = pricesHidden && relative.series && relative.reference != 0;
     std::vector<AddedRange> ranges;
     std::vector<ValueRange*> targets;
+    float lineLow = FLT_MAX, lineHigh = -FLT_MAX;
     for (AddedGraphSlot& slot : slots_) {
         if (!slot.series || !slot.series->range)
             continue;
         // The graph's own range, leaving out the bars it does not draw.
         AddedRange r{FLT_MAX, -FLT_MAX, slot.reference, slot.priceReference};
         for (float v : slot.values)
-            if (v > 0) {
+            if (v != 0) {
                 r.low = std::min(r.low, v);
                 r.high = std::max(r.high, v);
             }
+        // Tied to the relative line where it stands on the graph's first bar, as to a price.
+        if (relativeAxis)
+            r.priceReference = RelativeValue(slot.referenceBar);
+        if (&slot == &relative) {
+            lineLow = r.low;
+            lineHigh = r.high;
+        }
         ranges.push_back(r);
         targets.push_back(slot.series->range);
+    }
+    if (price && relativeAxis && lineLow < lineHigh) {
+        price->minimum = lineLow;
+        price->maximum = lineHigh;
     }
     if (!price || IsRangeEmpty(*price)) {
         for (size_t k = 0; k < ranges.size(); ++k) {

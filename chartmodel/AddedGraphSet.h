@@ -58,6 +58,7 @@ struct AddedGraphSlot {
     std::string itemName;           // the item's own name, as the legend's texts take it
     std::vector<float> values;      // one per bar
     float reference = 0, priceReference = 0;
+    int32_t referenceBar = -1;      // the bar of the first value, which ties the graph to the prices
     GraphSeries* series = nullptr;
 };
 
@@ -71,8 +72,12 @@ public:
     void Align(const std::vector<DayRecord>& days, std::span<const FoldedBar> bars);
     // One series a graph with values, over the price pane, in the entry's pen.
     void BuildSeries(CViewGraph& view, TimeBand* band, GraphPane* price);
-    // After the value ranges: the joint range of the price series and the graphs.
-    void JoinRanges(ValueRange* price);
+    // After the value ranges: the joint range of the price series and the graphs. With the prices
+    // hidden behind the relative line, that line takes their place: the axis reads its values and the
+    // other graphs are tied to it.
+    void JoinRanges(ValueRange* price, bool pricesHidden = false);
+    // The relative line's value on a bar while it is drawn; 0 without one.
+    float RelativeValue(int32_t bar) const;
 
     const AddedGraphSlot& slot(int entry) const { return slots_[size_t(entry)]; }
     void Free(int entry);

@@ -38,7 +38,8 @@ double NextMultipleAbove(double value, double step)
 
 } // namespace
 
-std::string FormatAxisLabel(const std::string& format, double value, const std::string& suffix)
+std::string FormatAxisLabel(const std::string& format, double value, const std::string& suffix,
+                            const std::string& prefix)
 {
     char text[64];
     if (format == "%d")
@@ -49,10 +50,10 @@ std::string FormatAxisLabel(const std::string& format, double value, const std::
     const std::string printed = text;
     const size_t digits = printed.find_first_of("0123456789");
     if (digits == std::string::npos)
-        return printed + suffix;
+        return prefix + printed + suffix;
     const size_t end = printed.find_first_not_of("0123456789", digits);
     const size_t stop = end == std::string::npos ? printed.size() : end;
-    return printed.substr(0, digits) + GroupThousands(printed.substr(digits, stop - digits)) + printed.substr(stop) +
+    return printed.substr(0, digits) + prefix + GroupThousands(printed.substr(digits, stop - digits)) + printed.substr(stop) +
            suffix;
 }
 
@@ -103,8 +104,8 @@ int32_t ComputeAxisTicks(const AxisTickInput& in, std::string& format, TickLevel
     t3.first = float(first3);
     t3.offset = int32_t((x - first3) / step1);
 
-    int32_t lowWidth = textWidth(FormatAxisLabel(format, low + in.offset, in.suffix));
-    int32_t highWidth = textWidth(FormatAxisLabel(format, high + in.offset, in.suffix));
+    int32_t lowWidth = textWidth(FormatAxisLabel(format, low + in.offset, in.suffix, in.prefix));
+    int32_t highWidth = textWidth(FormatAxisLabel(format, high + in.offset, in.suffix, in.prefix));
     return std::max(lowWidth, highWidth);
 }
 

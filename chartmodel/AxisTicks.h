@@ -26,6 +26,7 @@ struct AxisTickInput {
     double high = 0;
     double offset = 0;         // added to every label value
     std::string suffix;
+    std::string prefix;        // before the digits, after any sign ("-£1,000")
 };
 
 using TextWidthFn = std::function<int32_t(const std::string&)>;
@@ -35,7 +36,8 @@ using TextWidthFn = std::function<int32_t(const std::string&)>;
 int32_t ComputeAxisTicks(const AxisTickInput& in, std::string& format, TickLevel levels[3],
                          const TextWidthFn& textWidth);
 
-// A label value printed with the axis format ("%d" prints the whole part).
-std::string FormatAxisLabel(const std::string& format, double value, const std::string& suffix);
+// A label value printed with the axis format ("%d" prints the whole part), the prefix after its sign.
+std::string FormatAxisLabel(const std::string& format, double value, const std::string& suffix,
+                            const std::string& prefix = {});
 
 } // namespace qv

@@ -141,7 +141,10 @@ void EodChartView::LoadShare(const RecordCursor& cursor)
 {
     RecordCursor c = cursor;
     DayRecord* days = nullptr;
-    int32_t count = DecodePriceHistory(&c, &days, 0, false, false);
+    // A portfolio's profit (and a value with overdrawn cash) goes below zero and back: its days keep
+    // their sign, where a share's price of 0 or less reads as the least price.
+    const uint32_t flags = view_.graphSourceKind != 0 ? kKeepNonPositivePrices : 0;
+    int32_t count = DecodePriceHistory(&c, &days, flags, false, false);
     SetHistory(days, count, (uint32_t(LoadU16(cursor.record + 2)) << 8) + cursor.count + 1);
     ProFree(days);
     // A portfolio's or a list's history is the program's own: only a share's prices take corrections.
@@ -467,7 +470,7 @@ void EodChartView::BuildSeries()
         BuildMarkedLine(FindSeries(band, price));
         addedGraphs_.BuildSeries(view_, band, price);
         // Shown relative to another item, the chart draws the share's own prices too only while the
-        // Graph option "Show original and deflated" is on; they keep the axis either way.
+        // Graph option "Show original and deflated" is on; without them the axis reads the line's values.
         if (addedGraphs_.slot(kRelativeEntry).series && !ChartOptions().deflatedLine)
             priceElement_->flags |= kElementHidden;
     }
@@ -542,8 +545,9 @@ void EodChartView::FillBarArray(DataArray& array, uint32_t selector) const
     array.flags = selector;
     for (int32_t i = 0; i < n; ++i) {
         const BarValues& b = bars_[size_t(i)].values;
-        // A day with its close only stands as a flat bar at the close.
-        const bool closeOnly = !(b.high > 0 && b.low > 0);
+        // A day with its close only stands as a flat bar at the close. A portfolio's or a list's bar
+        // spans the closes it folds, below zero as well.
+        const bool closeOnly = view_.graphSourceKind == 0 && !(b.high > 0 && b.low > 0);
         const float v[5] = {closeOnly ? b.close : b.open, closeOnly ? b.close : b.high, closeOnly ? b.close : b.low,
                             b.close, b.volume};
         std::memcpy(out + size_t(i) * sizeof v, v, sizeof v);
@@ -671,7 +675,9 @@ void EodChartView::BuildEvents()
     ShareList* list = view_.GetActiveShareList();
     GatherChartEvents(events, s, days_.data(), int32_t(days_.size()), CurrentEntry(list), list ? list->source : nullptr);
     events_ = events.Entries();
-    // Each event shown is marked on its bar: the event's bit, the bar's x and the day's close.
+    // Each event shown is marked on its bar: the event's bit, the bar's x and the day's close, or the
+    // relative line's value there when that line stands in for the prices.
+    const bool relative = PricesBehindRelativeLine();
     std::vector<std::array<uint32_t, 3>> marks;
     size_t bar = 0;
     for (const ChartEventEntry& e : events_) {
@@ -681,8 +687,11 @@ void EodChartView::BuildEvents()
             break;
         if (days_[size_t(bars_[bar].first)].date > e.date && bar == 0)
             continue;
+        const float value = relative ? addedGraphs_.RelativeValue(int32_t(bar)) : e.price;
+        if (relative && value == 0)
+            continue;
         uint32_t price;
-        std::memcpy(&price, &e.price, 4);
+        std::memcpy(&price, &value, 4);
         marks.push_back({1u << EventMarkerIndex(e.marker),
                          uint32_t(view_.IndexToXScale(&band->scale, int32_t(bar))), price});
     }
@@ -706,7 +715,12 @@ void EodChartView::JoinAddedGraphRanges()
     GraphPane* price = view_.FindPane(kPanePrice);
     GraphSeries* series = band && price ? FindSeries(band, price) : nullptr;
     FitDatedReversalRange();
-    addedGraphs_.JoinRanges(series ? series->range : nullptr);
+    addedGraphs_.JoinRanges(series ? series->range : nullptr, PricesBehindRelativeLine());
+}
+
+bool EodChartView::PricesBehindRelativeLine() const
+{
+    return priceElement_ && (priceElement_->flags & kElementHidden) && addedGraphs_.slot(kRelativeEntry).series;
 }
 
 void EodChartView::FitDatedReversalRange()

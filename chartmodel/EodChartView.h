@@ -292,6 +292,8 @@ private:
     void BuildBoxVolumeSeries();
     void BuildDatedReversalSeries(TimeBand* band, GraphPane* price);
     void AddBoxPriceElement(TimeBand* band, GraphPane* price);
+    // The relative line is drawn in place of the share's hidden prices.
+    bool PricesBehindRelativeLine() const;
     void FitDatedReversalRange();
     bool BoxOption(uint16_t bit) const;
     void FitBoxVolumeRange(int32_t columns);

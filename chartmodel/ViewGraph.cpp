@@ -20,6 +20,7 @@
 #include "core/SectorFilter.h"
 #include "core/ShareList.h"
 #include "core/VexaEdition.h"
+#include "lists/GraphSource.h"
 #include "platform/Beep.h"
 #include "resources/MessageIds.h"
 #include "shell/DdeItems.h"
@@ -433,6 +434,10 @@ bool CViewGraph::PriceInHundreds() const
     GraphPane* price = FindPane(kPanePrice);
     if (!ChartOptions().hundreds || !price || !price->firstSeries || !price->firstSeries->range)
         return false;
+    // A portfolio's value or profit is in pounds already and a list's composite is an index, whatever
+    // share the list stands on.
+    if (graphSourceKind != 0)
+        return false;
     // Pence and cents switch, Irish and euro prices do not; whatever has no minor unit (an index, a
     // gilt, a portfolio's value) keeps its own figures.
     if (!GetCurrencyUnitSymbols(currencyUnit).minor || currencyUnit == 1 || currencyUnit == 6)
@@ -670,8 +675,10 @@ void CViewGraph::DrawAxisPass(GraphPane* pane, const ValueRange* range, bool per
     } else if (axis.hundreds) {
         scale = 0.01;
     } else if (pane->id == kPanePrice) {
-        // Prices read as prices: "72,000p".
-        if (const char symbol = PriceSymbol())
+        // Prices read as prices ("72,000p"); a portfolio's value or profit as money ("£72,000").
+        if (graphSourceKind & (kSourcePortfolioValue | kSourcePortfolioProfit))
+            in.prefix = "\xA3";
+        else if (const char symbol = PriceSymbol())
             in.suffix = std::string(1, symbol);
     } else if (axis.maxDecimals == 0) {
         GetThousandsScale(std::max(std::fabs(low), std::fabs(high)), axis.factor, axis.power);
@@ -707,7 +714,7 @@ void CViewGraph::DrawAxisPass(GraphPane* pane, const ValueRange* range, bool per
         if (row >= stopRow)
             break;
         if (counter2 == 0) {
-            std::string text = FormatAxisLabel(format, v + in.offset, in.suffix);
+            std::string text = FormatAxisLabel(format, v + in.offset, in.suffix, in.prefix);
             if (leftPass)
                 QueueChartText(plotRect[0] - labelUnit / 2, row, text, kLabelLeftOfPlot);
             if (rightPass)
@@ -1066,10 +1073,19 @@ bool CViewGraph::PressEndMark(int32_t x, int32_t y)
 void CViewGraph::OnDoubleClick(uint32_t, int32_t x, int32_t y)
 {
     const ChartModeRecord m = modeRecord;
-    if (m.active && m.mode == kModeEditPrice && m.stage == 1) {
-        if (BarForPriceEdit(x, y) >= 0)
+    const bool editPending = m.active && m.mode == kModeEditPrice && m.stage == 1;
+    // The first click's release leaves the view idle over the bar it held, so the double-click
+    // usually arrives idle rather than pending.
+    const bool idle = !m.active || m.mode == kModeIdle;
+    if (priceEditMode && (editPending || idle)) {
+        if (BarForPriceEdit(x, y) >= 0) {
+            EditPriceEditBar();
             SetMode(false, 0, 0, 0, kIdleMask);
-        return;
+            InvalidateWindow();
+            return;
+        }
+        if (editPending)
+            return;
     }
     if (m.active && m.mode != kModeIdle) {
         if (m.mode == kModePreviousShare)

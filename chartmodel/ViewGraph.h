@@ -309,6 +309,8 @@ protected:
     virtual int32_t BarForPriceEdit(int32_t, int32_t) { return -1; }
     virtual void DragPriceEdit(int32_t, int32_t) {}
     virtual void EndPriceEdit() {}
+    // The price editor on the bar the last BarForPriceEdit took hold of.
+    virtual void EditPriceEditBar() {}
     virtual int32_t BarForTraining(int32_t, int32_t) const { return -1; }
     virtual void StoreTrainingMark(int32_t) {}
     virtual void RemoveTrainingMark(int32_t, int32_t) {}

@@ -64,10 +64,14 @@ public:
         if (!training.Previous())
             Base::PreviousShare();
     }
+    // Only a double-click that switches the range resets the shown dates: one that opens the price
+    // editor keeps them.
     void OnDoubleClick(uint32_t keys, int32_t x, int32_t y) override
     {
-        eod.OnDoubleClick();
+        const uint8_t fullRange = this->fullRange;
         Base::OnDoubleClick(keys, x, y);
+        if (this->fullRange != fullRange)
+            eod.OnDoubleClick();
     }
 
     // The chart kind flags and bar spacing are worked out before the chart binds its source.
@@ -141,6 +145,7 @@ protected:
     int32_t BarForPriceEdit(int32_t x, int32_t y) override { return eod.priceEdit().HitTest(x, y); }
     void DragPriceEdit(int32_t x, int32_t y) override { eod.priceEdit().Drag(x, y); }
     void EndPriceEdit() override { eod.priceEdit().EndDrag(); }
+    void EditPriceEditBar() override { eod.priceEdit().EditHeldDay(); }
     std::string SelectedRangeText() const override
     {
         const auto texts = eod.ZoomRangeTexts(this->selectionAnchors[0], this->selectionAnchors[1]);

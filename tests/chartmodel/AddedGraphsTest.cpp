@@ -15,6 +15,7 @@
 #include "core/Portfolio.h"
 #include "core/RecordLookup.h"
 #include "lists/ListPortfolioAdd.h"
+#include "lists/SyntheticRecords.h"
 #include "portfolio/Transaction.h"
 #include "shell/FrameDialogSeams.h"
 #include "views/CommandUpdate.h"
@@ -184,6 +185,9 @@ TEST(AddedGraphRange, ClosesMeetTheChartsBarsOnCommonDays)
     // Bars of two days meet on their last day.
     const std::vector<FoldedBar> pairs = {{{}, 0, 1, 100}, {{}, 2, 3, 102}, {{}, 4, 5, 104}};
     EXPECT_EQ(AlignToBars(graph, chart.data(), pairs), (std::vector<float>{10, 20, 0}));
+    // A value below zero (an overdrawn portfolio) is drawn where it stands, and joins its neighbours.
+    const std::vector<DayRecord> below = Days({{100, 5}, {101, -4}, {103, 2}});
+    EXPECT_EQ(AlignToBars(below, chart.data(), daily), (std::vector<float>{5, -4, -1, 2, 0, 0}));
 }
 
 // The daily chart over a database: the share, another share, a sector index and the FTSE 100.
@@ -322,6 +326,22 @@ TEST_F(AddedGraphCommandsTest, APortfoliosValueIsDrawnUnderItsName)
     portfolio.transactions = nullptr;
     delete bought;
     delete valued;
+}
+
+TEST_F(AddedGraphCommandsTest, AnAddedPortfolioBelowZeroKeepsItsSign)
+{
+    // A portfolio's value whose attached cash is overdrawn past its holdings for two days, in pence.
+    const std::vector<double> pence = {200000, 50000, -30000, -20000, 10000, 25000};
+    uint8_t* record = MakeSyntheticRecord("Portfolio: Overdrawn", 100, test::kListDay0,
+                                          test::WeekdaysAfter(test::kListDay0, 5), pence);
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(SetAddedGraphEntry(Setting(), kAddedOwnRecord, KeepOwnRecord(record), 0, 0xFFFFFF));
+    view.eod.LoadAndLayout();
+    std::vector<float> pounds;
+    for (const DayRecord& d : view.eod.addedGraphs().slot(0).days)
+        pounds.push_back(d.close);
+    EXPECT_EQ(pounds, (std::vector<float>{2000, 500, -300, -200, 100, 250})) << "no day after the dip is lifted";
+    ASSERT_TRUE(Run(kCmdRemoveFirstGraph));
 }
 
 TEST_F(AddedGraphCommandsTest, AddingTheShareToTheCurrentPortfolioNamesIt)

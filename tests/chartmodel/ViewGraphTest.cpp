@@ -9,6 +9,7 @@
 #include "core/VexaEdition.h"
 #include "devtools/lib/ShareListChain.h"
 #include "devtools/lib/SyntheticChart.h"
+#include "lists/GraphSource.h"
 #include "platform/Beep.h"
 #include "platform/ByteOrder.h"
 #include "resources/MessageIds.h"
@@ -193,6 +194,9 @@ TEST(AxisTicks, StepsFormatsAndOffsets)
         EXPECT_EQ(format, c.format);
         EXPECT_EQ(FormatAxisLabel(format, c.high + c.offset, c.suffix), c.highLabel);
     }
+    // Money puts its sign before the pound sign, as the lists do.
+    EXPECT_EQ(FormatAxisLabel("%.0f", 72000, "", "\xA3"), "\xA3" "72,000");
+    EXPECT_EQ(FormatAxisLabel("%.0f", -2000, "", "\xA3"), "-\xA3" "2,000");
 }
 
 TEST(AxisTicks, TooLowEmptyOrHugeRangesGiveNoTicks)
@@ -473,6 +477,41 @@ TEST_F(ViewGraph, PricesAbove1000AreShownInHundredsWhenTheOptionIsOn)
         chart.labels.clear();
         chart.MeasureAxisLabels(true);
         EXPECT_EQ(chart.paneAxis[kPanePrice].hundreds, c.hundreds);
+    }
+    ChartOptions().hundreds = 0;
+}
+
+// A portfolio's chart stands on the list's current share, whose prices may be in pence: its axis keeps
+// the pounds the portfolio is worth, with the pound sign, whatever the pence-to-pounds option says.
+TEST_F(ViewGraph, APortfoliosAxisReadsItsPoundsWhateverThePenceOption)
+{
+    for (const uint32_t source : {kSourcePortfolioValue, kSourcePortfolioProfit}) {
+        SCOPED_TRACE(source);
+        for (const uint8_t option : {0, 1}) {
+            ChartOptions().hundreds = option;
+            TestChart chart(300);
+            chart.graphSourceKind = source;
+            chart.currencyUnit = 0;  // the list's share, priced in pence
+            chart.Paint();
+            ValueRange* range = chart.Pane(kPanePrice).firstSeries->range;
+            range->minimum = -2000;
+            range->maximum = 14000;
+            chart.labels.clear();
+            chart.MeasureAxisLabels(true);
+            EXPECT_FALSE(chart.paneAxis[kPanePrice].hundreds) << int(option);
+            chart.labels.clear();
+            chart.DrawValueAxis(&chart.Pane(kPanePrice), true);
+            ASSERT_FALSE(chart.labels.empty());
+            bool thousands = false, loss = false;
+            for (const std::string& label : chart.labels) {
+                EXPECT_NE(label.find('\xA3'), std::string::npos) << label;
+                EXPECT_EQ(label.find('p'), std::string::npos) << label;
+                thousands = thousands || label.rfind("\xA3" "12,000", 0) == 0;
+                loss = loss || label.rfind("-\xA3", 0) == 0;
+            }
+            EXPECT_TRUE(thousands) << "the figures as they are, not a hundredth of them";
+            EXPECT_TRUE(loss) << "a loss reads below zero";
+        }
     }
     ChartOptions().hundreds = 0;
 }

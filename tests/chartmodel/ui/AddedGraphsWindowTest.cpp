@@ -18,6 +18,7 @@
 #include "devtools/lib/DemoDatabase.h"
 #include "devtools/lib/PriceDatabase.h"
 #include "devtools/lib/ShareFieldTable.h"
+#include "platform/ByteOrder.h"
 #include "shell/DdeItems.h"
 #include "support/ui/Render.h"
 #include "views/CommandUpdate.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <random>
 
 namespace qv {
@@ -37,9 +39,9 @@ constexpr uint32_t kMagenta = 0xC000C0;  // red in the low byte
 constexpr uint32_t kOlive = 0x00C0C0;
 constexpr uint32_t kTwoPixels = 1u << 28;
 
-dev::DbRecord WalkRecord(std::mt19937& rng, uint16_t id, const char* name, uint8_t kind, double start, int16_t scale)
+dev::DbRecord WalkRecord(std::mt19937& rng, uint16_t id, const char* name, uint8_t kind, double start, int16_t scale,
+                         dev::WalkParameters walk = {})
 {
-    dev::WalkParameters walk;
     walk.startPrice = start;
     walk.scale = scale;
     walk.unit = scale == 10 ? 0.1f : 1.0f;
@@ -146,6 +148,61 @@ TEST_F(AddedGraphsWindow, TheRelativeEntryDrawsTheShareAgainstItsItem)
         EXPECT_NEAR(slot.values[b], relative[size_t(bars[b].last)], 1e-3 * relative[size_t(bars[b].last)]) << b;
     // Not the index's own closes.
     EXPECT_GT(std::fabs(slot.values.back() - slot.days.back().close), 1.0f);
+}
+
+// Without the share's own prices the relative line stands in for them: the axis reads the line's
+// values, and an event is marked on the line rather than at the hidden close.
+TEST_F(AddedGraphsWindow, TheRelativeLineAloneSetsTheAxisAndCarriesTheEventMarks)
+{
+    std::mt19937 rng(20260101);
+    dev::WalkParameters share;
+    share.unitChangeOn = sys_days{2025y / 6 / 2};
+    share.newUnit = 0.5f;
+    dev::WalkParameters rising;
+    rising.annualDrift = 0.6;  // the index leaves the share well behind: the line runs far below the prices
+    Load(dev::WriteQuorvaDat(test::OneEntry({WalkRecord(rng, 0x4001, "Alpha Mining", 11, 250, 1, share),
+                                             WalkRecord(rng, kMarketCalendarId, "FTSE 100", 1, 7000, 10, rising)})));
+    list->entries[0] = {RecordIndex[0x4001], 0};
+    const ChartViewOptions saved = ChartOptions();
+    ChartOptions().deflatedLine = ChartOptions().relativeLine = ChartOptions().relativePercentScale = false;
+    gs::SetU8(Setting(), gs::kEvents, 1);
+    gs::SetU8(Setting(), gs::EventEntry(8) + gs::kEventShown, 1);  // the change of price step
+    WriteAddedGraph(Setting(), kRelativeEntry, {0, kMagenta | kTwoPixels, kAddedFtse100});
+    CViewGraphEODWnd window(kViewDailyChart);
+    window.list = list;
+    test::SaveRender(window.RenderToImage(1200, 700), "eod_relative_line_alone");
+
+    const AddedGraphSlot& slot = window.eod.addedGraphs().slot(kRelativeEntry);
+    ASSERT_NE(slot.series, nullptr);
+    const GraphSeries* price = FindSeries(window.timeBands, window.FindPane(kPanePrice));
+    ASSERT_NE(price, nullptr);
+    ASSERT_TRUE(price->firstElement->flags & kElementHidden);
+    float low = FLT_MAX, high = -FLT_MAX, barsHigh = -FLT_MAX;
+    for (float v : slot.values)
+        if (v != 0)
+            low = std::min(low, v), high = std::max(high, v);
+    for (const FoldedBar& b : window.eod.bars())
+        barsHigh = std::max(barsHigh, b.values.high);
+    ASSERT_LT(high, barsHigh * 0.9f) << "the hidden prices reach well above the line";
+    EXPECT_FLOAT_EQ(price->range->minimum, low);
+    EXPECT_FLOAT_EQ(price->range->maximum, high);
+    EXPECT_FLOAT_EQ(slot.series->range->minimum, low) << "the line is drawn against that axis";
+    EXPECT_FLOAT_EQ(slot.series->range->maximum, high);
+
+    const PlotElement* markers = nullptr;
+    for (const PlotElement* e = price->elements; e; e = e->next)
+        if (e->style == 12)
+            markers = e;
+    ASSERT_NE(markers, nullptr);
+    ASSERT_EQ(markers->values.count, 1);
+    const auto* item = static_cast<const uint8_t*>(markers->values.data);
+    int32_t bar = 0;
+    while (bar < int32_t(slot.values.size()) &&
+           window.IndexToXScale(&window.timeBands->scale, bar) != int32_t(LoadU32(item + 4)))
+        ++bar;
+    ASSERT_LT(bar, int32_t(slot.values.size()));
+    EXPECT_FLOAT_EQ(LoadF32(item + 8), slot.values[size_t(bar)]) << "on the line";
+    ChartOptions() = saved;
 }
 
 // The Graph options read at each draw: the share's own prices beside the deflated line, the level

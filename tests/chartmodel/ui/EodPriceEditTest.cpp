@@ -333,6 +333,41 @@ TEST_F(PriceEditWindow, EditingADayTakesTheDialogsValuesOrResetsIt)
     SetEditDayPriceDialog(nullptr);
 }
 
+TEST_F(PriceEditWindow, ADoubleClickOnABarOpensTheEditorForThatDay)
+{
+    std::vector<PackedDate> opened;
+    SetEditDayPriceDialog([&](DayPriceEdit& edit) {
+        opened.push_back(edit.original.date);
+        edit.edited.close = 7.25f;
+        return DayPriceAnswer::Ok;
+    });
+    Run(27260);
+    Run(26743);  // the last month
+    window->RenderToImage(900, 560);
+    const bool fullRange = window->fullRange;
+    const PackedDate firstShown = window->eod.display().start;
+    ASSERT_GT(firstShown, days.front().date) << "a limited range";
+    const BarPoint p = Point(50);
+    // As the mouse gives it: hover, the first click's press and release, then the double-click.
+    window->OnMouseMove(0, p.x, p.close);
+    window->OnLButtonDown(kMouseKeyLeft, p.x, p.close);
+    window->OnLButtonUp(0, p.x, p.close);
+    window->OnDoubleClick(kMouseKeyLeft, p.x, p.close);
+    ASSERT_EQ(opened, std::vector<PackedDate>{days[50].date});
+    EXPECT_FLOAT_EQ(window->eod.days()[50].close, 7.25f);
+    EXPECT_FALSE(window->modeRecord.active && window->modeRecord.mode != kModeIdle) << "the view is idle again";
+    EXPECT_EQ(window->fullRange, fullRange) << "the range stays as it was";
+    window->RenderToImage(900, 560);
+    EXPECT_EQ(window->eod.display().start, firstShown);
+    window->CancelMode();
+
+    // Away from any bar a double-click still switches the range.
+    window->OnDoubleClick(kMouseKeyLeft, 2, 2);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_NE(window->fullRange, fullRange);
+    SetEditDayPriceDialog(nullptr);
+}
+
 TEST_F(PriceEditWindow, AVolumeIsDraggedInTheVolumePane)
 {
     Run(27260);

@@ -4,6 +4,7 @@
 
 #include "chartmodel/ChartToggles.h"
 #include "chartmodel/GraphSettingDefaults.h"
+#include "chartmodel/DataArray.h"
 #include "chartmodel/GraphSettingLayout.h"
 #include "chartmodel/ui/ChartPicture.h"
 #include "chartmodel/ui/GraphLegend.h"
@@ -12,6 +13,7 @@
 #include "core/DateStepping.h"
 #include "core/DateText.h"
 #include "devtools/lib/SyntheticDays.h"
+#include "lists/GraphSource.h"
 #include "lists/ui/DetailDialogs.h"
 #include "platform/ByteOrder.h"
 #include "resources/MessageIds.h"
@@ -570,6 +572,38 @@ TEST_F(DailyChartWindow, HoldingThePressOnTheNextShareStripRepeats)
     PumpFor(400);
     EXPECT_EQ(chart.next, held) << "the release stops it";
     EXPECT_EQ(chart.previous, 0);
+}
+
+// A portfolio's profit is a close a day: a week's bar spans the closes it folds, below zero too, where
+// a share's day without its high and low stands flat at its close.
+TEST_F(DailyChartWindow, AWeeksBarOfAProfitSpansItsLossDays)
+{
+    std::vector<DayRecord> days = dev::MakeSyntheticDays(10);
+    const float closes[10] = {50, -200, -300, -100, -250, -150, 80, -20, 120, 90};  // the second week at a loss
+    for (size_t i = 0; i < days.size(); ++i)
+        days[i].open = days[i].high = days[i].low = days[i].close = closes[i];
+    gs::SetU8(Setting(), gs::kBarPeriod, 5);  // 1 week
+    struct Case {
+        uint32_t source;
+        float high, low;  // of the week that ends at a loss of 150
+    };
+    for (const Case c : {Case{kSourcePortfolioProfit, -100, -300}, Case{0, -150, -150}}) {
+        SCOPED_TRACE(c.source);
+        Render(days, "eod_profit_weeks");
+        window->graphSourceKind = c.source;
+        window->RenderToImage(1200, 700);
+        const std::vector<FoldedBar>& bars = window->eod.bars();
+        const auto week = std::find_if(bars.begin(), bars.end(), [](const FoldedBar& b) { return b.values.close == -150; });
+        ASSERT_NE(week, bars.end());
+        DataArray array;
+        window->eod.FillBarArray(array, 0);
+        ASSERT_EQ(array.count, int32_t(bars.size()));
+        const float* bar = static_cast<const float*>(array.data) + 5 * (week - bars.begin());  // open, high, low, close, volume
+        EXPECT_FLOAT_EQ(bar[1], c.high);
+        EXPECT_FLOAT_EQ(bar[2], c.low);
+        EXPECT_FLOAT_EQ(bar[3], -150);
+        FreeDataArray(array);
+    }
 }
 
 TEST_F(DailyChartWindow, TheLogScaleMapsThePricesLogarithmicallyExceptForAPortfolioValue)

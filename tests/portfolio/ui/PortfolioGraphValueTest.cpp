@@ -1,9 +1,14 @@
 // "Graph Value" from the portfolio view and from the transactions view of the "Portfolio" layout on
 // the demo data, run through the frame as the menu runs it: both open the portfolio's value chart.
+// "Graph Profits" of a portfolio that was at a loss for a while ends on the portfolio's own profit.
 #include "chartmodel/ui/ViewGraphEODWindow.h"
+#include "core/Portfolio.h"
 #include "core/ShareList.h"
 #include "lists/GraphSource.h"
+#include "platform/ByteOrder.h"
 #include "platform/MessageDispatch.h"
+#include "portfolio/HoldingsPass.h"
+#include "portfolio/Transaction.h"
 #include "portfolio/ui/ViewPort.h"
 #include "portfolio/ui/ViewTran.h"
 #include "shell/ui/MainFrame.h"
@@ -18,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace qv;
@@ -26,6 +32,7 @@ using namespace qv::test;
 namespace {
 
 constexpr uint32_t kGraphValue = 25095;
+constexpr uint32_t kGraphProfits = 25096;
 
 class PortfolioGraphValue : public PortfolioLayoutFrame {
 protected:
@@ -46,12 +53,12 @@ protected:
         HandOverGraphSource(nullptr, 0, nullptr);
     }
     // Runs the command from the view as the menu does, and returns the chart it made active.
-    CViewGraphEODWnd* GraphFrom(CViewBase* view)
+    CViewGraphEODWnd* GraphFrom(CViewBase* view, uint32_t command = kGraphValue)
     {
         MainFrameState().activeView = view;
-        if (!QueryCommandUi(kGraphValue).enabled)
+        if (!QueryCommandUi(command).enabled)
             return nullptr;
-        frame->OnCommand(kGraphValue);
+        frame->OnCommand(command);
         Settle();
         return dynamic_cast<CViewGraphEODWnd*>(MainFrameState().activeView);
     }
@@ -86,6 +93,46 @@ TEST_F(PortfolioGraphValue, TheTransactionsViewChartsTheValueAsThePortfolioViewD
     ASSERT_EQ(fromTran->eod.days().size(), portDays) << "the same portfolio's history";
     EXPECT_EQ(fromTran->eod.days().back().close, portLast);
     EXPECT_EQ(TakeGraphSource(fromTran->list, kSourcePortfolioValue), nullptr) << "the chart took the handed record";
+}
+
+Portfolio* FindPortfolioNamed(const char* name)
+{
+    for (Portfolio* p = PortfolioChain(); p; p = p->next)
+        if (p->name.str() == name)
+            return p;
+    return nullptr;
+}
+
+// The sum of the holdings' profits, as the portfolio's header strip shows it.
+double HeaderProfit(const Portfolio& portfolio)
+{
+    Transaction* valued = CopyValuedTransactions(portfolio, DatabaseHoldingsMarket());
+    double profit = 0;
+    for (const Transaction* t = valued; t; t = t->next)
+        if (t->type() == kLatestRowType && t->bytes.size() >= TransactionLayout::FixedSize)
+            profit += LoadF32(&t->bytes[TransactionLayout::Profit]);
+    FreeTransactions(valued);
+    return profit;
+}
+
+TEST_F(PortfolioGraphValue, ProfitsThatWentBelowZeroEndOnTheHeadersProfit)
+{
+    auto* port = FindView<CViewPort>();
+    ASSERT_NE(port, nullptr);
+    Portfolio* income = FindPortfolioNamed("Income");
+    ASSERT_NE(income, nullptr) << "the demo's income portfolio";
+    port->list->source = income;
+
+    CViewGraphEODWnd* chart = GraphFrom(port, kGraphProfits);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->graphSourceKind, kSourcePortfolioProfit);
+    const std::vector<DayRecord>& days = chart->eod.days();
+    ASSERT_GT(days.size(), 100u);
+    const auto lowest = std::min_element(days.begin(), days.end(),
+                                         [](const DayRecord& a, const DayRecord& b) { return a.close < b.close; });
+    EXPECT_LT(lowest->close, 0.0f) << "the demo's income portfolio was at a loss for a while";
+    // A day at a loss must not lift the days after it: the chart ends on the header's figure.
+    EXPECT_NEAR(days.back().close, HeaderProfit(*income), 1.0);
 }
 
 } // namespace
