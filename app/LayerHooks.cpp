@@ -23,6 +23,7 @@
 #include "lists/ColumnCatalogues.h"
 #include "lists/IntradayCellSources.h"
 #include "lists/DirectorsDealings.h"
+#include "lists/GraphSource.h"
 #include "lists/ListRows.h"
 #include "lists/ListSort.h"
 #include "news/NewsCells.h"
@@ -51,6 +52,7 @@
 #include "tools/alarms/ShareAlarmRecord.h"
 #include "tools/options/OptionSettings.h"
 #include "views/ViewBase.h"
+#include "views/ViewGroupFields.h"
 #include "views/ViewKinds.h"
 
 namespace qv {
@@ -98,6 +100,8 @@ void InstallCoreHooks()
     hooks.loadDirectorsDealings = LoadDirDeal;
     hooks.freeDirectorsDealings = FreeDirDealBlocks;
     hooks.clearPortfolioCashReferences = ClearPortfolioCashReferences;
+    // A graph record handed from a list view to its chart must not outlive the list it was built from.
+    SetViewGroupFreedHook(DropGraphSource);
     hooks.initGraphSetting = InitGraphSetting;
     hooks.initPresetGraphSetting = InitVexaGraphSetting;
     hooks.convertOldIndicatorRecords = ConvertOldIndicatorRecords;

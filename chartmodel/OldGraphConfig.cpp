@@ -17,7 +17,6 @@ namespace qv {
 
 namespace {
 
-constexpr uint32_t kCurrentGraphTag = MakeFileTag("ZQAN");
 constexpr uint8_t kNewestOldGraphVersion = 1;
 constexpr size_t kBlockSlack = 100;
 constexpr size_t kRecordHead = 5;
@@ -37,14 +36,11 @@ void LoadGraphConfig()
     ByteReader in(image);
     TaggedFileHeader header;
     header.read(in);
-    if (header.tag == kCurrentGraphTag)
+    // A current file, and one with neither tag, are the store's: it reports a damaged one once.
+    if (header.tag != file_tag::kOlderGraph)
         return;
-    if (header.tag != file_tag::kOlderGraph || header.version > kNewestOldGraphVersion) {
-        // A version byte beside a wrong tag tells nothing, so such a file is damaged, not one for a
-        // newer program.
-        const bool tooNew = header.tag == file_tag::kOlderGraph;
-        ShowHeaderMessage(TaggedFileKind::OlderGraph,
-                          tooNew ? HeaderVerdict::ProgramTooOld : HeaderVerdict::BadlyFormatted);
+    if (header.version > kNewestOldGraphVersion) {
+        ShowHeaderMessage(TaggedFileKind::OlderGraph, HeaderVerdict::ProgramTooOld);
         return;
     }
     if (header.word12 > kMaxOldGraphBody) {

@@ -3,6 +3,7 @@
 
 #include "core/ConfigFamilies.h"
 #include "core/ConfigFormat.h"
+#include "core/ConfigInterim.h"
 #include "core/ConfigWriter.h"
 #include "core/TaggedFile.h"
 #include "core/UpperHooks.h"
@@ -11,7 +12,9 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -48,39 +51,57 @@ bool ReadConfigFile(std::vector<uint8_t>& image, const char* name = kConfigName)
     return file.open(AppPath(name), ExclusiveFile::Mode::Read) && file.readAll(image);
 }
 
-// The settings from the interim copy when it reads whole. A damaged one is set aside, and the
-// whole load from "Quorva.cfg" that follows puts back every family it touched.
-bool ReadInterimConfig()
-{
-    std::vector<uint8_t> image;
-    if (!ReadConfigFile(image, kInterimName))
-        return false;
-    ConfigReadResult result = ReadConfigImage(Config(), image, kWholeConfig);
-    if (result.header == HeaderVerdict::Accepted && !result.failed && !result.corrupted)
-        return true;
-    SetRejectedFileAside(AppPath(kInterimName));
-    return false;
-}
-
-// The image of the settings as memory holds them; the file keeps the user's own settings, never
-// the special edition's.
-std::vector<uint8_t> ConfigImage(int32_t selector, const std::vector<uint8_t>& onDisk)
-{
-    if (const auto& store = CoreUpperHooks().storeOptionBlocks)
-        store();
-    bool editionApplied = VexaSettingsApplied();
-    ApplyVexaSettings(false);
-    auto image = WriteConfigImage(Config(), selector, onDisk);
-    if (editionApplied)
-        ApplyVexaSettings(true);
-    return image;
-}
-
 std::string DamagedFileWhereabouts(const std::optional<fs::path>& aside)
 {
     if (!aside)
         return "\n\nThe damaged file could not be set aside, so the next save will replace it.";
     return "\n\nThe damaged file has been kept unchanged as " + aside->string() + ".";
+}
+
+void TellInterimDamaged(bool savedFilePresent)
+{
+    std::string text = std::string(kInterimName) + ", the copy of your settings kept since your last change, is "
+                       "damaged, so " +
+                       (savedFilePresent ? "the settings last saved in Quorva.cfg have been loaded."
+                                         : "the default settings have been loaded.");
+    ShowMessage(text + DamagedFileWhereabouts(SetRejectedFileAside(AppPath(kInterimName))), {}, MsgButtons::Ok,
+                MsgIcon::Exclamation);
+}
+
+// The settings from the interim copy when it is whole and was written beside the "Quorva.cfg" that
+// is there now. A damaged copy is set aside with a message; one older than "Quorva.cfg" is set aside
+// unused. The whole load from "Quorva.cfg" that follows puts back every family a failed read touched.
+bool ReadInterimConfig()
+{
+    std::vector<uint8_t> copy;
+    if (!ReadConfigFile(copy, kInterimName))
+        return false;
+    std::vector<uint8_t> saved;
+    ReadConfigFile(saved);
+    std::span<const uint8_t> image;
+    switch (UnwrapInterimImage(copy, MarkOfSavedConfig(saved), image)) {
+    case InterimVerdict::Stale: SetRejectedFileAside(AppPath(kInterimName)); return false;
+    case InterimVerdict::Damaged: TellInterimDamaged(!saved.empty()); return false;
+    case InterimVerdict::Whole: break;
+    }
+    ConfigReadResult result = ReadConfigImage(Config(), image, kWholeConfig);
+    if (result.header == HeaderVerdict::Accepted && !result.failed && !result.corrupted)
+        return true;
+    TellInterimDamaged(!saved.empty());
+    return false;
+}
+
+// The image of the settings as memory holds them; the file keeps the user's own settings, never
+// the special edition's, while memory goes on showing the edition's.
+std::vector<uint8_t> ConfigImage(int32_t selector, const std::vector<uint8_t>& onDisk)
+{
+    if (const auto& store = CoreUpperHooks().storeOptionBlocks)
+        store();
+    if (!VexaSettingsApplied())
+        return WriteConfigImage(Config(), selector, onDisk);
+    auto own = std::make_unique<ConfigState>(Config());
+    PutUserSettingsInto(*own);
+    return WriteConfigImage(*own, selector, onDisk);
 }
 
 void StartFromDefaults(ConfigState& state)
@@ -127,6 +148,25 @@ void NoteConfigLoaded(int32_t selector)
         loaded();
 }
 
+SaveResult WriteInterimConfig()
+{
+    std::vector<uint8_t> saved;
+    ReadConfigFile(saved);
+    auto copy = WrapInterimImage(ConfigImage(kWholeConfig, {}), MarkOfSavedConfig(saved));
+    return SaveFileImage(PlainSavePlan(kInterimName, kTemporaryName), copy);
+}
+
+// An interim copy left in place while "Quorva.cfg" or memory changed under it is written again
+// from memory, or removed when it cannot be: a stale one would come back at the next start.
+void RenewInterimConfig()
+{
+    std::error_code ec;
+    if (SavingDisabled() || LoadDeclined() || !fs::exists(AppPath(kInterimName), ec))
+        return;
+    if (WriteInterimConfig() != SaveResult::Saved)
+        ForceDelete(AppPath(kInterimName));
+}
+
 } // namespace
 
 void SetConfigSavingDisabled(bool disabled) { SavingDisabled() = disabled; }
@@ -165,14 +205,23 @@ SaveResult SaveConfig(int32_t selector)
                     MsgIcon::Exclamation);
     if (result == SaveResult::Saved && selector == kWholeConfig)
         ForceDelete(AppPath(kInterimName));
+    else if (result == SaveResult::Saved)
+        RenewInterimConfig();
     return result;
+}
+
+int RestoreConfig(int32_t selector)
+{
+    int answer = LoadConfig(selector, false);
+    RenewInterimConfig();
+    return answer;
 }
 
 SaveResult SaveConfigInterim()
 {
     if (SavingDisabled() || LoadDeclined())
         return SaveResult::Skipped;
-    return SaveFileImage(PlainSavePlan(kInterimName, kTemporaryName), ConfigImage(kWholeConfig, {}));
+    return WriteInterimConfig();
 }
 
 } // namespace qv

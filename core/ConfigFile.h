@@ -19,15 +19,21 @@ void SetConfigLoadDeclined(bool declined);
 // the damaged family and every later one to defaults and tells the user.
 int LoadConfig(int32_t selector, bool skipFile);
 // The start-up's whole load: the interim copy "Quorva.new", which a run leaves when it ends without
-// its exit save, outranks "Quorva.cfg" when it reads whole; a damaged one is set aside.
+// its exit save, outranks "Quorva.cfg" when it reads whole and was written beside the "Quorva.cfg"
+// there now. A damaged copy is set aside and the user told; an older one is set aside unused.
 int LoadStartUpConfig(bool skipFile);
+// A restore from "Quorva.cfg" (selector as for LoadConfig): loads it, then an interim copy on disk
+// takes the settings as they now are, or is removed when it cannot be written.
+int RestoreConfig(int32_t selector);
 
 // Writes the settings through "Quorva.TEM". A single-slot save copies every other slot from the file
 // on disk. Skipped when saving is off or the user keeps the declined file. A whole save that is
-// written removes the interim copy, which it makes out of date.
+// written removes the interim copy, which it makes out of date; a single-slot one writes the copy
+// again beside the new file.
 SaveResult SaveConfig(int32_t selector);
-// Writes every setting as memory holds it to the interim copy "Quorva.new", so that a change
-// survives a crash while "Quorva.cfg" stays what "Restore" goes back to. Skipped when saving is off
+// Writes every setting as memory holds it to the interim copy "Quorva.new" (the image with the
+// trailer of core/ConfigInterim.h), so that a change survives a crash while "Quorva.cfg" stays what
+// "Restore" goes back to. Skipped when saving is off
 // or the file was declined at start (the interim copy would replace it unasked). Tells nobody.
 SaveResult SaveConfigInterim();
 

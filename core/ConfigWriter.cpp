@@ -16,9 +16,18 @@ constexpr uint32_t kDataMiningWordBits = 0x7FF;
 constexpr uint8_t kEmptyChainBytes[1] = {0};
 constexpr std::span<const uint8_t> kEmptyChain(kEmptyChainBytes);
 
+// The first option block carries the data-mining options packed into its word; memory keeps them apart.
+OptionBlockA OptionsAsSaved(const ConfigState& state)
+{
+    OptionBlockA options = state.optionsA;
+    uint32_t otherBits = options.dataMiningWord() & ~kDataMiningWordBits;
+    options.setDataMiningWord(otherBits | state.dataMining.pack());
+    return options;
+}
+
 class ConfigWriter {
 public:
-    ConfigWriter(ConfigState& state, int32_t selector, std::span<const uint8_t> imageOnDisk)
+    ConfigWriter(const ConfigState& state, int32_t selector, std::span<const uint8_t> imageOnDisk)
         : state_(state), selector_(selector), old_(imageOnDisk)
     {
     }
@@ -40,7 +49,7 @@ private:
     void writeSlot(ConfigFamily family, size_t slot);
     void writeTrailingItems();
 
-    ConfigState& state_;
+    const ConfigState& state_;
     int32_t selector_;
     ByteReader old_;
     ByteWriter out_;
@@ -64,7 +73,8 @@ bool ConfigWriter::run()
         if (!writeFamily(family))
             return false;
         if (family == ConfigFamily::IntradayGraphs) {
-            out_.bytes(state_.optionsA.data(), OptionBlockA::kSize);
+            OptionBlockA options = OptionsAsSaved(state_);
+            out_.bytes(options.data(), OptionBlockA::kSize);
             if (copying() && !old_.skip(OptionBlockA::kSize))
                 return false;
         }
@@ -142,9 +152,11 @@ void ConfigWriter::writeSlot(ConfigFamily family, size_t slot)
     switch (family) {
     case ConfigFamily::DailyGraphs:
     case ConfigFamily::IntradayGraphs: {
-        auto& graphs = family == ConfigFamily::DailyGraphs ? state_.dailyGraphs : state_.intradayGraphs;
-        ClearMarkerWords(graphs.records[slot]);
-        WriteConfigItem(out_, type, graphs.records[slot].bytes, graphs.names[slot]);
+        const auto& graphs = family == ConfigFamily::DailyGraphs ? state_.dailyGraphs : state_.intradayGraphs;
+        // A graph being built this run is marked in memory, and must stay marked there.
+        GraphSetting record = graphs.records[slot];
+        ClearMarkerWords(record);
+        WriteConfigItem(out_, type, record.bytes, graphs.names[slot]);
         return;
     }
     case ConfigFamily::DataMiningGraphs:
@@ -187,11 +199,9 @@ bool CanCopyFrom(std::span<const uint8_t> image)
 
 } // namespace
 
-std::vector<uint8_t> WriteConfigImage(ConfigState& state, int32_t selector,
+std::vector<uint8_t> WriteConfigImage(const ConfigState& state, int32_t selector,
                                       std::span<const uint8_t> imageOnDisk)
 {
-    uint32_t otherBits = state.optionsA.dataMiningWord() & ~kDataMiningWordBits;
-    state.optionsA.setDataMiningWord(otherBits | state.dataMining.pack());
     if (selector != kWholeConfig && CanCopyFrom(imageOnDisk)) {
         ConfigWriter copier(state, selector, imageOnDisk);
         if (copier.run())

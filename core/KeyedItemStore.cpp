@@ -135,11 +135,10 @@ void KeyedItemStore::ForEachItem(
 
 void KeyedItemStore::FreeItems() { items_.clear(); }
 
-std::vector<uint8_t> KeyedItemStore::WriteImage() { return WriteImageWith({}, nullptr); }
+std::vector<uint8_t> KeyedItemStore::WriteImage() const { return WriteImageWith({}, nullptr); }
 
-std::vector<uint8_t> KeyedItemStore::WriteImageWith(const KeyedItemKey& key, const uint8_t* blob)
+std::vector<uint8_t> KeyedItemStore::WriteImageWith(const KeyedItemKey& key, const uint8_t* blob) const
 {
-    version_ = kWrittenVersion;
     ByteWriter out;
     out.bytes(kMagic, sizeof kMagic);
     out.u8(kWrittenVersion);
@@ -209,6 +208,8 @@ KeyedStoreHeader KeyedItemStore::ReadImage(std::span<const uint8_t> image)
     if (image.size() < kHeaderSize || std::memcmp(image.data(), kMagic, 4) != 0 ||
         image[4] < kFirstItemVersion)
         return KeyedStoreHeader::Corrupted;
+    if (image[4] > kWrittenVersion)
+        return KeyedStoreHeader::TooNew;
     version_ = image[4];
     second_ = image[5];
     return readItems(image, kHeaderSize, items_) ? KeyedStoreHeader::Items : KeyedStoreHeader::ItemsCut;
@@ -232,6 +233,11 @@ bool KeyedItemStore::Load(std::string_view fileName)
     }
     unreadable_ = false;
     switch (ReadImage(image)) {
+    case KeyedStoreHeader::TooNew:
+        // A later program's file: nothing here can read it, and no save may write it down.
+        ShowMessage("Quorvantis is too old to load " + name_, {}, MsgButtons::Ok);
+        unreadable_ = true;
+        return true;
     case KeyedStoreHeader::Corrupted:
         ShowCorruptedHeader(name_);
         // The next save writes a new file; the damaged one is kept beside it.

@@ -53,7 +53,8 @@ struct KeyedItemRecord {
 };
 
 // ItemsCut: the items before one cut short or longer than the file were read; the file is damaged.
-enum class KeyedStoreHeader { Items, ItemsCut, OlderGraphFile, Corrupted };
+// TooNew: a current file of a version above the written one; nothing is read.
+enum class KeyedStoreHeader { Items, ItemsCut, OlderGraphFile, Corrupted, TooNew };
 
 class KeyedItemStore {
 public:
@@ -79,7 +80,8 @@ public:
 
     // Records the name, reads the file from the program folder and upgrades older contents; false
     // when the file cannot be opened. A file with a corrupted header is set aside (".bad") and the
-    // store starts empty.
+    // store starts empty. A file of a later version is refused with a message and left where it is:
+    // the store starts empty and no save replaces the file.
     bool Load(std::string_view fileName);
     // Writes the file through its temporary name; with freeItems every item is freed afterwards.
     // False, with the file on disk unchanged and the user told, when it cannot be written or when
@@ -110,12 +112,12 @@ public:
     static Blob SettingRecordsBlob();
     static constexpr KeyedItemKey kSettingRecordsKey{0, 2, 0};
 
-    // The file's image: header and every item with a blob longer than its length word, newest
-    // first. The version becomes the written one.
-    std::vector<uint8_t> WriteImage();
+    // The file's image in the written version: header and every item with a blob longer than its
+    // length word, oldest first. The store is left as it is (its version stays the one it loaded).
+    std::vector<uint8_t> WriteImage() const;
     // The same with the given blob in place of the item of its key (written last when the store
-    // holds none); the list is left as it is.
-    std::vector<uint8_t> WriteImageWith(const KeyedItemKey& key, const uint8_t* blob);
+    // holds none).
+    std::vector<uint8_t> WriteImageWith(const KeyedItemKey& key, const uint8_t* blob) const;
     // Reads an image's items onto the head of the list; a short read ends the list silently.
     KeyedStoreHeader ReadImage(std::span<const uint8_t> image);
 
@@ -148,7 +150,7 @@ private:
 
     std::string name_;
     bool nameSet_ = false;
-    bool unreadable_ = false; // the file exists but could not be read: a save must not replace it
+    bool unreadable_ = false; // the file exists but could not be read or is too new: a save must not replace it
     int32_t version_ = -1;
     uint8_t second_ = 0;
     mutable std::forward_list<Item> items_;

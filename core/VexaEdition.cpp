@@ -91,21 +91,26 @@ void SwitchIn()
 void SwitchOut()
 {
     EditionState& edition = State();
-    ConfigState& config = Config();
-    for (std::optional<SavedGraph>& saved : edition.graphs) {
+    PutUserSettingsInto(Config());
+    for (std::optional<SavedGraph>& saved : edition.graphs)
+        saved.reset();
+    edition.table.reset();
+}
+
+} // namespace
+
+void PutUserSettingsInto(ConfigState& config)
+{
+    const EditionState& edition = State();
+    for (const std::optional<SavedGraph>& saved : edition.graphs) {
         if (!saved)
             continue;
         config.dailyGraphs.records[saved->slot] = saved->record;
         config.dailyGraphs.names[saved->slot] = saved->name;
-        saved.reset();
     }
-    if (edition.table) {
+    if (edition.table)
         config.listTables.designs[edition.table->slot] = edition.table->design;
-        edition.table.reset();
-    }
 }
-
-} // namespace
 
 void InitVexaTables()
 {

@@ -7,6 +7,8 @@
 
 namespace qv {
 
+struct ConfigState;
+
 // The edition's byte in the first option block, after the global alarm rows: bit value 2 (kEditionOn)
 // the edition on, bit value 1 (kEditionSetUp) its set-up completed.
 inline constexpr size_t kEditionOptionPlace = 707;
@@ -23,6 +25,9 @@ bool CheckVexaTables();
 // is already so. Switching on needs the edition on in the edition byte.
 void ApplyVexaSettings(bool on);
 bool VexaSettingsApplied();
+// Writes the user's own settings over the edition's in a configuration (a copy being saved, or
+// memory when the edition goes out); nothing when the edition is not applied.
+void PutUserSettingsInto(ConfigState& config);
 // Follows the edition byte: the edition's filters and settings in, or out.
 void UpdateVexaEdition();
 // Drops the saved copies and the edition's blocks.

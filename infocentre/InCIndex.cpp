@@ -233,7 +233,6 @@ bool CInCIndex::WriteTable()
 {
     if (!file_.isOpen())
         return Fail(kClosed);
-    status_ = kGood;
     return WriteAt(kTableOffset, table_.data(), table_.size()) || Fail(kReadFailed);
 }
 

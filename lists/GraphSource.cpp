@@ -56,6 +56,15 @@ void HandOverGraphSource(const ShareList* list, uint32_t sourceKind, uint8_t* re
     handed = {list, sourceKind, record};
 }
 
+void DropGraphSource(const ShareList* list)
+{
+    HandedSource& handed = Handed();
+    if (handed.list != list)
+        return;
+    ProFree(handed.record);
+    handed = {};
+}
+
 uint8_t* TakeGraphSource(const ShareList* list, uint32_t sourceKind)
 {
     HandedSource& handed = Handed();

@@ -26,5 +26,8 @@ bool BuildGraphSourceRecord(uint8_t*& target, const CViewBase& view, uint32_t so
 // earlier and not taken is freed). Take returns it and gives up ownership; null when none matches.
 void HandOverGraphSource(const ShareList* list, uint32_t sourceKind, uint8_t* record);
 uint8_t* TakeGraphSource(const ShareList* list, uint32_t sourceKind);
+// Frees a record handed over for the list: the list is going, and its address may come back as
+// another list's.
+void DropGraphSource(const ShareList* list);
 
 } // namespace qv

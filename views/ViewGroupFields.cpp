@@ -68,8 +68,22 @@ void MarkNeedsRefill(ShareList* list)
     list->filledMark = 0;
 }
 
+namespace {
+
+std::function<void(const ShareList*)>& ViewGroupFreedHook()
+{
+    static std::function<void(const ShareList*)> hook;
+    return hook;
+}
+
+} // namespace
+
+void SetViewGroupFreedHook(std::function<void(const ShareList*)> hook) { ViewGroupFreedHook() = std::move(hook); }
+
 void FreeViewGroup(ShareList* group)
 {
+    if (group && ViewGroupFreedHook())
+        ViewGroupFreedHook()(group);
     if (ReleaseViewGroupData(group) < 0)
         return;
     FreeGroupNews(group);

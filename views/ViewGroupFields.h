@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace qv {
 
@@ -35,7 +36,10 @@ void MarkNeedsRefill(ShareList* list);
 void GetViewShare(ShareList* group, uint32_t* shareId, uint32_t* subId);
 
 // Frees the group's data: its rows when unused, its news search, its trade block and cash account.
+// The freed hook runs first: whoever keeps the group's address beyond its views lets go of it there,
+// since the group itself may be freed next and its address given to another list.
 void FreeViewGroup(ShareList* group);
+void SetViewGroupFreedHook(std::function<void(const ShareList*)> hook);
 int32_t ReleaseViewGroupData(ShareList* group);
 
 // The news database frees a group's news search (FreeGroupNewsList); without it the field is only

@@ -212,16 +212,23 @@ void CQuorvantisApp::armDeveloperHooks()
         });
     // For CI: a short session driven as a user would, ending with File > Exit.
     // "round-trip-1" and "round-trip-2": the save, exit and restart check instead; "kill-1" and
-    // "kill-2" the kill and restart check.
+    // "kill-2" the kill and restart check; "restore-kill-1" and "-2" a restore before a kill;
+    // "added-portfolio" Add a Portfolio with the saves on.
     if (const char* script = std::getenv("QV_SCRIPTED_USE"); script && *script) {
         const std::string_view mode(script);
         const int roundTrip = mode == "round-trip-1" ? 1 : mode == "round-trip-2" ? 2 : 0;
         const int kill = mode == "kill-1" ? 1 : mode == "kill-2" ? 2 : 0;
-        QTimer::singleShot(0, frame_.get(), [frame = frame_.get(), roundTrip, kill] {
+        const int restoreKill = mode == "restore-kill-1" ? 1 : mode == "restore-kill-2" ? 2 : 0;
+        const bool addedPortfolio = mode == "added-portfolio";
+        QTimer::singleShot(0, frame_.get(), [frame = frame_.get(), roundTrip, kill, restoreKill, addedPortfolio] {
             if (roundTrip)
                 RunRoundTrip(*frame, roundTrip);
             else if (kill)
                 RunKillCheck(*frame, kill);
+            else if (restoreKill)
+                RunRestoreKillCheck(*frame, restoreKill);
+            else if (addedPortfolio)
+                RunAddedPortfolioCheck(*frame);
             else
                 RunScriptedUse(*frame);
         });

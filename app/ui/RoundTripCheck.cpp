@@ -8,6 +8,13 @@
 #include "chartmodel/IndicatorTable.h"
 #include "chartmodel/PaneLayout.h"
 #include "chartmodel/ui/ViewGraphEODWindow.h"
+#include "chartmodel/AddedGraphEntries.h"
+#include "chartmodel/AddedGraphSet.h"
+#include "core/DayRecord.h"
+#include "core/Memory.h"
+#include "core/PriceSubRecords.h"
+#include "lists/GraphSource.h"
+#include "shell/ui/MenuWalk.h"
 #include "core/CashAccounts.h"
 #include "core/ConfigState.h"
 #include "core/LinesAndTextFiles.h"
@@ -508,6 +515,110 @@ void ChangeAndDie(CMainFrame& frame)
     std::raise(SIGKILL);
 }
 
+// ---- Add a Portfolio with the saves on, and a restore before a kill --------------------------------
+
+constexpr uint32_t kCommandAddPortfolioGraph = 26060;
+constexpr uint32_t kCommandOhlcBars = 27121;
+constexpr uint32_t kCommandRemoveFirstGraph = 25081;
+
+// The daily chart of the main layout, active, on Setting 1; null when there is none.
+CViewGraphEODWnd* ActiveDailyChartOnSettingOne(CMainFrame& frame)
+{
+    SetUnattendedDialogsRun(true);
+    SettleEvents(300);
+    Check("main layout", ChooseMenuCommand(frame, kCommandFirstLayout + kMainLayout));
+    SettleEvents(500);
+    CChildWindow* window = WindowOfKind(frame, kViewDailyChart);
+    CViewGraphEODWnd* chart = DailyChart(frame);
+    if (!window || !chart) {
+        Check("a daily chart", false);
+        return nullptr;
+    }
+    frame.mdiArea()->setActiveSubWindow(window);
+    SettleEvents(200);
+    Check("Setting 1 chosen", ChooseMenuCommand(frame, kCommandFirstSetting) && chart->SettingIndex() == 0);
+    SettleEvents(300);
+    return chart;
+}
+
+std::vector<std::pair<uint16_t, float>> DaysOf(uint8_t* record)
+{
+    std::vector<std::pair<uint16_t, float>> out;
+    RecordCursor cursor{record, 0};
+    DayRecord* days = nullptr;
+    const int32_t count = DecodePriceHistory(&cursor, &days, 0, false, true);
+    for (int32_t i = 0; days && i < count && days[i].date != 0; ++i)
+        out.emplace_back(days[i].date, days[i].close);
+    ProFree(days);
+    return out;
+}
+
+// What Graph Value in the portfolio window charts for its portfolio.
+std::vector<std::pair<uint16_t, float>> GraphValueDays(CViewBase& portfolioView)
+{
+    uint8_t* record = nullptr;
+    if (!BuildGraphSourceRecord(record, portfolioView, kSourcePortfolioValue))
+        return {};
+    auto days = DaysOf(record);
+    ProFree(record);
+    return days;
+}
+
+// Graph > Add a Portfolio on the daily chart, with every change saved at once as in any run: the
+// chart then holds the portfolio's line under its name, the same days and values as Graph Value
+// charts, and Remove Graph offers it by name.
+void AddAPortfolio(CMainFrame& frame)
+{
+    Check("a portfolio window", ChooseMenuCommand(frame, kCommandNewPortfolio));
+    SettleEvents(500);
+    CChildWindow* portfolioWindow = WindowOfKind(frame, kViewPortfolio);
+    auto* portfolioView = portfolioWindow ? dynamic_cast<CViewBase*>(portfolioWindow->widget()) : nullptr;
+    const Portfolio* portfolio = portfolioView && portfolioView->list ? portfolioView->list->source : nullptr;
+    CViewGraphEODWnd* chart = ActiveDailyChartOnSettingOne(frame);
+    if (!chart || !portfolio) {
+        Check("a portfolio and a chart", false);
+        return;
+    }
+    const std::string name = "Portfolio: " + std::string(portfolio->name.str());
+    RunChartCommand(frame, kCommandAddPortfolioGraph);
+    chart->repaint();
+    SettleEvents(300);
+    const AddedGraphSlot& slot = chart->eod.addedGraphs().slot(0);
+    Say("added graph 1: id " + Hex(ReadAddedGraph(*chart->ActiveSetting(), 0).id) + " name \"" + slot.name + "\" days " +
+        std::to_string(slot.days.size()) + " values " + std::to_string(slot.values.size()));
+    Check("the portfolio's graph added under its name", slot.name == name && !slot.values.empty());
+    std::vector<std::pair<uint16_t, float>> added;
+    for (const DayRecord& day : slot.days)
+        added.emplace_back(day.date, day.close);
+    const auto graphValue = GraphValueDays(*portfolioView);
+    Check("the same days and values as Graph Value", !added.empty() && added == graphValue);
+    bool offered = false;
+    for (const MenuCommandItem& item : OpenMenusAsUser(*frame.menuBar()))
+        if (item.command == kCommandRemoveFirstGraph)
+            offered = item.action->isEnabled() && item.action->text().contains(QString::fromStdString(name));
+    Check("Remove Graph offers it", offered);
+}
+
+// Setting 1 changed (each change saved at once to the interim copy), then "Restore this setting":
+// the chart work printed is what the restore left, and the program dies.
+void ChangeRestoreAndDie(CMainFrame& frame)
+{
+    CViewGraphEODWnd* chart = ActiveDailyChartOnSettingOne(frame);
+    if (!chart)
+        return;
+    const std::string saved = ChartWork()[0];
+    // Another price display than the one saved, whichever that is.
+    RunChartCommand(frame, kCommandOhlcBars);
+    if (ChartWork()[0] == saved)
+        RunChartCommand(frame, kCommandCandlesticks);
+    Check("Setting 1 changed", ChartWork()[0] != saved);
+    RunChartCommand(frame, kCommandRestoreSetting);
+    Check("Setting 1 restored", ChartWork()[0] == saved);
+    SayChartWork();
+    std::fflush(stderr);
+    std::raise(SIGKILL);
+}
+
 } // namespace
 
 void RunRoundTrip(CMainFrame& frame, int phase)
@@ -525,6 +636,24 @@ void RunKillCheck(CMainFrame& frame, int phase)
     SettleEvents(500);
     if (phase == 1) {
         ChangeAndDie(frame);
+        return;
+    }
+    SayChartWork();
+    Check("exit", ChooseMenuCommand(frame, kCommandExit));
+}
+
+void RunAddedPortfolioCheck(CMainFrame& frame)
+{
+    SettleEvents(500);
+    AddAPortfolio(frame);
+    Check("exit", ChooseMenuCommand(frame, kCommandExit));
+}
+
+void RunRestoreKillCheck(CMainFrame& frame, int phase)
+{
+    SettleEvents(500);
+    if (phase == 1) {
+        ChangeRestoreAndDie(frame);
         return;
     }
     SayChartWork();

@@ -17,5 +17,11 @@ void RunRoundTrip(CMainFrame& frame, int phase);
 // "Round trip: chart work: ..." lines and kills itself; the next run prints the chart work it
 // started with and exits.
 void RunKillCheck(CMainFrame& frame, int phase);
+// QV_SCRIPTED_USE=added-portfolio: Graph > Add a Portfolio on the daily chart with the saves on, the
+// chart's graph checked against Graph Value and the Remove Graph menu; then File > Exit.
+void RunAddedPortfolioCheck(CMainFrame& frame);
+// QV_SCRIPTED_USE=restore-kill-1, then restore-kill-2: a change to Setting 1 restored away with
+// "Restore this setting" before a kill; the next run prints the chart work it started with.
+void RunRestoreKillCheck(CMainFrame& frame, int phase);
 
 } // namespace qv

@@ -83,6 +83,10 @@ std::string DescribeKeyedStoreImage(std::span<const uint8_t> image)
         out += "corrupted header\n";
         return out;
     }
+    if (header == KeyedStoreHeader::TooNew) {
+        out += "written by a later version: not read\n";
+        return out;
+    }
     std::vector<std::string> lines;
     store.ForEachItem([&](const KeyedItemKey& key, const uint8_t* blob) {
         std::string line;

@@ -345,7 +345,7 @@ bool CFrameCommandHost::RunTableCommand(uint32_t command)
     case kCommandRestoreAllTransaction: RestoreTransactionTable(-1); return true;
     case kCommandRestoreSetting:
     case kCommandRestoreAllSettings:
-        LoadConfig(command == kCommandRestoreSetting ? int32_t(uint32_t(number) | SettingFamilyBit(kind)) : kWholeConfig, false);
+        RestoreConfig(command == kCommandRestoreSetting ? int32_t(uint32_t(number) | SettingFamilyBit(kind)) : kWholeConfig);
         RefreshAllViews();
         return true;
     case kCommandRenameSetting: case kCommandRenameTable: case kCommandRenameTransactionTable:
@@ -393,7 +393,7 @@ void CFrameCommandHost::RestoreTable(int32_t number)
     int32_t selector = number == -1 ? kWholeConfig : int32_t(uint32_t(number) | TableFamilyBit(kind, true));
     // A restore keeps the window on its share, its list and its table.
     int32_t current = list->current, table = list->tableSetting, frameKind = MainFrameState().activeKind;
-    LoadConfig(selector, false);
+    RestoreConfig(selector);
     list->current = current;
     list->tableSetting = table;
     MainFrameState().activeKind = frameKind;
@@ -408,7 +408,7 @@ void CFrameCommandHost::RestoreTransactionTable(int32_t selector)
         return;
     ShareList* list = view->list;
     int32_t current = list->current, table = list->tableSetting & 0xFF, frameKind = MainFrameState().activeKind;
-    LoadConfig(selector, false);
+    RestoreConfig(selector);
     list->current = current;
     list->tableSetting = table;
     MainFrameState().activeKind = frameKind;

@@ -11,8 +11,11 @@
 #include "chartmodel/GraphSettingLayout.h"
 #include "chartmodel/LegendModel.h"
 #include "chartmodel/ViewGraphEOD.h"
+#include "devtools/lib/TempFolder.h"
+#include "platform/Paths.h"
 #include "core/ConfigState.h"
 #include "core/Portfolio.h"
+#include "core/PromptSave.h"
 #include "core/RecordLookup.h"
 #include "lists/ListPortfolioAdd.h"
 #include "lists/SyntheticRecords.h"
@@ -299,8 +302,26 @@ Transaction* NewTransaction(uint16_t date, uint8_t type, float amount, float hol
     return t;
 }
 
+// Every chart change saved at once into a folder of its own, as in a started program.
+struct SavedAtOnce {
+    SavedAtOnce()
+    {
+        SetProgramFolder(folder.path());
+        EnablePromptSaves(true);
+    }
+    ~SavedAtOnce()
+    {
+        EnablePromptSaves(false);
+        SetProgramFolder(previous);
+    }
+    std::filesystem::path previous = ProgramFolder();
+    dev::TempFolder folder;
+};
+
+// With every change saved at once, as in a started program: the save must leave the entry's mark.
 TEST_F(AddedGraphCommandsTest, APortfoliosValueIsDrawnUnderItsName)
 {
+    SavedAtOnce saves;
     Transaction* valued = NewTransaction(test::WeekdaysAfter(test::kListDay0, kListDays - 1), kLatestRowType, 0, 0, nullptr);
     Transaction* bought = NewTransaction(test::kListDay0, 1, 1000, 100, valued);
     Portfolio portfolio;
@@ -313,6 +334,7 @@ TEST_F(AddedGraphCommandsTest, APortfoliosValueIsDrawnUnderItsName)
     EXPECT_TRUE(State(kCmdAddPortfolioGraph).enabled);
 
     ASSERT_TRUE(Run(kCmdAddPortfolioGraph));
+    EXPECT_TRUE(std::filesystem::exists(saves.folder / "Quorva.new")) << "the change was saved at once";
     const AddedGraphEntry entry = ReadAddedGraph(Setting(), 0);
     EXPECT_EQ(entry.id, kAddedOwnRecord);
     view.eod.LoadAndLayout();

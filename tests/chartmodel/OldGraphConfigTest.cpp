@@ -1,6 +1,7 @@
 // Tests of the older graph settings file.
 #include "chartmodel/OldGraphConfig.h"
 
+#include "core/KeyedItemStore.h"
 #include "core/LinesAndTextFiles.h"
 #include "core/SettingRecordStore.h"
 #include "core/SettingRecordsV4.h"
@@ -73,6 +74,7 @@ TEST(OldGraphConfig, OlderFileFillsTheSettingRecords)
     EXPECT_NE(GetSettingRecord(0x4002, 1, 3), nullptr);
 }
 
+// A file with neither tag is the store's to report (once), with the current ones.
 TEST(OldGraphConfig, OtherHeadersAreReportedOrLeftAlone)
 {
     InFolder folder;
@@ -83,8 +85,7 @@ TEST(OldGraphConfig, OtherHeadersAreReportedOrLeftAlone)
         const char* message; // null: nothing shown
     };
     for (auto c : {Case{"ZQAN", 9, 0, nullptr}, Case{"ZQAC", 2, 0, "Quorvantis is too old to load Graph.cfg"},
-                   Case{"ZQXX", 1, 0, "Graph.cfg is badly formatted"},
-                   Case{"ZQXX", 2, 0, "Graph.cfg is badly formatted"},
+                   Case{"ZQXX", 1, 0, nullptr}, Case{"ZQXX", 2, 0, nullptr},
                    Case{"ZQAC", 1, kMaxOldGraphBody + 1, "Serious Error: Graph configuration file is corrupted"}}) {
         test::FakeMessageBox boxes;
         auto block = SmallBlock();
@@ -98,6 +99,24 @@ TEST(OldGraphConfig, OtherHeadersAreReportedOrLeftAlone)
     fs::remove(folder.dir / "Graph.cfg");
     LoadGraphConfig();
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The start-up reads "Graph.cfg" twice (older form, then the store): a file of random bytes is
+// reported once, by the store, which sets it aside.
+TEST(OldGraphConfig, ARandomFileGivesOneMessage)
+{
+    InFolder folder;
+    test::FakeMessageBox boxes;
+    std::vector<uint8_t> random(3000);
+    for (size_t i = 0; i < random.size(); ++i)
+        random[i] = uint8_t((i * 2654435761u) >> 13);
+    WriteFileBytes(folder.dir / "Graph.cfg", random);
+    LoadGraphConfig();
+    KeyedItemStore store;
+    EXPECT_TRUE(store.Load("Graph.cfg"));
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Line/text database file (Graph.cfg) appears to have a "
+                                                      "corrupted header. Please contact Quorvantis support."});
+    EXPECT_EQ(ReadFileBytes(folder.dir / "Graph.bad"), random);
 }
 
 TEST(OldGraphConfig, RepairCutsSubRecordsThatReachTheirRecordsEnd)

@@ -4,13 +4,18 @@
 #include "core/ConfigFamilies.h"
 #include "core/ConfigFormat.h"
 #include "core/ConfigWriter.h"
+#include "core/DMFilter.h"
+#include "core/VexaEdition.h"
 #include "devtools/lib/TempFolder.h"
+#include "platform/ByteOrder.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "support/ConfigSamples.h"
 #include "support/FakeMessageBox.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace qv;
 
@@ -201,6 +206,51 @@ TEST(ConfigFile, SavesThatMustNotHappenLeaveTheFileAlone)
     EXPECT_EQ(folder.bytes(), WriteConfigImage(Config(), kWholeConfig));
 }
 
+// No save changes what it saves: memory holds the same settings after each kind of save, with a
+// graph marked as built this run and with the special edition's settings in place of the user's.
+TEST(ConfigFile, EverySaveLeavesTheSettingsInMemoryAsTheyWere)
+{
+    InFolder folder;
+    test::FakeMessageBox boxes;
+    WriteFileBytes(folder.file(), SampleImage(67));
+    ASSERT_EQ(LoadConfig(kWholeConfig, false), 0);
+    StoreU16(Config().dailyGraphs.records[0].data() + GraphSetting::kMarkerEntries, 0xFFFF);
+    const auto own = std::make_unique<ConfigState>(Config());
+    Config().optionsA.bytes[OptionBlockA::kEditionTableSlot] = 4;
+    Config().optionsA.bytes[OptionBlockA::kEditionGraphSlot1] = 0;
+    Config().optionsA.bytes[OptionBlockA::kEditionGraphSlot2] = 11;
+    InitVexaTables();
+    SetEditionOptionByte(kEditionOn | kEditionSetUp);
+    // The options' own holders go into the block at every save, the edition's byte among them.
+    Config().optionsA.bytes[kEditionOptionPlace] = kEditionOn | kEditionSetUp;
+    ApplyVexaSettings(true);
+    ASSERT_TRUE(VexaSettingsApplied());
+    Config().listTables.designs[4].sort = 3; // the edition's table sorted another way
+    const auto before = std::make_unique<ConfigState>(Config());
+
+    struct Case {
+        const char* what;
+        std::function<SaveResult()> save;
+    };
+    for (const auto& c : {Case{"whole", [] { return SaveConfig(kWholeConfig); }},
+                          Case{"one setting", [] { return SaveConfig(int32_t(config_mask::kDailyGraphs | 0)); }},
+                          Case{"one table", [] { return SaveConfig(int32_t(config_mask::kListTables | 4)); }},
+                          Case{"interim", [] { return SaveConfigInterim(); }}}) {
+        ASSERT_EQ(c.save(), SaveResult::Saved) << c.what;
+        EXPECT_TRUE(Config() == *before) << c.what;
+        EXPECT_TRUE(VexaSettingsApplied()) << c.what;
+    }
+    // The file has the user's own settings, not the edition's.
+    const auto onDisk = std::make_unique<ConfigState>();
+    ReadConfigImage(*onDisk, folder.bytes(), kWholeConfig);
+    EXPECT_TRUE(onDisk->listTables.designs[4] == own->listTables.designs[4]);
+    EXPECT_EQ(onDisk->dailyGraphs.names[11], own->dailyGraphs.names[11]);
+    ApplyVexaSettings(false);
+    FreeVexaTables();
+    SetEditionOptionByte(0);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 // The interim copy holds every change since the last whole save: the next start takes it over the
 // saved file, a restore still goes back to the saved file, and a whole save makes it redundant.
 TEST(ConfigFile, TheInterimCopyOutranksTheSavedFileOnlyAtStartUp)
@@ -224,9 +274,16 @@ TEST(ConfigFile, TheInterimCopyOutranksTheSavedFileOnlyAtStartUp)
     ASSERT_EQ(LoadStartUpConfig(false), 0);
     EXPECT_TRUE(Config() == *changed);
 
-    // A single-slot save leaves the interim copy; a whole save writes it all and removes it.
+    // A single-slot save writes the interim copy again beside the new file, and a crash after it
+    // still finds every change; a whole save writes it all and removes the copy.
+    Config().dailyGraphs.records[5].bytes[1045] ^= 4;
+    const auto changedTwice = std::make_unique<ConfigState>(Config());
     ASSERT_EQ(SaveConfig(int32_t(config_mask::kDailyGraphs | 2)), SaveResult::Saved);
     EXPECT_TRUE(fs::exists(interim));
+    Config() = ConfigState{};
+    ASSERT_EQ(LoadStartUpConfig(false), 0);
+    EXPECT_TRUE(Config() == *changedTwice);
+    Config() = *changed;
     ASSERT_EQ(SaveConfig(kWholeConfig), SaveResult::Saved);
     EXPECT_FALSE(fs::exists(interim));
     Config() = ConfigState{};
@@ -235,22 +292,134 @@ TEST(ConfigFile, TheInterimCopyOutranksTheSavedFileOnlyAtStartUp)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
-TEST(ConfigFile, ADamagedInterimCopyIsSetAsideAndTheSavedFileLoads)
+// Whatever breaks the interim copy, the start sets it aside whole, says so, and loads the saved file
+// (or the defaults when there is none).
+TEST(ConfigFile, ADamagedInterimCopyIsSetAsideWithAMessage)
+{
+    InFolder folder;
+    const fs::path interim = folder.dir / "Quorva.new";
+    const auto saved = SampleImage(61);
+    WriteFileBytes(folder.file(), saved);
+    ASSERT_EQ(LoadConfig(kWholeConfig, false), 0);
+    const auto fromSaved = std::make_unique<ConfigState>(Config());
+    Config() = test::SampleConfig(62);
+    ASSERT_EQ(SaveConfigInterim(), SaveResult::Saved);
+    const auto whole = *ReadFileBytes(interim);
+
+    std::vector<uint8_t> random(whole.size());
+    for (size_t i = 0; i < random.size(); ++i)
+        random[i] = uint8_t(i * 7919 >> 3);
+    std::vector<uint8_t> flipped = whole;
+    flipped[flipped.size() / 2] ^= 0x10;
+    std::vector<uint8_t> trailerFlipped = whole;
+    trailerFlipped[whole.size() - 9] ^= 0x01;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    for (const auto& c : {Case{"half", {whole.begin(), whole.begin() + long(whole.size() / 2)}},
+                          Case{"100 bytes cut", {whole.begin(), whole.end() - 100}},
+                          Case{"header only", {whole.begin(), whole.begin() + 16}},
+                          Case{"empty", {}}, Case{"random", random}, Case{"one bit flipped", flipped},
+                          Case{"trailer bit flipped", trailerFlipped},
+                          Case{"saved file's image alone", saved}}) {
+        test::FakeMessageBox boxes;
+        WriteFileBytes(interim, c.bytes);
+        Config() = ConfigState{};
+        ASSERT_EQ(LoadStartUpConfig(false), 0) << c.what;
+        EXPECT_TRUE(Config() == *fromSaved) << c.what;
+        EXPECT_FALSE(fs::exists(interim)) << c.what;
+        EXPECT_EQ(ReadFileBytes(folder.dir / "Quorva.bad"), c.bytes) << c.what;
+        ASSERT_EQ(boxes.texts().size(), 1u) << c.what;
+        EXPECT_EQ(boxes.texts()[0], "Quorva.new, the copy of your settings kept since your last change, is damaged, "
+                                    "so the settings last saved in Quorva.cfg have been loaded.\n\nThe damaged file "
+                                    "has been kept unchanged as " +
+                                        (folder.dir / "Quorva.bad").string() + ".")
+            << c.what;
+        fs::remove(folder.dir / "Quorva.bad");
+    }
+
+    // With no saved file beside it the defaults load, and the message says so.
+    test::FakeMessageBox boxes;
+    fs::remove(folder.file());
+    WriteFileBytes(interim, flipped);
+    EXPECT_EQ(LoadStartUpConfig(false), -1);
+    EXPECT_TRUE(fs::exists(folder.dir / "Quorva.bad"));
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_NE(boxes.texts()[0].find("is damaged, so the default settings have been loaded."), std::string::npos);
+}
+
+// A copy written beside another "Quorva.cfg" than the one there now is older than it: the saved
+// file loads, and the exit cannot write the older settings over it.
+TEST(ConfigFile, AnInterimCopyOlderThanTheSavedFileIsNotTaken)
 {
     InFolder folder;
     test::FakeMessageBox boxes;
-    auto saved = SampleImage(61);
-    WriteFileBytes(folder.file(), saved);
-    auto damaged = SampleImage(62);
-    damaged.resize(damaged.size() / 2);
-    WriteFileBytes(folder.dir / "Quorva.new", damaged);
-    ASSERT_EQ(LoadStartUpConfig(false), 0);
-    const auto fromSaved = std::make_unique<ConfigState>(Config());
-    Config() = ConfigState{};
+    const fs::path interim = folder.dir / "Quorva.new";
+    WriteFileBytes(folder.file(), SampleImage(64));
     ASSERT_EQ(LoadConfig(kWholeConfig, false), 0);
-    EXPECT_TRUE(Config() == *fromSaved);
-    EXPECT_FALSE(fs::exists(folder.dir / "Quorva.new"));
-    EXPECT_EQ(ReadFileBytes(folder.dir / "Quorva.bad"), damaged);
+    Config().dailyGraphs.records[1].bytes[1045] ^= 4;
+    ASSERT_EQ(SaveConfigInterim(), SaveResult::Saved);
+    const auto stale = *ReadFileBytes(interim);
+
+    // Another run (or the user) puts a newer saved file in place; the older copy is still there.
+    const auto newer = SampleImage(65);
+    WriteFileBytes(folder.file(), newer);
+    Config() = ConfigState{};
+    ASSERT_EQ(LoadStartUpConfig(false), 0);
+    const auto expected = std::make_unique<ConfigState>(ConfigState{});
+    ReadConfigImage(*expected, newer, kWholeConfig);
+    EXPECT_TRUE(Config() == *expected);
+    EXPECT_FALSE(fs::exists(interim));
+    EXPECT_EQ(ReadFileBytes(folder.dir / "Quorva.bad"), stale);
+    EXPECT_TRUE(boxes.shown().empty());
+
+    // No saved file, then one: a copy written with none beside it is older than the one now there.
+    fs::remove(folder.file());
+    ASSERT_EQ(SaveConfigInterim(), SaveResult::Saved);
+    WriteFileBytes(folder.file(), newer);
+    Config() = ConfigState{};
+    ASSERT_EQ(LoadStartUpConfig(false), 0);
+    EXPECT_TRUE(Config() == *expected);
+}
+
+// Each restore leaves an interim copy that holds what the restore put back, so a crash after it
+// does not bring back what was restored away.
+TEST(ConfigFile, ARestoreLeavesTheInterimCopyHoldingTheRestoredSettings)
+{
+    InFolder folder;
+    test::FakeMessageBox boxes;
+    const fs::path interim = folder.dir / "Quorva.new";
+    WriteFileBytes(folder.file(), SampleImage(66));
+    ASSERT_EQ(LoadStartUpConfig(false), 0);
+    const auto loaded = std::make_unique<ConfigState>(Config());
+    struct Case {
+        const char* what;
+        int32_t selector;
+    };
+    for (const auto& c : {Case{"restore this setting", int32_t(config_mask::kDailyGraphs | 2)},
+                          Case{"restore all", kWholeConfig}, Case{"restore a table", int32_t(config_mask::kListTables | 2)}}) {
+        Config() = *loaded;
+        Config().dailyGraphs.records[2].bytes[1045] ^= 4;
+        Config().listTables.designs[2].sort = int8_t(Config().listTables.designs[2].sort + 1);
+        ASSERT_EQ(SaveConfigInterim(), SaveResult::Saved) << c.what;
+        RestoreConfig(c.selector);
+        const auto restored = std::make_unique<ConfigState>(Config());
+        Config() = ConfigState{}; // the kill
+        ASSERT_EQ(LoadStartUpConfig(false), 0) << c.what;
+        EXPECT_TRUE(Config() == *restored) << c.what;
+    }
+
+    // A copy that cannot be written again goes: the saved file is what the next start reads.
+    Config().dailyGraphs.records[2].bytes[1045] ^= 4;
+    ASSERT_EQ(SaveConfigInterim(), SaveResult::Saved);
+    SetSaveFaultHook([](SaveStep step) { return step == SaveStep::Write; });
+    RestoreConfig(kWholeConfig);
+    SetSaveFaultHook({});
+    EXPECT_FALSE(fs::exists(interim));
+    Config() = ConfigState{};
+    ASSERT_EQ(LoadStartUpConfig(false), 0);
+    EXPECT_TRUE(Config() == *loaded);
     EXPECT_TRUE(boxes.shown().empty());
 }
 

@@ -313,19 +313,29 @@ TEST(ConfigFormat, DataMiningGraphItemsReadAtMostTheirRecord)
     EXPECT_TRUE(loaded == onDisk);
 }
 
-TEST(ConfigFormat, GraphMarkerWordsOfFFFFAreStoredAsZero)
+// The marker of a graph built this run (0xFFFF) never reaches the file, and stays in memory, where
+// the chart still needs it.
+TEST(ConfigFormat, GraphMarkerWordsOfFFFFAreStoredAsZeroAndKeptInMemory)
 {
     ConfigState state = SampleConfig(17);
     StoreU16(state.dailyGraphs.records[3].data() + 962, 0xFFFF);
     StoreU16(state.intradayGraphs.records[0].data() + 1034, 0xFFFF);
     StoreU16(state.dailyGraphs.records[3].data() + 963 + 24, 0xFFFF); // not an entry start
-    auto image = WriteConfigImage(state, kWholeConfig);
-    EXPECT_EQ(LoadU16(state.dailyGraphs.records[3].data() + 962), 0);
-    EXPECT_EQ(LoadU16(state.intradayGraphs.records[0].data() + 1034), 0);
-    EXPECT_EQ(LoadU16(state.dailyGraphs.records[3].data() + 987), 0xFFFF);
+    const ConfigState before = state;
+    for (int32_t selector : {kWholeConfig, int32_t(config_mask::kDailyGraphs | 3)}) {
+        auto image = WriteConfigImage(state, selector, WriteConfigImage(SampleConfig(18), kWholeConfig));
+        EXPECT_TRUE(state == before) << selector;
+        ConfigState loaded;
+        ReadConfigImage(loaded, image, kWholeConfig);
+        EXPECT_EQ(LoadU16(loaded.dailyGraphs.records[3].data() + 962), 0) << selector;
+        EXPECT_EQ(LoadU16(loaded.dailyGraphs.records[3].data() + 987), 0xFFFF) << selector;
+        GraphSetting expected = before.dailyGraphs.records[3];
+        StoreU16(expected.data() + 962, 0);
+        EXPECT_TRUE(loaded.dailyGraphs.records[3] == expected) << selector;
+    }
     ConfigState loaded;
-    ReadConfigImage(loaded, image, kWholeConfig);
-    EXPECT_TRUE(loaded.dailyGraphs.records[3] == state.dailyGraphs.records[3]);
+    ReadConfigImage(loaded, WriteConfigImage(state, kWholeConfig), kWholeConfig);
+    EXPECT_EQ(LoadU16(loaded.intradayGraphs.records[0].data() + 1034), 0);
 }
 
 TEST(ConfigFormat, OlderLayoutsLoadIntoTheCurrentForm)

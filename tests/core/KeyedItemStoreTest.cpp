@@ -93,7 +93,6 @@ TEST(KeyedItemStore, ImageRoundTripKeepsTheItemOrder)
     store.SetItem(0, 8, 15, BlobOf({0, 0, 0, 0, 3}));
     store.SetItem(0xFFFFFFFF, 1, 0x16000001, BlobOf({4}));
     auto image = store.WriteImage();
-    EXPECT_EQ(store.version(), 9);
 
     auto expected = Header("ZQAN", 9);
     AppendItem(expected, {0x24001, 6, 0}, {0, 0, 0, 0, 1, 2});
@@ -188,6 +187,39 @@ TEST(KeyedItemStore, HeadersDecideBetweenItemsOlderFileAndCorruption)
 
     KeyedItemStore missing;
     EXPECT_FALSE(missing.Load("RTMarket.cfg"));
+}
+
+// A file from a later version is refused with its message and stays as it is through every save;
+// a save of any store leaves the store's version as it was loaded.
+TEST(KeyedItemStore, AFileOfALaterVersionIsRefusedAndKept)
+{
+    InFolder folder;
+    test::FakeMessageBox boxes;
+    for (uint8_t version : {uint8_t(10), uint8_t(0xFF)}) {
+        auto image = Header("ZQAN", version);
+        AppendItem(image, {0x4001, 0, 0}, {1, 2, 3});
+        WriteFileBytes(folder.dir / "Graph.cfg", image);
+        KeyedItemStore store;
+        EXPECT_TRUE(store.Load("Graph.cfg"));
+        EXPECT_TRUE(store.empty());
+        store.SetItem(0x4002, 0, 0, BlobOf({4, 5}));
+        EXPECT_FALSE(store.WriteFile(store.WriteImage()));
+        EXPECT_FALSE(store.Save(true));
+        EXPECT_EQ(ReadFileBytes(folder.dir / "Graph.cfg"), image) << int(version);
+        EXPECT_FALSE(fs::exists(folder.dir / "Graph.bad"));
+    }
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Quorvantis is too old to load Graph.cfg",
+                                                        "Unable to save Graph.cfg. The previous file has been kept.",
+                                                        "Quorvantis is too old to load Graph.cfg",
+                                                        "Unable to save Graph.cfg. The previous file has been kept."}));
+
+    auto older = Header("ZQAN", 7);
+    AppendItem(older, {0x4001, 0, 0}, {1, 2, 3});
+    KeyedItemStore store;
+    ASSERT_EQ(store.ReadImage(older), KeyedStoreHeader::Items);
+    const auto written = store.WriteImage();
+    EXPECT_EQ(written[4], KeyedItemStore::kWrittenVersion);
+    EXPECT_EQ(store.version(), 7);
 }
 
 // Graph.cfg cut short (or an item claiming more than the file holds): what was read is kept, the

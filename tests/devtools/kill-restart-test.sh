@@ -30,3 +30,24 @@ if grep -q ' drawings ' ../kill-restart-1.state && diff ../kill-restart-1.state 
 else
   echo "kill restart: chart work differs"
 fi
+
+# A restore, then a kill: Setting 1 changed (saved at once to the interim copy) and restored with
+# "Restore this setting" on a folder that has a saved Quorva.cfg; the next start must show the
+# restored setting, not the change the restore threw away.
+restore_then_kill() {
+  rm -rf ../restore-kill && cp -r ../kill-restart ../restore-kill && cd ../restore-kill || return
+  [ -s Quorva.cfg ] || echo "not saved: Quorva.cfg before the restore check"
+  QV_SCRIPTED_USE=restore-kill-1 "$app" /RT >../restore-kill-1.log 2>&1
+  local code=$?
+  grep 'FAILED' ../restore-kill-1.log
+  [ "$code" -eq 137 ] && echo "restore run killed" || echo "restore run exit code $code"
+  QV_SCRIPTED_USE=restore-kill-2 "$app" /RT >../restore-kill-2.log 2>&1
+  echo "second restore run exit code $?"
+  for run in 1 2; do grep '^Round trip: chart work: setting' ../restore-kill-$run.log >../restore-kill-$run.state; done
+  if [ -s ../restore-kill-1.state ] && diff ../restore-kill-1.state ../restore-kill-2.state; then
+    echo "restore kill: the restored settings came back"
+  else
+    echo "restore kill: settings differ"
+  fi
+}
+restore_then_kill

@@ -257,8 +257,12 @@ TEST_F(IndexFixture, TheTableIsWrittenBackAndTheFileCanBeRemoved)
 {
     {
         CInCIndex index(file);
+        // Writing the table does not forget an earlier failure.
+        InCEntryHead head;
+        ASSERT_FALSE(index.ReadEntryHead(5, head));
         CInCIndex::SetTableBit(index.GetTable(), 9, true);
         ASSERT_TRUE(index.WriteTable());
+        EXPECT_EQ(index.GetStatus(), CInCIndex::kNoEntry);
     }
     EXPECT_EQ(Bytes()[16 + 1], 0x02) << "document 9 is bit 1 of byte 1";
     CInCIndex index(file);

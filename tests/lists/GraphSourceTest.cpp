@@ -5,6 +5,7 @@
 #include "core/Memory.h"
 #include "core/RecordAccess.h"
 #include "views/ViewBase.h"
+#include "views/ViewGroupFields.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,15 @@ TEST_F(GraphSource, ListCompositesPortfolioKindsAndTheHandOver)
     EXPECT_EQ(taken, record);
     EXPECT_EQ(TakeGraphSource(list, kSourceListUnweighted), nullptr);
     ProFree(taken);
+
+    // A record not taken goes with its list: another list given the same address later (a layout
+    // save frees unused groups) never takes it.
+    uint8_t* again = nullptr;
+    ASSERT_TRUE(BuildGraphSourceRecord(again, view, kSourceListUnweighted));
+    HandOverGraphSource(list, kSourceListUnweighted, again);
+    view.list = nullptr;
+    FreeViewGroup(list);
+    EXPECT_EQ(TakeGraphSource(list, kSourceListUnweighted), nullptr);
 
     // An empty list says so.
     ShareList* empty = NewList(0, 2);
