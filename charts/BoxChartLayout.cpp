@@ -66,7 +66,9 @@ int32_t FitBoxRowHeight(std::span<const BoxChartPoint> shown, const BoxChartPoin
     const int64_t height = paneHeight / rows;
     if (height >= columnWidth)
         return fillPane ? int32_t(height) : columnWidth;
-    return int32_t(std::max<int64_t>(height, std::min(kMinBoxRowHeight, columnWidth)));
+    // As low as the shown columns need, down to a pixel: a column cut off at the pane's edge would hide
+    // its highest or lowest prices, which matters more than its marks running together.
+    return int32_t(std::max<int64_t>(height, 1));
 }
 
 uint8_t ZoomBoxStep(uint8_t spacingByte, int delta)

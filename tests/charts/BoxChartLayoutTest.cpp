@@ -74,8 +74,9 @@ TEST(BoxChartLayout, RowsAreSquareWhereTheShownBoxesFitAndLowerWhereTheyDoNot)
         {0, 57, -1, 300, 10, 5},
         {40, 50, 10, 300, 10, 4},  // the first column turns from 30 boxes below: room for it both ways
         {40, 50, 45, 300, 10, 10}, // a lead-in among the shown boxes asks nothing more
-        {0, 500, -1, 300, 10, kMinBoxRowHeight}, // never below the least height: the chart is cut
-        {0, 500, -1, 300, 2, 2},   // nor above the column width
+        {0, 197, -1, 300, 10, 1},  // as low as every shown box needs, the marks running together
+        {0, 500, -1, 300, 10, 1},  // a pixel at least: only then is the chart cut
+        {0, 500, -1, 300, 2, 1},   // narrow columns as well
         // Percentages: two short columns in a tall pane get tall rows, not 30 empty ones, each a box
         // further up the price axis.
         {40, 42, -1, 300, 10, 60, true},
