@@ -17,6 +17,7 @@ namespace {
 constexpr uint16_t kMergeOneBoxTurns = 1;
 constexpr uint16_t kHighLowPrices = 8;
 constexpr uint16_t kRoundToGrid = 0x20;
+constexpr int32_t kLeastGridRowHeight = 3;
 
 } // namespace
 
@@ -219,7 +220,11 @@ std::vector<BoxAxisLabel> BoxPriceAxisLabels(const BoxGrid& grid, int32_t lowRow
 std::vector<int32_t> BoxGridRows(int32_t rowHeight, int32_t top, int32_t bottom)
 {
     std::vector<int32_t> rows;
-    const int32_t w = std::max(rowHeight, 1);
+    // Rows squeezed for a tall chart in a low pane: a line every pixel or two would paint the pane
+    // over, so they get none.
+    if (rowHeight < kLeastGridRowHeight)
+        return rows;
+    const int32_t w = rowHeight;
     for (int32_t y = bottom - w; y > top; y -= w)
         rows.push_back(y);
     return rows;

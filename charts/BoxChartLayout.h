@@ -120,7 +120,7 @@ std::vector<BoxAxisLabel> BoxPriceAxisLabels(const BoxGrid& grid, int32_t lowRow
 int32_t BoxValueToY(int32_t box, int32_t lowRow, int32_t rowHeight, int32_t top, int32_t bottom);
 
 // The box grid's rows: a line at every box edge from the pane's bottom (the edges of the boxes whose
-// centres BoxValueToY gives) to its top.
+// centres BoxValueToY gives) to its top; none for rows lower than three pixels.
 std::vector<int32_t> BoxGridRows(int32_t rowHeight, int32_t top, int32_t bottom);
 
 // The texts under a box chart's columns, from the (first date, x) of each shown column: a change of

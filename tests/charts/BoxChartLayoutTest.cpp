@@ -249,6 +249,10 @@ TEST(BoxChartLayout, BoxRowsAndTheirGridLines)
     // Grid rows on the box edges between them.
     EXPECT_EQ(BoxGridRows(10, 0, 45), (std::vector<int32_t>{35, 25, 15, 5}));
     EXPECT_TRUE(BoxGridRows(10, 0, 10).empty());
+    // Rows squeezed below three pixels get no lines, which would grey the whole pane.
+    EXPECT_EQ(BoxGridRows(3, 0, 10), (std::vector<int32_t>{7, 4, 1}));
+    EXPECT_TRUE(BoxGridRows(2, 0, 300).empty());
+    EXPECT_TRUE(BoxGridRows(1, 0, 300).empty());
 }
 
 uint16_t Day(int yearField, int month0, int day0) { return uint16_t(yearField << 9 | month0 << 5 | day0); }
