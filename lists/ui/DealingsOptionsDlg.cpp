@@ -2,6 +2,7 @@
 #include "lists/ui/DealingsOptionsDlg.h"
 
 #include "lists/HoldList.h"
+#include "shell/ui/CaptionWidth.h"
 #include "shell/ui/DialogHelp.h"
 
 #include <QCheckBox>
@@ -67,6 +68,7 @@ CDealingsOptionsDlg::CDealingsOptionsDlg(uint8_t filter, bool parentListMode, QW
     layout->addWidget(limitGroup_);
     layout->addWidget(OkCancelHelpButtons(*this, kOptionsHelpTopic));
     InstallControlHelp(*this);
+    KeepCaptionWhole(*this);
 }
 
 uint8_t CDealingsOptionsDlg::filter() const
