@@ -620,6 +620,25 @@ TEST_F(DailyChartDrawingTest, RefusalsWithoutAShareAndOnABoxChart)
     EXPECT_FALSE(chart.modeRecord.active && chart.modeRecord.mode == kModeLineStudy);
 }
 
+// Graph > "Trend Lines..." names what the setting chosen offers as soon as it is chosen, before the
+// chart is laid out again: a point and figure chart has support and resistance lines, bars trend lines.
+TEST_F(DailyChartDrawingTest, TheTrendsItemFollowsAChosenSettingBeforeTheNextLayout)
+{
+    constexpr uint32_t kTrendsCommand = 20206;
+    const std::optional<std::string> bars = State(kTrendsCommand).text;
+    EXPECT_NE(bars, "Support and Resistance Lines");
+    ASSERT_TRUE(ShowPointAndFigure());
+    EXPECT_EQ(State(kTrendsCommand).text, "Support and Resistance Lines");
+    const GraphSetting saved = Config().dailyGraphs.records[1];
+    InitGraphSetting(Config().dailyGraphs.records[1], false);
+    chart.SelectColumnSetting(1, false, false);
+    EXPECT_EQ(State(kTrendsCommand).text, bars) << "setting 2 shows bars";
+    EXPECT_TRUE(State(kTrendsCommand).enabled);
+    chart.SelectColumnSetting(0, false, false);
+    EXPECT_EQ(State(kTrendsCommand).text, "Support and Resistance Lines");
+    Config().dailyGraphs.records[1] = saved;
+}
+
 TEST_F(DailyChartDrawingTest, ALineOnABoxChartReadsOutItsColumnsAndSlope)
 {
     ASSERT_TRUE(ShowPointAndFigure());
