@@ -277,10 +277,8 @@ void CViewGraph::AttachGraphSource(void* dc, const GraphSetting* style, int32_t 
     topStrip = (flagsByte & 1) != 0 && !captionLineOff;
     stripShown = (flagsByte & 2) != 0;
     bottomStrip = (flagsByte & 4) != 0;
-    uint8_t display = gs::U8(s, gs::kPriceDisplay);
     // Charts laid out by boxes, not by dates: a drag moves over their columns and boxes.
-    const bool dated = (gs::U16(s, gs::kBoxChartFlags) & kBoxOptionDatedReversal) != 0;
-    boxChart = display <= 8 && (ChartKindFlags(display, dated) & kChartBoxAxis) && graphSourceKind == 0;
+    boxChart = LaysOutBoxes(s);
     viewFlags = (viewFlags & ~3u) | (boxChart ? 3u : 0u);
     uint16_t scaleFlags = gs::U16(s, gs::kScaleFlags);
     leftLabels = (scaleFlags & 1) != 0;
@@ -496,6 +494,22 @@ void CViewGraph::ComputeValueRanges()
         range->yTop = pane->top + inset;
         range->yBottom = std::max(pane->bottom - inset, range->yTop + 1);
     }
+}
+
+bool CViewGraph::LaysOutBoxes(const GraphSetting& s) const
+{
+    const uint8_t display = gs::U8(s, gs::kPriceDisplay);
+    const bool dated = (gs::U16(s, gs::kBoxChartFlags) & kBoxOptionDatedReversal) != 0;
+    return display <= 8 && (ChartKindFlags(display, dated) & kChartBoxAxis) && graphSourceKind == 0;
+}
+
+// The menus read the box-chart flags before the next layout sets them: a setting chosen brings its
+// own at once.
+void CViewGraph::SelectColumnSetting(int32_t number, bool resetColumns, bool keepPosition)
+{
+    CViewBase::SelectColumnSetting(number, resetColumns, keepPosition);
+    if (number >= 0)
+        viewFlags = (viewFlags & ~3u) | (LaysOutBoxes(*ActiveSetting()) ? 3u : 0u);
 }
 
 std::string CViewGraph::BuildPaneCaption(const GraphSeries& series) const

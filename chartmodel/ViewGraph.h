@@ -107,6 +107,9 @@ public:
     // The shown share as the setting record store keys it; false without a list or a current entry.
     virtual bool ShownShare(StopShareKey& share) const;
     GraphSetting* ActiveSetting() const;
+    // Whether a chart of this setting is laid out by boxes (point and figure, Renko, ...), not by dates.
+    bool LaysOutBoxes(const GraphSetting& s) const;
+    void SelectColumnSetting(int32_t number, bool resetColumns, bool keepPosition) override;
     const GraphSetting* StyleRecord() const { return styleRecord; }
     // Daily chart, special-edition settings in force and one of its two setting numbers.
     bool ComputeSettingsLocked() const;

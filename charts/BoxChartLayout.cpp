@@ -17,6 +17,7 @@ namespace {
 constexpr uint16_t kMergeOneBoxTurns = 1;
 constexpr uint16_t kHighLowPrices = 8;
 constexpr uint16_t kRoundToGrid = 0x20;
+constexpr int32_t kLeastGridRowHeight = 3;
 
 } // namespace
 
@@ -66,7 +67,9 @@ int32_t FitBoxRowHeight(std::span<const BoxChartPoint> shown, const BoxChartPoin
     const int64_t height = paneHeight / rows;
     if (height >= columnWidth)
         return fillPane ? int32_t(height) : columnWidth;
-    return int32_t(std::max<int64_t>(height, std::min(kMinBoxRowHeight, columnWidth)));
+    // As low as the shown columns need, down to a pixel: a column cut off at the pane's edge would hide
+    // its highest or lowest prices, which matters more than its marks running together.
+    return int32_t(std::max<int64_t>(height, 1));
 }
 
 uint8_t ZoomBoxStep(uint8_t spacingByte, int delta)
@@ -217,7 +220,11 @@ std::vector<BoxAxisLabel> BoxPriceAxisLabels(const BoxGrid& grid, int32_t lowRow
 std::vector<int32_t> BoxGridRows(int32_t rowHeight, int32_t top, int32_t bottom)
 {
     std::vector<int32_t> rows;
-    const int32_t w = std::max(rowHeight, 1);
+    // Rows squeezed for a tall chart in a low pane: a line every pixel or two would paint the pane
+    // over, so they get none.
+    if (rowHeight < kLeastGridRowHeight)
+        return rows;
+    const int32_t w = rowHeight;
     for (int32_t y = bottom - w; y > top; y -= w)
         rows.push_back(y);
     return rows;

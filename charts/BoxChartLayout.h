@@ -29,14 +29,11 @@ int32_t FitBoxColumns(int32_t lastStep, int32_t fit, int32_t offset);
 int32_t FitBoxRows(std::span<const BoxChartPoint> points, int32_t columns, int32_t rows, int32_t offset,
                    bool belowZero);
 
-// The smallest pixel height a box row is squeezed to.
-constexpr int32_t kMinBoxRowHeight = 3;
-
 // The pixel height of a box row of a chart whose points carry box numbers. A box is as tall as its
 // column is wide, unless the shown points (`shown`, and `leadIn`, the point the first shown column
 // turns from, when there is one) span more rows than a pane `paneHeight` tall then holds with the
-// room FitBoxRows centres them in: the rows are then made lower until every shown box fits, though
-// not below kMinBoxRowHeight (the chart is then cut, and moved up and down by hand). With `fillPane`
+// room FitBoxRows centres them in: the rows are then made lower until every shown box fits, down to
+// a pixel (only a pane lower than that cuts the chart). With `fillPane`
 // (a grid of percentages, where every empty row multiplies the price axis by a box) the rows are
 // also made taller where the shown boxes leave the pane mostly empty, so the axis spans the boxes
 // drawn and that room, not a price range many times theirs.
@@ -123,7 +120,7 @@ std::vector<BoxAxisLabel> BoxPriceAxisLabels(const BoxGrid& grid, int32_t lowRow
 int32_t BoxValueToY(int32_t box, int32_t lowRow, int32_t rowHeight, int32_t top, int32_t bottom);
 
 // The box grid's rows: a line at every box edge from the pane's bottom (the edges of the boxes whose
-// centres BoxValueToY gives) to its top.
+// centres BoxValueToY gives) to its top; none for rows lower than three pixels.
 std::vector<int32_t> BoxGridRows(int32_t rowHeight, int32_t top, int32_t bottom);
 
 // The texts under a box chart's columns, from the (first date, x) of each shown column: a change of

@@ -553,6 +553,30 @@ std::vector<PlacedBar> DailyChartDrawing::BarsBetween(int32_t from, int32_t to) 
     return placed;
 }
 
+// The rate a year is a matter of the prices between two dates, not of how the chart folds them into
+// bars: over days the closes are the days', so that three-week bars read the rate daily bars do.
+DailyChartDrawing::DayCloses DailyChartDrawing::DayClosesBetween(int32_t from, int32_t to) const
+{
+    DayCloses out;
+    if (axis_ || !eod_ || eod_->days().empty()) {
+        for (const PlacedBar& b : BarsBetween(from, to))
+            out.closes.push_back(b.values.close);
+        return out;
+    }
+    const std::vector<DayRecord>& days = eod_->days();
+    auto dayAt = [&](int32_t position) {
+        const auto it = std::lower_bound(days.begin(), days.end(), position,
+                                         [](const DayRecord& d, int32_t p) { return int32_t(d.date) < p; });
+        return std::min(int32_t(it - days.begin()), int32_t(days.size()) - 1);
+    };
+    const int32_t first = dayAt(std::min(from, to)), last = dayAt(std::max(from, to));
+    for (int32_t d = first; d <= last; ++d)
+        out.closes.push_back(days[size_t(d)].close);
+    out.first = days[size_t(first)].date;
+    out.last = days[size_t(last)].date;
+    return out;
+}
+
 void DailyChartDrawing::AddMeasuredStudy(const LineObject& object, const GraphPane& pane, bool dragging,
                                          StudyShapes& shapes) const
 {
@@ -1465,14 +1489,16 @@ std::optional<TrendLineEnds> DailyChartDrawing::PriceTrendLine() const
         ends.value1 = price(0);
         ends.value2 = price(1);
         if (object.subtype() == kRegressionSubtype) {
-            std::vector<double> closes;
-            for (const PlacedBar& b : BarsBetween(object.pointTime(0), object.pointTime(1)))
-                closes.push_back(b.values.close);
-            const std::optional<LineFit> fit = FitLeastSquares(closes);
+            const DayCloses closes = DayClosesBetween(object.pointTime(0), object.pointTime(1));
+            const std::optional<LineFit> fit = FitLeastSquares(closes.closes);
             if (!fit)
                 return std::nullopt;
             ends.value1 = float(fit->At(1));
-            ends.value2 = float(fit->At(double(closes.size())));
+            ends.value2 = float(fit->At(double(closes.closes.size())));
+            if (closes.first != 0) {
+                ends.date1 = closes.first;
+                ends.date2 = closes.last;
+            }
         }
         // Drawn from right to left the line still reads forwards in time.
         if (ends.date2 < ends.date1) {

@@ -256,6 +256,13 @@ private:
     bool BoxIndexed() const;
     // The bars between two positions: the daily chart's, or the axis's.
     std::vector<PlacedBar> BarsBetween(int32_t from, int32_t to) const;
+    // The closes between two date positions, in time order, with the dates of the first and last
+    // (0 on a chart of its own axis, whose closes are its bars').
+    struct DayCloses {
+        std::vector<double> closes;
+        PackedDate first = 0, last = 0;
+    };
+    DayCloses DayClosesBetween(int32_t from, int32_t to) const;
     int32_t BarAtX(int32_t x) const;
     int32_t XOfBar(int32_t bar) const;
     int32_t DayIndexOfBar(int32_t bar) const;

@@ -44,6 +44,7 @@ CArrowDlg::CArrowDlg(int arrowId, int size, QWidget* parent) : QDialog(parent)
     layout->addWidget(size_, 5, 1);
     layout->addWidget(new QLabel(QStringLiteral("Big arrow"), this), 5, 2);
     layout->addWidget(OkCancelHelpButtons(*this, kArrowHelp), 6, 0, 1, 3);
+    KeepCaptionWhole(*this);
 }
 
 int CArrowDlg::ArrowId() const { return arrows_->checkedId(); }

@@ -267,6 +267,22 @@ void GraphPainter::QueueTitles(const GraphPane* pane, const std::vector<const Gr
     QueuePaneCaption(pane, lines);
 }
 
+// A title wider than its pane would be pushed onto the axis labels and lose to them whole: it is cut
+// short with "..." to what the pane holds.
+std::string GraphPainter::FitTitle(const std::string& text, int32_t size, int32_t width) const
+{
+    const QFontMetrics metrics(LabelFont(size), painter_.device());
+    auto widthOf = [&](const std::string& t) {
+        return metrics.horizontalAdvance(QString::fromLatin1(t.data(), qsizetype(t.size())));
+    };
+    if (widthOf(text) <= width)
+        return text;
+    std::string cut = text;
+    while (!cut.empty() && (cut.back() == ' ' || widthOf(cut + "...") > width))
+        cut.pop_back();
+    return cut.empty() ? std::string() : cut + "...";
+}
+
 void GraphPainter::QueuePaneCaption(const GraphPane* pane, const std::vector<PaneCaptionLine>& lines)
 {
     int32_t y = pane->top + view_.paneMargin + 1;
@@ -276,7 +292,10 @@ void GraphPainter::QueuePaneCaption(const GraphPane* pane, const std::vector<Pan
         if (i + 1 < lines.size())
             available = available / 2 + 1;
         int32_t size = view_.ScaledTextSize(available, view_.textHeight);
-        ChartLabel* label = DrawChartText(x, y, lines[i].text, kTitleFlags, 0, lines[i].colour, size,
+        const std::string text = FitTitle(lines[i].text, std::max(size, 2), pane->right - view_.labelMargin - x);
+        if (text.empty())
+            continue;
+        ChartLabel* label = DrawChartText(x, y, text, kTitleFlags, 0, lines[i].colour, size,
                                           view_.BackgroundAtRow(y), nullptr);
         if (label)
             y = label->bottom;

@@ -84,6 +84,7 @@ public:
 private:
     struct Walk;
     void QueueTitles(const GraphPane* pane, const std::vector<const GraphSeries*>& titles);
+    std::string FitTitle(const std::string& text, int32_t size, int32_t width) const;
     void DrawElement(const PlotElement& element);
     void DrawLineStyle(Walk& walk);
     void DrawLinePass(Walk& walk);

@@ -70,6 +70,7 @@ CDealingsOptionsDlg::CDealingsOptionsDlg(uint8_t filter, bool parentListMode, QW
     layout->addWidget(limitGroup_);
     layout->addWidget(OkCancelHelpButtons(*this, kOptionsHelpTopic));
     InstallControlHelp(*this);
+    KeepCaptionWhole(*this);
 }
 
 uint8_t CDealingsOptionsDlg::filter() const

@@ -74,8 +74,9 @@ TEST(BoxChartLayout, RowsAreSquareWhereTheShownBoxesFitAndLowerWhereTheyDoNot)
         {0, 57, -1, 300, 10, 5},
         {40, 50, 10, 300, 10, 4},  // the first column turns from 30 boxes below: room for it both ways
         {40, 50, 45, 300, 10, 10}, // a lead-in among the shown boxes asks nothing more
-        {0, 500, -1, 300, 10, kMinBoxRowHeight}, // never below the least height: the chart is cut
-        {0, 500, -1, 300, 2, 2},   // nor above the column width
+        {0, 197, -1, 300, 10, 1},  // as low as every shown box needs, the marks running together
+        {0, 500, -1, 300, 10, 1},  // a pixel at least: only then is the chart cut
+        {0, 500, -1, 300, 2, 1},   // narrow columns as well
         // Percentages: two short columns in a tall pane get tall rows, not 30 empty ones, each a box
         // further up the price axis.
         {40, 42, -1, 300, 10, 60, true},
@@ -248,6 +249,10 @@ TEST(BoxChartLayout, BoxRowsAndTheirGridLines)
     // Grid rows on the box edges between them.
     EXPECT_EQ(BoxGridRows(10, 0, 45), (std::vector<int32_t>{35, 25, 15, 5}));
     EXPECT_TRUE(BoxGridRows(10, 0, 10).empty());
+    // Rows squeezed below three pixels get no lines, which would grey the whole pane.
+    EXPECT_EQ(BoxGridRows(3, 0, 10), (std::vector<int32_t>{7, 4, 1}));
+    EXPECT_TRUE(BoxGridRows(2, 0, 300).empty());
+    EXPECT_TRUE(BoxGridRows(1, 0, 300).empty());
 }
 
 uint16_t Day(int yearField, int month0, int day0) { return uint16_t(yearField << 9 | month0 << 5 | day0); }

@@ -10,6 +10,7 @@
 #include "core/ShareList.h"
 #include "devtools/qvtool/Verbs.h"
 #include "devtools/qvtool/ui/PaintingApplication.h"
+#include "lists/DealingCells.h"
 #include "lists/DirectorsDealings.h"
 #include "lists/ListOptions.h"
 #include "lists/ListRows.h"
@@ -89,6 +90,8 @@ QImage RenderKind(int kind, ShareList* list, int mode, const QSize& size)
         return image;
     }
     if (kind == kViewDealings) {
+        // The cells read their texts through the source the program installs with the view class.
+        InstallDealingCells();
         CViewHoldWnd view;
         CreateListSource(&view, 1, kFamilyDealings, nullptr);
         view.OnRefresh();

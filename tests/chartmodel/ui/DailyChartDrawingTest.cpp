@@ -19,6 +19,7 @@
 #include "core/ShareList.h"
 #include "core/KeyedItemStore.h"
 #include "core/LinesAndTextFiles.h"
+#include "core/TradingCalendar.h"
 #include "devtools/lib/SyntheticDays.h"
 #include "platform/ByteOrder.h"
 #include "resources/MessageIds.h"
@@ -46,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -618,6 +620,25 @@ TEST_F(DailyChartDrawingTest, RefusalsWithoutAShareAndOnABoxChart)
     EXPECT_FALSE(chart.modeRecord.active && chart.modeRecord.mode == kModeLineStudy);
 }
 
+// Graph > "Trend Lines..." names what the setting chosen offers as soon as it is chosen, before the
+// chart is laid out again: a point and figure chart has support and resistance lines, bars trend lines.
+TEST_F(DailyChartDrawingTest, TheTrendsItemFollowsAChosenSettingBeforeTheNextLayout)
+{
+    constexpr uint32_t kTrendsCommand = 20206;
+    const std::optional<std::string> bars = State(kTrendsCommand).text;
+    EXPECT_NE(bars, "Support and Resistance Lines");
+    ASSERT_TRUE(ShowPointAndFigure());
+    EXPECT_EQ(State(kTrendsCommand).text, "Support and Resistance Lines");
+    const GraphSetting saved = Config().dailyGraphs.records[1];
+    InitGraphSetting(Config().dailyGraphs.records[1], false);
+    chart.SelectColumnSetting(1, false, false);
+    EXPECT_EQ(State(kTrendsCommand).text, bars) << "setting 2 shows bars";
+    EXPECT_TRUE(State(kTrendsCommand).enabled);
+    chart.SelectColumnSetting(0, false, false);
+    EXPECT_EQ(State(kTrendsCommand).text, "Support and Resistance Lines");
+    Config().dailyGraphs.records[1] = saved;
+}
+
 TEST_F(DailyChartDrawingTest, ALineOnABoxChartReadsOutItsColumnsAndSlope)
 {
     ASSERT_TRUE(ShowPointAndFigure());
@@ -1178,6 +1199,45 @@ TEST_F(DailyChartDrawingTest, TheTrendReadoutGivesTheRateOfTheSettingsTrendOrThe
                                               PackedDate(lines[0].date[1]), lines[0].price[1], false);
     ASSERT_FALSE(rate.empty());
     EXPECT_EQ(chart.eod.LatestTexts().trend, "Trend " + rate);
+}
+
+// The setting's trend of the last 60 days reads the rate of the days' closes, however the chart folds
+// them into bars: here a rise that three-week bars would flatten, as the closes of a slow climb with a
+// sharp last fortnight.
+TEST_F(DailyChartDrawingTest, TheSettingsTrendRateDoesNotDependOnTheBarPeriod)
+{
+    std::vector<DayRecord> days = dev::MakeSyntheticDays(300);
+    const size_t count = days.size() - 1;
+    for (size_t i = 0; i < count; ++i) {
+        const float close = 100.0f + 0.2f * float(i) + (i + 10 >= count ? 3.0f * float(i + 10 - count) : 0.0f);
+        days[i].open = days[i].low = close - 0.5f;
+        days[i].high = close + 0.5f;
+        days[i].close = close;
+    }
+    chart.eod.SetHistory(days.data(), int32_t(days.size()), 1);
+    GraphSetting& s = *chart.ActiveSetting();
+    gs::SetU32(s, gs::kTrendShown, 1);
+    gs::SetU32(s, gs::kTrendRange, 2);
+    gs::SetU32(s, gs::kTrendPeriods, 60);
+    // Least squares over the last 60 closes against 1..60, worked out here on its own.
+    const size_t first = count - 60;
+    double sx = 0, sy = 0, sxy = 0, sxx = 0;
+    for (size_t k = 0; k < 60; ++k) {
+        const double x = double(k + 1), y = days[first + k].close;
+        sx += x, sy += y, sxy += x * y, sxx += x * x;
+    }
+    const double slope = (sxy - sx * sy / 60) / (sxx - sx * sx / 60);
+    const double exact = slope * 59 * 250 / (CountTradingDays(days[first].date, days[count - 1].date) - 1);
+    for (uint8_t barCode : {1, 2, 5, 7}) {
+        gs::SetU8(s, gs::kBarPeriod, barCode);
+        chart.NotifyGraphSettings(0);
+        Grab();
+        Grab();
+        const std::string text = chart.eod.LatestTexts().trend;
+        double rate = 0;
+        ASSERT_EQ(std::sscanf(text.c_str(), "Trend %lf p.a.", &rate), 1) << text;
+        EXPECT_NEAR(rate, exact, 0.02) << "bar code " << int(barCode) << ": " << text;
+    }
 }
 
 } // namespace qv

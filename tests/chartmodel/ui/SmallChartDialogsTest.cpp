@@ -2,6 +2,7 @@
 #include "chartmodel/ui/ArrowDlg.h"
 #include "chartmodel/ui/IntradayRangeDlg.h"
 
+#include "shell/ui/CaptionWidth.h"
 #include "shell/ui/ModalDialog.h"
 #include "support/ui/Render.h"
 
@@ -23,6 +24,8 @@ TEST(ArrowDlg, GivesAndReadsTheCheckedControlId)
     EXPECT_EQ(dialog.ArrowId(), 1399);
     EXPECT_EQ(dialog.ArrowSize(), 3);
     EXPECT_EQ(CArrowDlg(7, 0).ArrowId(), 1398);
+    EXPECT_GE(dialog.minimumSizeHint().expandedTo(dialog.minimumSize()).width(), CaptionMinimumWidth(dialog))
+        << "the whole caption";
 }
 
 TEST(IntradayRangeDlg, MinutesOutsideTheBoundsAreRefused)

@@ -9,6 +9,7 @@
 #include "devtools/lib/DemoDealings.h"
 #include "lists/DirectorsDealings.h"
 #include "lists/HoldList.h"
+#include "shell/ui/CaptionWidth.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/ModalDialog.h"
 #include "support/DealingsSample.h"
@@ -136,6 +137,9 @@ TEST_F(DealingsDialogs, OptionsInBothForms)
     Control<QRadioButton>(parent, 3089)->setChecked(true);
     EXPECT_EQ(parent.filter(), 0x0F);
     SaveRender(RenderWidget(parent), QStringLiteral("dealings-options-parent-list"));
+    // Both forms are wide enough for their whole caption.
+    for (const CDealingsOptionsDlg* d : {&plain, &parent})
+        EXPECT_GE(d->minimumSizeHint().expandedTo(d->minimumSize()).width(), CaptionMinimumWidth(*d));
 }
 
 TEST_F(DealingsDialogs, FindAnInvestor)

@@ -143,6 +143,29 @@ TEST_F(IntradayChartWindow, ATitleWithoutALineOfItsOwnTakesTheTitleColour)
     EXPECT_GT(Count(title, qRgb(0xB0, 0xB0, 0)), 10) << "the title in the title colour";
 }
 
+// A title wider than a narrow chart's pane is cut short, not dropped: at each width some of it is drawn
+// in the title colour, and none of it over the axis labels to the right of the pane.
+TEST_F(IntradayChartWindow, ANarrowChartCutsItsTitleShort)
+{
+    chart.chart.ShowShare({0x4001, 0, "Alpha Mining and Minerals International", {}});
+    gs::SetU16(Setting(), gs::kDisplayFlags, 0);
+    gs::SetU16(Setting(), intraday::kTradesDisplay, 0);
+    gs::SetU8(Setting(), intraday::kPriceStyle, 4);
+    gs::SetU32(Setting(), gs::kTitleTextColour, 0x00B0B0);
+    for (int width : {1000, 420, 300, 240}) {
+        chart.chart.dataChanged = true;
+        const QImage image = chart.RenderToImage(width, 300);
+        test::SaveRender(image, QStringLiteral("intraday-chart-narrow-title-%1").arg(width));
+        const GraphPane* price = chart.FindPane(kPanePrice);
+        ASSERT_NE(price, nullptr);
+        const int strip = chart.textHeight + chart.paneMargin + 2;
+        EXPECT_GT(Count(image.copy(price->left, price->top, price->right - price->left, strip), qRgb(0xB0, 0xB0, 0)), 10)
+            << "width " << width;
+        EXPECT_EQ(Count(image.copy(price->right, price->top, width - price->right, strip), qRgb(0xB0, 0xB0, 0)), 0)
+            << "width " << width;
+    }
+}
+
 TEST_F(IntradayChartWindow, TradesByClassAndShading)
 {
     gs::SetU8(Setting(), intraday::kPriceStyle, 1);
