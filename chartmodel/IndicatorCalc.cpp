@@ -5,6 +5,7 @@
 #include "chartmodel/IndicatorRecord.h"
 #include "chartmodel/IndicatorTable.h"
 #include "chartmodel/MomentumRatios.h"
+#include "chartmodel/TruncatedValues.h"
 #include "chartmodel/WindowExtremes.h"
 #include "core/Memory.h"
 #include "core/MovingAverage.h"
@@ -71,73 +72,6 @@ inline double DownMove(double up, double d)
 inline float Percent(double value)
 {
     return float(value > 0 ? std::min(value, 100.0) : 0.0);
-}
-
-// Toward zero, in double: no whole-number type to overflow (doubles from 2^53 on are whole already).
-inline double TruncateDouble(double value)
-{
-    if (std::fabs(value) < 4503599627370496.0)
-        return double(int64_t(value));
-    return value;
-}
-
-inline float SixDecimals(double value)
-{
-    return float(TruncateDouble(value * 1000000) * 0.000001);
-}
-
-inline float WholeNumber(double value)
-{
-    return float(TruncateDouble(value + 0.5));
-}
-
-// SixDecimals and WholeNumber over `count` values, into floats: the same values, two at a time where
-// the processor converts two doubles to whole numbers at once (it does so only within 32 bits; a pair
-// with a value beyond that, rare on prices, goes one value at a time). Within 32 bits the two
-// conversions truncate alike, a small negative value to +0 included.
-template <class Prepare, class Finish, class One>
-void TruncatedOf(const double* values, size_t count, float* out, Prepare prepare, Finish finish, One one)
-{
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128d limit = _mm_set1_pd(2147483648.0), sign = _mm_set1_pd(-0.0);
-    for (; i + 2 <= count; i += 2) {
-        const __m128d v = prepare(_mm_loadu_pd(values + i));
-        if (_mm_movemask_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, v), limit)) != 3) {
-            out[i] = one(values[i]);
-            out[i + 1] = one(values[i + 1]);
-            continue;
-        }
-        _mm_storel_pi(reinterpret_cast<__m64*>(out + i), _mm_cvtpd_ps(finish(_mm_cvtepi32_pd(_mm_cvttpd_epi32(v)))));
-    }
-#else
-    (void)prepare;
-    (void)finish;
-#endif
-    for (; i < count; ++i)
-        out[i] = one(values[i]);
-}
-
-void SixDecimalsOf(const double* values, size_t count, float* out)
-{
-#if defined(__SSE2__)
-    TruncatedOf(
-        values, count, out, [](__m128d v) { return _mm_mul_pd(v, _mm_set1_pd(1000000)); },
-        [](__m128d v) { return _mm_mul_pd(v, _mm_set1_pd(0.000001)); }, SixDecimals);
-#else
-    TruncatedOf(values, count, out, 0, 0, SixDecimals);
-#endif
-}
-
-void WholeNumbersOf(const double* values, size_t count, float* out)
-{
-#if defined(__SSE2__)
-    TruncatedOf(
-        values, count, out, [](__m128d v) { return _mm_add_pd(v, _mm_set1_pd(0.5)); }, [](__m128d v) { return v; },
-        WholeNumber);
-#else
-    TruncatedOf(values, count, out, 0, 0, WholeNumber);
-#endif
 }
 
 // Writes `count` values into a ring of n slots from `index` on, as one by one writes would leave it (only
@@ -476,41 +410,63 @@ float* CMACDCalc::AddValue(const Bar& bar)
     return outputs_;
 }
 
-void CMACDCalc::AddSeries(const Bar* bars, size_t count, float* out)
+namespace {
+
+// The three averages' smoothing, in locals through a run of blocks.
+struct MacdChains {
+    double fastKeep, fastAlpha, f, slowKeep, slowAlpha, l, signalKeep, signalAlpha, g;
+};
+
+// Twelve values (four bars) to six decimals: one call to the 128-bit form, or, in a loop built for AVX,
+// three 256-bit steps in place.
+struct NarrowMacdCut {
+    void operator()(const double* values, float* out) const { SixDecimalsOf(values, 12, out, VectorWidth::Narrow); }
+};
+
+#if defined(__x86_64__) || defined(__i386__)
+struct WideMacdCut {
+    __attribute__((target("avx"))) void operator()(const double* values, float* out) const
+    {
+        SixDecimals4(values, out);
+        SixDecimals4(values + 4, out + 4);
+        SixDecimals4(values + 8, out + 8);
+    }
+};
+#endif
+
+// In blocks: the three averages are chains from bar to bar, kept in registers; the cuts to six decimals
+// depend on nothing before them. They are the previous block's, taken four bars at a time in the same
+// loop, so that they fill the time the chains wait for their multiplications and additions. The
+// operations are MacdStep's, so the values are, to the last bit.
+template <class Cut>
+__attribute__((always_inline)) inline void MacdBlocks(MacdChains& c, const Bar* bars, size_t count, float* out,
+                                                      Cut cut)
 {
-    if (!outputs_ || count == 0)
-        return;
-    ExponentialSmoothing fast = fast_, slow = slow_, signal = signal_;
-    size_t i = 0;
-    for (; i < count && (fast.seedPending || slow.seedPending || signal.seedPending); ++i)
-        MacdStep(fast, slow, signal, bars[i].close, out + 3 * i);
-    // Then in blocks: the three averages are chains from bar to bar, kept in registers; the cuts to six
-    // decimals depend on nothing before them. They are the previous block's, taken two bars at a time in
-    // the same loop, so that they fill the time the chains wait for their multiplications and additions.
-    // The operations are MacdStep's, so the values are, to the last bit.
-    double f = fast.e, l = slow.e, g = signal.e;
+    double f = c.f, l = c.l, g = c.g;
     double values[2][3 * kBlock];
     const double* cutting = nullptr; // the previous block's values
     float* cutOut = nullptr;
     size_t cutCount = 0;
-    for (int which = 0; i < count; i += kBlock, which ^= 1) {
+    for (size_t i = 0, which = 0; i < count; i += kBlock, which ^= 1) {
         const size_t n = std::min(kBlock, count - i);
         double* const chain = values[which];
         auto step = [&](size_t j) {
             const double close = bars[i + j].close;
-            f = fast.keep * f + fast.alpha * close;
-            l = slow.keep * l + slow.alpha * close;
+            f = c.fastKeep * f + c.fastAlpha * close;
+            l = c.slowKeep * l + c.slowAlpha * close;
             const double m = f - l;
-            g = signal.keep * g + signal.alpha * m;
+            g = c.signalKeep * g + c.signalAlpha * m;
             chain[3 * j] = m;
             chain[3 * j + 1] = g;
             chain[3 * j + 2] = m - g;
         };
         size_t j = 0;
-        for (; j + 2 <= n && j + 2 <= cutCount; j += 2) {
+        for (; j + 4 <= n && j + 4 <= cutCount; j += 4) {
             step(j);
             step(j + 1);
-            SixDecimalsOf(cutting + 3 * j, 6, cutOut + 3 * j);
+            step(j + 2);
+            step(j + 3);
+            cut(cutting + 3 * j, cutOut + 3 * j);
         }
         if (cutCount > j)
             SixDecimalsOf(cutting + 3 * j, 3 * (cutCount - j), cutOut + 3 * j);
@@ -519,8 +475,41 @@ void CMACDCalc::AddSeries(const Bar* bars, size_t count, float* out)
         cutting = chain, cutOut = out + 3 * i, cutCount = n;
     }
     SixDecimalsOf(cutting, 3 * cutCount, cutOut);
-    fast.e = f, slow.e = l, signal.e = g;
-    fast_ = fast, slow_ = slow, signal_ = signal;
+    c.f = f, c.l = l, c.g = g;
+}
+
+void NarrowMacdBlocks(MacdChains& c, const Bar* bars, size_t count, float* out)
+{
+    MacdBlocks(c, bars, count, out, NarrowMacdCut{});
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx"))) void WideMacdBlocks(MacdChains& c, const Bar* bars, size_t count, float* out)
+{
+    MacdBlocks(c, bars, count, out, WideMacdCut{});
+}
+#endif
+
+} // namespace
+
+void CMACDCalc::AddSeries(const Bar* bars, size_t count, float* out)
+{
+    if (!outputs_ || count == 0)
+        return;
+    size_t i = 0;
+    for (; i < count && (fast_.seedPending || slow_.seedPending || signal_.seedPending); ++i)
+        MacdStep(fast_, slow_, signal_, bars[i].close, out + 3 * i);
+    if (i < count) {
+        MacdChains c{fast_.keep, fast_.alpha, fast_.e, slow_.keep, slow_.alpha, slow_.e,
+                     signal_.keep, signal_.alpha, signal_.e};
+#if defined(__x86_64__) || defined(__i386__)
+        if (HasWideVectors())
+            WideMacdBlocks(c, bars + i, count - i, out + 3 * i);
+        else
+#endif
+            NarrowMacdBlocks(c, bars + i, count - i, out + 3 * i);
+        fast_.e = c.f, slow_.e = c.l, signal_.e = c.g;
+    }
     std::memcpy(outputs_, out + (count - 1) * 3, sizeof(float) * 3);
 }
 
