@@ -1057,27 +1057,44 @@ float* CADMCalc::AddValue(const Bar& bar)
 // last bit.
 namespace {
 
-// The running sums, from one block to the next.
+// The running sums, from one block to the next. The previous bar's prices are held as doubles (each
+// float converts exactly, and compares with another as the two floats do), so that a bar converts
+// only its own.
 struct AdmSums {
     double keep, plus, minus, range;
-    float previousHigh, previousLow, previousClose;
+    double previousHigh, previousLow, previousClose;
 
     void Add(const Bar& bar, double* plusOut, double* minusOut, double* rangeOut)
     {
         const double h = bar.high, l = bar.low, pc = previousClose;
         const double trueRange = std::max(std::fabs(h - l), std::max(std::fabs(h - pc), std::fabs(l - pc)));
-        const double up = std::fabs(h - double(previousHigh));
-        const double down = std::fabs(l - double(previousLow));
-        const int plusCounts = (int(up >= down) | int(bar.low > previousLow)) & int(bar.high >= previousHigh);
-        const int minusCounts = int(up <= down) & int(bar.low <= previousLow);
-        plus = plus * keep + up * double(plusCounts);
-        minus = minus * keep + down * double(minusCounts);
+#if defined(__SSE2__)
+        // The high's lane and the low's side by side: (up, down), and 1 or 0 as each counts from the
+        // comparisons' masks, without moving them through whole-number registers.
+        const __m128d prices = _mm_setr_pd(h, l), previous = _mm_setr_pd(previousHigh, previousLow);
+        const __m128d moves = _mm_andnot_pd(_mm_set1_pd(-0.0), _mm_sub_pd(prices, previous));
+        // (up >= down, down >= up), (h >= previous high, -), (-, l > previous low), (-, l <= previous low)
+        const __m128d wider = _mm_cmpge_pd(moves, _mm_shuffle_pd(moves, moves, 1));
+        const __m128d notBelow = _mm_cmpge_pd(prices, previous);
+        const __m128d above = _mm_cmpgt_pd(prices, previous);
+        const __m128d notAbove = _mm_cmple_pd(prices, previous);
+        const __m128d plusCounts = _mm_and_pd(_mm_or_pd(wider, _mm_unpackhi_pd(above, above)), notBelow);
+        const __m128d minusCounts = _mm_and_pd(wider, notAbove);
+        const __m128d counted = _mm_mul_pd(moves, _mm_and_pd(_mm_move_sd(minusCounts, plusCounts), _mm_set1_pd(1.0)));
+        plus = plus * keep + _mm_cvtsd_f64(counted);
+        minus = minus * keep + _mm_cvtsd_f64(_mm_unpackhi_pd(counted, counted));
+#else
+        const double up = std::fabs(h - previousHigh);
+        const double down = std::fabs(l - previousLow);
+        plus = plus * keep + up * double((int(up >= down) | int(l > previousLow)) & int(h >= previousHigh));
+        minus = minus * keep + down * double(int(up <= down) & int(l <= previousLow));
+#endif
         range = range * keep + trueRange;
         *plusOut = plus;
         *minusOut = minus;
         *rangeOut = range;
-        previousHigh = bar.high;
-        previousLow = bar.low;
+        previousHigh = h;
+        previousLow = l;
         previousClose = bar.close;
     }
 };
@@ -1146,10 +1163,46 @@ void AdmDirections(AdmBlock& b)
     }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// AdmDirections four bars to an instruction: the same operations in each lane, so the same values.
+__attribute__((target("avx"))) void WideAdmDirections(AdmBlock& b)
+{
+    size_t first = 0;
+    const __m256d one = _mm256_set1_pd(1.0), hundred = _mm256_set1_pd(100);
+    for (; first + 4 <= b.n; first += 4) {
+        const __m256d r = _mm256_loadu_pd(b.range + first);
+        const __m256d ranged = _mm256_cmp_pd(r, _mm256_set1_pd(0.001), _CMP_GT_OQ);
+        const __m256d scale = _mm256_div_pd(hundred, _mm256_blendv_pd(one, r, ranged));
+        const __m256d plusDI = _mm256_and_pd(ranged, _mm256_mul_pd(_mm256_loadu_pd(b.plus + first), scale));
+        const __m256d minusDI = _mm256_and_pd(ranged, _mm256_mul_pd(_mm256_loadu_pd(b.minus + first), scale));
+        const __m256d both = _mm256_add_pd(plusDI, minusDI);
+        const __m256d moved = _mm256_cmp_pd(both, _mm256_set1_pd(0.0001), _CMP_GT_OQ);
+        const __m256d apart =
+            _mm256_mul_pd(hundred, _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(plusDI, minusDI)));
+        _mm256_storeu_pd(b.dx + first, _mm256_and_pd(moved, _mm256_div_pd(apart, _mm256_blendv_pd(one, both, moved))));
+        _mm256_storeu_pd(b.plus + first, plusDI);
+        _mm256_storeu_pd(b.minus + first, minusDI);
+    }
+    if (first < b.n) {
+        AdmBlock rest;
+        rest.n = b.n - first;
+        std::copy_n(b.plus + first, rest.n, rest.plus);
+        std::copy_n(b.minus + first, rest.n, rest.minus);
+        std::copy_n(b.range + first, rest.n, rest.range);
+        AdmDirections(rest);
+        std::copy_n(rest.plus, rest.n, b.plus + first);
+        std::copy_n(rest.minus, rest.n, b.minus + first);
+        std::copy_n(rest.dx, rest.n, b.dx + first);
+    }
+}
+#endif
+
 // The sums of `next` (from its bars) beside the average of `current` (whose directions are done),
 // whose outputs go to `out`; either block may be empty.
-void AdmSumsBesideAverage(AdmSums& sums, const Bar* bars, AdmBlock& next, AdmAverage& average,
-                          const AdmBlock& current, float* out)
+template <bool kWide>
+__attribute__((always_inline)) inline void AdmSumsBesideAverage(AdmSums& sums, const Bar* bars, AdmBlock& next,
+                                                                AdmAverage& average, const AdmBlock& current,
+                                                                float* out)
 {
     // Locals, so that the stores into the blocks cannot be taken for stores into the chains.
     AdmSums s = sums;
@@ -1167,8 +1220,57 @@ void AdmSumsBesideAverage(AdmSums& sums, const Bar* bars, AdmBlock& next, AdmAve
         a.Add(current.plus[j], current.minus[j], current.dx[j], values + 4 * j);
     sums = s;
     average = a;
-    WholeNumbersOf(values, 4 * current.n, out);
+    if (current.n == 0)
+        return;
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (kWide) {
+        for (size_t j = 0; j < current.n; ++j)
+            WholeNumbers4(values + 4 * j, out + 4 * j);
+        return;
+    }
+#endif
+    WholeNumbersOf(values, 4 * current.n, out, VectorWidth::Narrow);
 }
+
+// The bars from 2n + 1 on: the first block's sums alone, then each block's average beside the next
+// one's sums.
+template <bool kWide>
+__attribute__((always_inline)) inline void AdmBlocks(AdmSums& sums, AdmAverage& average, const Bar* bars,
+                                                     size_t count, float* out)
+{
+    AdmBlock blocks[2];
+    AdmBlock* current = &blocks[0];
+    AdmBlock* next = &blocks[1];
+    current->n = 0;
+    next->n = std::min(kBlock, count);
+    AdmSumsBesideAverage<kWide>(sums, bars, *next, average, *current, out);
+    for (size_t at = 0; at < count; at += kBlock) {
+        std::swap(current, next);
+#if defined(__x86_64__) || defined(__i386__)
+        if constexpr (kWide)
+            WideAdmDirections(*current);
+        else
+#endif
+            AdmDirections(*current);
+        const size_t following = at + kBlock < count ? std::min(kBlock, count - at - kBlock) : 0;
+        next->n = following;
+        AdmSumsBesideAverage<kWide>(sums, bars + at + kBlock * (following > 0), *next, average, *current,
+                                    out + 4 * at);
+    }
+}
+
+void NarrowAdmBlocks(AdmSums& sums, AdmAverage& average, const Bar* bars, size_t count, float* out)
+{
+    AdmBlocks<false>(sums, average, bars, count, out);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx"))) void WideAdmBlocks(AdmSums& sums, AdmAverage& average, const Bar* bars, size_t count,
+                                                  float* out)
+{
+    AdmBlocks<true>(sums, average, bars, count, out);
+}
+#endif
 
 } // namespace
 
@@ -1183,22 +1285,15 @@ void CADMCalc::AddSeries(const Bar* bars, size_t count, float* out)
     if (i < count) {
         AdmSums sums{s.keep, s.plus, s.minus, s.range, s.previousHigh, s.previousLow, s.previousClose};
         AdmAverage average{s.keep, s.reciprocal, s.adx, s.ring, s.n, s.index};
-        AdmBlock blocks[2];
-        AdmBlock* current = &blocks[0];
-        AdmBlock* next = &blocks[1];
-        // The first block's sums alone, then each block's average beside the next one's sums.
-        current->n = 0;
-        next->n = std::min(kBlock, count - i);
-        AdmSumsBesideAverage(sums, bars + i, *next, average, *current, out);
-        for (size_t at = i; at < count; at += kBlock) {
-            std::swap(current, next);
-            AdmDirections(*current);
-            const size_t following = at + kBlock < count ? std::min(kBlock, count - at - kBlock) : 0;
-            next->n = following;
-            AdmSumsBesideAverage(sums, bars + at + kBlock * (following > 0), *next, average, *current, out + 4 * at);
-        }
+#if defined(__x86_64__) || defined(__i386__)
+        if (HasWideVectors())
+            WideAdmBlocks(sums, average, bars + i, count - i, out + 4 * i);
+        else
+#endif
+            NarrowAdmBlocks(sums, average, bars + i, count - i, out + 4 * i);
         s.plus = sums.plus, s.minus = sums.minus, s.range = sums.range;
-        s.previousHigh = sums.previousHigh, s.previousLow = sums.previousLow, s.previousClose = sums.previousClose;
+        s.previousHigh = float(sums.previousHigh), s.previousLow = float(sums.previousLow);
+        s.previousClose = float(sums.previousClose);
         s.adx = average.adx, s.index = average.index;
     }
     state_ = s;

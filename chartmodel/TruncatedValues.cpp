@@ -2,6 +2,8 @@
 // processor and, where it has AVX, 256-bit ones that truncate without a detour through whole numbers.
 #include "chartmodel/TruncatedValues.h"
 
+#include <atomic>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define QV_X86_VECTORS 1
@@ -9,6 +11,8 @@
 
 namespace qv {
 namespace {
+
+std::atomic<bool> wideAllowed{true};
 
 #if defined(QV_X86_VECTORS)
 
@@ -42,10 +46,9 @@ __attribute__((target("avx"))) size_t WideSixDecimals(const double* values, size
 
 __attribute__((target("avx"))) size_t WideWholeNumbers(const double* values, size_t count, float* out)
 {
-    const __m256d half = _mm256_set1_pd(0.5);
     size_t i = 0;
     for (; i + 4 <= count; i += 4)
-        _mm_storeu_ps(out + i, _mm256_cvtpd_ps(Truncated4(_mm256_add_pd(_mm256_loadu_pd(values + i), half))));
+        WholeNumbers4(values + i, out + i);
     return i;
 }
 
@@ -62,10 +65,15 @@ bool HasWideVectors()
 {
 #if defined(QV_X86_VECTORS)
     static const bool has = __builtin_cpu_supports("avx");
-    return has;
+    return has && wideAllowed.load(std::memory_order_relaxed);
 #else
     return false;
 #endif
+}
+
+void AllowWideVectors(bool allow)
+{
+    wideAllowed = allow;
 }
 
 void SixDecimalsOf(const double* values, size_t count, float* out, VectorWidth width)

@@ -46,10 +46,19 @@ __attribute__((target("avx"))) inline void SixDecimals4(const double* values, fl
     const __m256d whole = Truncated4(_mm256_mul_pd(_mm256_loadu_pd(values), _mm256_set1_pd(1000000)));
     _mm_storeu_ps(out, _mm256_cvtpd_ps(_mm256_mul_pd(whole, _mm256_set1_pd(0.000001))));
 }
+
+// WholeNumber of four values, for loops built for AVX.
+__attribute__((target("avx"))) inline void WholeNumbers4(const double* values, float* out)
+{
+    _mm_storeu_ps(out, _mm256_cvtpd_ps(Truncated4(_mm256_add_pd(_mm256_loadu_pd(values), _mm256_set1_pd(0.5)))));
+}
 #endif
 
-// Whether the processor has the 256-bit vectors the wide forms use.
+// Whether the processor has the 256-bit vectors the wide forms use, and they are allowed.
 bool HasWideVectors();
+// Allows the wide forms (the default) or keeps every whole-series path to the 128-bit ones, so that
+// both can be checked on a processor with AVX.
+void AllowWideVectors(bool allow);
 
 // SixDecimals and WholeNumber over `count` values, into floats.
 void SixDecimalsOf(const double* values, size_t count, float* out, VectorWidth width = VectorWidth::Widest);
