@@ -1164,22 +1164,28 @@ void AdmDirections(AdmBlock& b)
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+// `value` where `mask` is set, else 1: as masks, since a blend here is compiled into a branch a lane.
+__attribute__((target("avx"))) inline __m256d OrOne(__m256d mask, __m256d value)
+{
+    return _mm256_or_pd(_mm256_and_pd(mask, value), _mm256_andnot_pd(mask, _mm256_set1_pd(1.0)));
+}
+
 // AdmDirections four bars to an instruction: the same operations in each lane, so the same values.
 __attribute__((target("avx"))) void WideAdmDirections(AdmBlock& b)
 {
     size_t first = 0;
-    const __m256d one = _mm256_set1_pd(1.0), hundred = _mm256_set1_pd(100);
+    const __m256d hundred = _mm256_set1_pd(100);
     for (; first + 4 <= b.n; first += 4) {
         const __m256d r = _mm256_loadu_pd(b.range + first);
         const __m256d ranged = _mm256_cmp_pd(r, _mm256_set1_pd(0.001), _CMP_GT_OQ);
-        const __m256d scale = _mm256_div_pd(hundred, _mm256_blendv_pd(one, r, ranged));
+        const __m256d scale = _mm256_div_pd(hundred, OrOne(ranged, r));
         const __m256d plusDI = _mm256_and_pd(ranged, _mm256_mul_pd(_mm256_loadu_pd(b.plus + first), scale));
         const __m256d minusDI = _mm256_and_pd(ranged, _mm256_mul_pd(_mm256_loadu_pd(b.minus + first), scale));
         const __m256d both = _mm256_add_pd(plusDI, minusDI);
         const __m256d moved = _mm256_cmp_pd(both, _mm256_set1_pd(0.0001), _CMP_GT_OQ);
         const __m256d apart =
             _mm256_mul_pd(hundred, _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(plusDI, minusDI)));
-        _mm256_storeu_pd(b.dx + first, _mm256_and_pd(moved, _mm256_div_pd(apart, _mm256_blendv_pd(one, both, moved))));
+        _mm256_storeu_pd(b.dx + first, _mm256_and_pd(moved, _mm256_div_pd(apart, OrOne(moved, both))));
         _mm256_storeu_pd(b.plus + first, plusDI);
         _mm256_storeu_pd(b.minus + first, minusDI);
     }
