@@ -5,6 +5,7 @@
 #include "chartmodel/IndicatorRecord.h"
 #include "chartmodel/IndicatorTable.h"
 #include "chartmodel/MomentumRatios.h"
+#include "chartmodel/TruncatedValues.h"
 #include "chartmodel/WindowExtremes.h"
 #include "core/Memory.h"
 #include "core/MovingAverage.h"
@@ -71,73 +72,6 @@ inline double DownMove(double up, double d)
 inline float Percent(double value)
 {
     return float(value > 0 ? std::min(value, 100.0) : 0.0);
-}
-
-// Toward zero, in double: no whole-number type to overflow (doubles from 2^53 on are whole already).
-inline double TruncateDouble(double value)
-{
-    if (std::fabs(value) < 4503599627370496.0)
-        return double(int64_t(value));
-    return value;
-}
-
-inline float SixDecimals(double value)
-{
-    return float(TruncateDouble(value * 1000000) * 0.000001);
-}
-
-inline float WholeNumber(double value)
-{
-    return float(TruncateDouble(value + 0.5));
-}
-
-// SixDecimals and WholeNumber over `count` values, into floats: the same values, two at a time where
-// the processor converts two doubles to whole numbers at once (it does so only within 32 bits; a pair
-// with a value beyond that, rare on prices, goes one value at a time). Within 32 bits the two
-// conversions truncate alike, a small negative value to +0 included.
-template <class Prepare, class Finish, class One>
-void TruncatedOf(const double* values, size_t count, float* out, Prepare prepare, Finish finish, One one)
-{
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128d limit = _mm_set1_pd(2147483648.0), sign = _mm_set1_pd(-0.0);
-    for (; i + 2 <= count; i += 2) {
-        const __m128d v = prepare(_mm_loadu_pd(values + i));
-        if (_mm_movemask_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, v), limit)) != 3) {
-            out[i] = one(values[i]);
-            out[i + 1] = one(values[i + 1]);
-            continue;
-        }
-        _mm_storel_pi(reinterpret_cast<__m64*>(out + i), _mm_cvtpd_ps(finish(_mm_cvtepi32_pd(_mm_cvttpd_epi32(v)))));
-    }
-#else
-    (void)prepare;
-    (void)finish;
-#endif
-    for (; i < count; ++i)
-        out[i] = one(values[i]);
-}
-
-void SixDecimalsOf(const double* values, size_t count, float* out)
-{
-#if defined(__SSE2__)
-    TruncatedOf(
-        values, count, out, [](__m128d v) { return _mm_mul_pd(v, _mm_set1_pd(1000000)); },
-        [](__m128d v) { return _mm_mul_pd(v, _mm_set1_pd(0.000001)); }, SixDecimals);
-#else
-    TruncatedOf(values, count, out, 0, 0, SixDecimals);
-#endif
-}
-
-void WholeNumbersOf(const double* values, size_t count, float* out)
-{
-#if defined(__SSE2__)
-    TruncatedOf(
-        values, count, out, [](__m128d v) { return _mm_add_pd(v, _mm_set1_pd(0.5)); }, [](__m128d v) { return v; },
-        WholeNumber);
-#else
-    TruncatedOf(values, count, out, 0, 0, WholeNumber);
-#endif
 }
 
 // Writes `count` values into a ring of n slots from `index` on, as one by one writes would leave it (only
@@ -476,41 +410,63 @@ float* CMACDCalc::AddValue(const Bar& bar)
     return outputs_;
 }
 
-void CMACDCalc::AddSeries(const Bar* bars, size_t count, float* out)
+namespace {
+
+// The three averages' smoothing, in locals through a run of blocks.
+struct MacdChains {
+    double fastKeep, fastAlpha, f, slowKeep, slowAlpha, l, signalKeep, signalAlpha, g;
+};
+
+// Twelve values (four bars) to six decimals: one call to the 128-bit form, or, in a loop built for AVX,
+// three 256-bit steps in place.
+struct NarrowMacdCut {
+    void operator()(const double* values, float* out) const { SixDecimalsOf(values, 12, out, VectorWidth::Narrow); }
+};
+
+#if defined(__x86_64__) || defined(__i386__)
+struct WideMacdCut {
+    __attribute__((target("avx"))) void operator()(const double* values, float* out) const
+    {
+        SixDecimals4(values, out);
+        SixDecimals4(values + 4, out + 4);
+        SixDecimals4(values + 8, out + 8);
+    }
+};
+#endif
+
+// In blocks: the three averages are chains from bar to bar, kept in registers; the cuts to six decimals
+// depend on nothing before them. They are the previous block's, taken four bars at a time in the same
+// loop, so that they fill the time the chains wait for their multiplications and additions. The
+// operations are MacdStep's, so the values are, to the last bit.
+template <class Cut>
+__attribute__((always_inline)) inline void MacdBlocks(MacdChains& c, const Bar* bars, size_t count, float* out,
+                                                      Cut cut)
 {
-    if (!outputs_ || count == 0)
-        return;
-    ExponentialSmoothing fast = fast_, slow = slow_, signal = signal_;
-    size_t i = 0;
-    for (; i < count && (fast.seedPending || slow.seedPending || signal.seedPending); ++i)
-        MacdStep(fast, slow, signal, bars[i].close, out + 3 * i);
-    // Then in blocks: the three averages are chains from bar to bar, kept in registers; the cuts to six
-    // decimals depend on nothing before them. They are the previous block's, taken two bars at a time in
-    // the same loop, so that they fill the time the chains wait for their multiplications and additions.
-    // The operations are MacdStep's, so the values are, to the last bit.
-    double f = fast.e, l = slow.e, g = signal.e;
+    double f = c.f, l = c.l, g = c.g;
     double values[2][3 * kBlock];
     const double* cutting = nullptr; // the previous block's values
     float* cutOut = nullptr;
     size_t cutCount = 0;
-    for (int which = 0; i < count; i += kBlock, which ^= 1) {
+    for (size_t i = 0, which = 0; i < count; i += kBlock, which ^= 1) {
         const size_t n = std::min(kBlock, count - i);
         double* const chain = values[which];
         auto step = [&](size_t j) {
             const double close = bars[i + j].close;
-            f = fast.keep * f + fast.alpha * close;
-            l = slow.keep * l + slow.alpha * close;
+            f = c.fastKeep * f + c.fastAlpha * close;
+            l = c.slowKeep * l + c.slowAlpha * close;
             const double m = f - l;
-            g = signal.keep * g + signal.alpha * m;
+            g = c.signalKeep * g + c.signalAlpha * m;
             chain[3 * j] = m;
             chain[3 * j + 1] = g;
             chain[3 * j + 2] = m - g;
         };
         size_t j = 0;
-        for (; j + 2 <= n && j + 2 <= cutCount; j += 2) {
+        for (; j + 4 <= n && j + 4 <= cutCount; j += 4) {
             step(j);
             step(j + 1);
-            SixDecimalsOf(cutting + 3 * j, 6, cutOut + 3 * j);
+            step(j + 2);
+            step(j + 3);
+            cut(cutting + 3 * j, cutOut + 3 * j);
         }
         if (cutCount > j)
             SixDecimalsOf(cutting + 3 * j, 3 * (cutCount - j), cutOut + 3 * j);
@@ -519,8 +475,41 @@ void CMACDCalc::AddSeries(const Bar* bars, size_t count, float* out)
         cutting = chain, cutOut = out + 3 * i, cutCount = n;
     }
     SixDecimalsOf(cutting, 3 * cutCount, cutOut);
-    fast.e = f, slow.e = l, signal.e = g;
-    fast_ = fast, slow_ = slow, signal_ = signal;
+    c.f = f, c.l = l, c.g = g;
+}
+
+void NarrowMacdBlocks(MacdChains& c, const Bar* bars, size_t count, float* out)
+{
+    MacdBlocks(c, bars, count, out, NarrowMacdCut{});
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx"))) void WideMacdBlocks(MacdChains& c, const Bar* bars, size_t count, float* out)
+{
+    MacdBlocks(c, bars, count, out, WideMacdCut{});
+}
+#endif
+
+} // namespace
+
+void CMACDCalc::AddSeries(const Bar* bars, size_t count, float* out)
+{
+    if (!outputs_ || count == 0)
+        return;
+    size_t i = 0;
+    for (; i < count && (fast_.seedPending || slow_.seedPending || signal_.seedPending); ++i)
+        MacdStep(fast_, slow_, signal_, bars[i].close, out + 3 * i);
+    if (i < count) {
+        MacdChains c{fast_.keep, fast_.alpha, fast_.e, slow_.keep, slow_.alpha, slow_.e,
+                     signal_.keep, signal_.alpha, signal_.e};
+#if defined(__x86_64__) || defined(__i386__)
+        if (HasWideVectors())
+            WideMacdBlocks(c, bars + i, count - i, out + 3 * i);
+        else
+#endif
+            NarrowMacdBlocks(c, bars + i, count - i, out + 3 * i);
+        fast_.e = c.f, slow_.e = c.l, signal_.e = c.g;
+    }
     std::memcpy(outputs_, out + (count - 1) * 3, sizeof(float) * 3);
 }
 
@@ -1068,27 +1057,44 @@ float* CADMCalc::AddValue(const Bar& bar)
 // last bit.
 namespace {
 
-// The running sums, from one block to the next.
+// The running sums, from one block to the next. The previous bar's prices are held as doubles (each
+// float converts exactly, and compares with another as the two floats do), so that a bar converts
+// only its own.
 struct AdmSums {
     double keep, plus, minus, range;
-    float previousHigh, previousLow, previousClose;
+    double previousHigh, previousLow, previousClose;
 
     void Add(const Bar& bar, double* plusOut, double* minusOut, double* rangeOut)
     {
         const double h = bar.high, l = bar.low, pc = previousClose;
         const double trueRange = std::max(std::fabs(h - l), std::max(std::fabs(h - pc), std::fabs(l - pc)));
-        const double up = std::fabs(h - double(previousHigh));
-        const double down = std::fabs(l - double(previousLow));
-        const int plusCounts = (int(up >= down) | int(bar.low > previousLow)) & int(bar.high >= previousHigh);
-        const int minusCounts = int(up <= down) & int(bar.low <= previousLow);
-        plus = plus * keep + up * double(plusCounts);
-        minus = minus * keep + down * double(minusCounts);
+#if defined(__SSE2__)
+        // The high's lane and the low's side by side: (up, down), and 1 or 0 as each counts from the
+        // comparisons' masks, without moving them through whole-number registers.
+        const __m128d prices = _mm_setr_pd(h, l), previous = _mm_setr_pd(previousHigh, previousLow);
+        const __m128d moves = _mm_andnot_pd(_mm_set1_pd(-0.0), _mm_sub_pd(prices, previous));
+        // (up >= down, down >= up), (h >= previous high, -), (-, l > previous low), (-, l <= previous low)
+        const __m128d wider = _mm_cmpge_pd(moves, _mm_shuffle_pd(moves, moves, 1));
+        const __m128d notBelow = _mm_cmpge_pd(prices, previous);
+        const __m128d above = _mm_cmpgt_pd(prices, previous);
+        const __m128d notAbove = _mm_cmple_pd(prices, previous);
+        const __m128d plusCounts = _mm_and_pd(_mm_or_pd(wider, _mm_unpackhi_pd(above, above)), notBelow);
+        const __m128d minusCounts = _mm_and_pd(wider, notAbove);
+        const __m128d counted = _mm_mul_pd(moves, _mm_and_pd(_mm_move_sd(minusCounts, plusCounts), _mm_set1_pd(1.0)));
+        plus = plus * keep + _mm_cvtsd_f64(counted);
+        minus = minus * keep + _mm_cvtsd_f64(_mm_unpackhi_pd(counted, counted));
+#else
+        const double up = std::fabs(h - previousHigh);
+        const double down = std::fabs(l - previousLow);
+        plus = plus * keep + up * double((int(up >= down) | int(l > previousLow)) & int(h >= previousHigh));
+        minus = minus * keep + down * double(int(up <= down) & int(l <= previousLow));
+#endif
         range = range * keep + trueRange;
         *plusOut = plus;
         *minusOut = minus;
         *rangeOut = range;
-        previousHigh = bar.high;
-        previousLow = bar.low;
+        previousHigh = h;
+        previousLow = l;
         previousClose = bar.close;
     }
 };
@@ -1157,10 +1163,52 @@ void AdmDirections(AdmBlock& b)
     }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// `value` where `mask` is set, else 1: as masks, since a blend here is compiled into a branch a lane.
+__attribute__((target("avx"))) inline __m256d OrOne(__m256d mask, __m256d value)
+{
+    return _mm256_or_pd(_mm256_and_pd(mask, value), _mm256_andnot_pd(mask, _mm256_set1_pd(1.0)));
+}
+
+// AdmDirections four bars to an instruction: the same operations in each lane, so the same values.
+__attribute__((target("avx"))) void WideAdmDirections(AdmBlock& b)
+{
+    size_t first = 0;
+    const __m256d hundred = _mm256_set1_pd(100);
+    for (; first + 4 <= b.n; first += 4) {
+        const __m256d r = _mm256_loadu_pd(b.range + first);
+        const __m256d ranged = _mm256_cmp_pd(r, _mm256_set1_pd(0.001), _CMP_GT_OQ);
+        const __m256d scale = _mm256_div_pd(hundred, OrOne(ranged, r));
+        const __m256d plusDI = _mm256_and_pd(ranged, _mm256_mul_pd(_mm256_loadu_pd(b.plus + first), scale));
+        const __m256d minusDI = _mm256_and_pd(ranged, _mm256_mul_pd(_mm256_loadu_pd(b.minus + first), scale));
+        const __m256d both = _mm256_add_pd(plusDI, minusDI);
+        const __m256d moved = _mm256_cmp_pd(both, _mm256_set1_pd(0.0001), _CMP_GT_OQ);
+        const __m256d apart =
+            _mm256_mul_pd(hundred, _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(plusDI, minusDI)));
+        _mm256_storeu_pd(b.dx + first, _mm256_and_pd(moved, _mm256_div_pd(apart, OrOne(moved, both))));
+        _mm256_storeu_pd(b.plus + first, plusDI);
+        _mm256_storeu_pd(b.minus + first, minusDI);
+    }
+    if (first < b.n) {
+        AdmBlock rest;
+        rest.n = b.n - first;
+        std::copy_n(b.plus + first, rest.n, rest.plus);
+        std::copy_n(b.minus + first, rest.n, rest.minus);
+        std::copy_n(b.range + first, rest.n, rest.range);
+        AdmDirections(rest);
+        std::copy_n(rest.plus, rest.n, b.plus + first);
+        std::copy_n(rest.minus, rest.n, b.minus + first);
+        std::copy_n(rest.dx, rest.n, b.dx + first);
+    }
+}
+#endif
+
 // The sums of `next` (from its bars) beside the average of `current` (whose directions are done),
 // whose outputs go to `out`; either block may be empty.
-void AdmSumsBesideAverage(AdmSums& sums, const Bar* bars, AdmBlock& next, AdmAverage& average,
-                          const AdmBlock& current, float* out)
+template <bool kWide>
+__attribute__((always_inline)) inline void AdmSumsBesideAverage(AdmSums& sums, const Bar* bars, AdmBlock& next,
+                                                                AdmAverage& average, const AdmBlock& current,
+                                                                float* out)
 {
     // Locals, so that the stores into the blocks cannot be taken for stores into the chains.
     AdmSums s = sums;
@@ -1178,8 +1226,57 @@ void AdmSumsBesideAverage(AdmSums& sums, const Bar* bars, AdmBlock& next, AdmAve
         a.Add(current.plus[j], current.minus[j], current.dx[j], values + 4 * j);
     sums = s;
     average = a;
-    WholeNumbersOf(values, 4 * current.n, out);
+    if (current.n == 0)
+        return;
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (kWide) {
+        for (size_t j = 0; j < current.n; ++j)
+            WholeNumbers4(values + 4 * j, out + 4 * j);
+        return;
+    }
+#endif
+    WholeNumbersOf(values, 4 * current.n, out, VectorWidth::Narrow);
 }
+
+// The bars from 2n + 1 on: the first block's sums alone, then each block's average beside the next
+// one's sums.
+template <bool kWide>
+__attribute__((always_inline)) inline void AdmBlocks(AdmSums& sums, AdmAverage& average, const Bar* bars,
+                                                     size_t count, float* out)
+{
+    AdmBlock blocks[2];
+    AdmBlock* current = &blocks[0];
+    AdmBlock* next = &blocks[1];
+    current->n = 0;
+    next->n = std::min(kBlock, count);
+    AdmSumsBesideAverage<kWide>(sums, bars, *next, average, *current, out);
+    for (size_t at = 0; at < count; at += kBlock) {
+        std::swap(current, next);
+#if defined(__x86_64__) || defined(__i386__)
+        if constexpr (kWide)
+            WideAdmDirections(*current);
+        else
+#endif
+            AdmDirections(*current);
+        const size_t following = at + kBlock < count ? std::min(kBlock, count - at - kBlock) : 0;
+        next->n = following;
+        AdmSumsBesideAverage<kWide>(sums, bars + at + kBlock * (following > 0), *next, average, *current,
+                                    out + 4 * at);
+    }
+}
+
+void NarrowAdmBlocks(AdmSums& sums, AdmAverage& average, const Bar* bars, size_t count, float* out)
+{
+    AdmBlocks<false>(sums, average, bars, count, out);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx"))) void WideAdmBlocks(AdmSums& sums, AdmAverage& average, const Bar* bars, size_t count,
+                                                  float* out)
+{
+    AdmBlocks<true>(sums, average, bars, count, out);
+}
+#endif
 
 } // namespace
 
@@ -1194,22 +1291,15 @@ void CADMCalc::AddSeries(const Bar* bars, size_t count, float* out)
     if (i < count) {
         AdmSums sums{s.keep, s.plus, s.minus, s.range, s.previousHigh, s.previousLow, s.previousClose};
         AdmAverage average{s.keep, s.reciprocal, s.adx, s.ring, s.n, s.index};
-        AdmBlock blocks[2];
-        AdmBlock* current = &blocks[0];
-        AdmBlock* next = &blocks[1];
-        // The first block's sums alone, then each block's average beside the next one's sums.
-        current->n = 0;
-        next->n = std::min(kBlock, count - i);
-        AdmSumsBesideAverage(sums, bars + i, *next, average, *current, out);
-        for (size_t at = i; at < count; at += kBlock) {
-            std::swap(current, next);
-            AdmDirections(*current);
-            const size_t following = at + kBlock < count ? std::min(kBlock, count - at - kBlock) : 0;
-            next->n = following;
-            AdmSumsBesideAverage(sums, bars + at + kBlock * (following > 0), *next, average, *current, out + 4 * at);
-        }
+#if defined(__x86_64__) || defined(__i386__)
+        if (HasWideVectors())
+            WideAdmBlocks(sums, average, bars + i, count - i, out + 4 * i);
+        else
+#endif
+            NarrowAdmBlocks(sums, average, bars + i, count - i, out + 4 * i);
         s.plus = sums.plus, s.minus = sums.minus, s.range = sums.range;
-        s.previousHigh = sums.previousHigh, s.previousLow = sums.previousLow, s.previousClose = sums.previousClose;
+        s.previousHigh = float(sums.previousHigh), s.previousLow = float(sums.previousLow);
+        s.previousClose = float(sums.previousClose);
         s.adx = average.adx, s.index = average.index;
     }
     state_ = s;

@@ -2,6 +2,7 @@
 // definitions and the calculators' own rules, and their whole-series path against the bar-by-bar one.
 #include "chartmodel/IndicatorCalc.h"
 #include "chartmodel/IndicatorRecord.h"
+#include "chartmodel/TruncatedValues.h"
 #include "chartmodel/WindowExtremes.h"
 #include "core/MovingAverage.h"
 
@@ -731,20 +732,29 @@ TEST(IndicatorCalc, OutputsStayTheSameBitForBitOverTwoWalks)
                                         << s.period1 << "/" << s.period2 << "/" << s.period3 << "/" << s.period4);
         for (int w = 0; w < 2; ++w) {
             const std::vector<Bar>& bars = walks[w];
-            auto calc = CreateIndicatorCalc(s, bars[0]);
-            const size_t k = size_t(calc->OutputCount());
-            std::vector<float> series(bars.size() * k);
-            // In three calls, the first shorter than any period here, so that a series goes on from
-            // another however short.
-            calc->AddSeries(bars.data(), 5, series.data());
-            calc->AddSeries(bars.data() + 5, 772, series.data() + 5 * k);
-            calc->AddSeries(bars.data() + 777, bars.size() - 777, series.data() + 777 * k);
-            calc->Release();
+            // The series on the widest vectors the processor has, and on the 128-bit ones alone.
+            std::vector<float> series[2];
+            size_t k = 0;
+            for (int narrow = 0; narrow < 2; ++narrow) {
+                AllowWideVectors(narrow == 0);
+                auto calc = CreateIndicatorCalc(s, bars[0]);
+                k = size_t(calc->OutputCount());
+                std::vector<float>& out = series[narrow];
+                out.resize(bars.size() * k);
+                // In three calls, the first shorter than any period here, so that a series goes on from
+                // another however short.
+                calc->AddSeries(bars.data(), 5, out.data());
+                calc->AddSeries(bars.data() + 5, 772, out.data() + 5 * k);
+                calc->AddSeries(bars.data() + 777, bars.size() - 777, out.data() + 777 * k);
+                calc->Release();
+            }
+            AllowWideVectors(true);
             auto byBar = CreateIndicatorCalc(s, bars[0]);
             uint64_t hash = 14695981039346656037ull;
             for (size_t i = 0; i < bars.size(); ++i) {
                 const float* v = byBar->AddValue(bars[i]);
-                ASSERT_EQ(std::memcmp(v, &series[i * k], 4 * k), 0) << "bar " << i;
+                ASSERT_EQ(std::memcmp(v, &series[0][i * k], 4 * k), 0) << "bar " << i;
+                ASSERT_EQ(std::memcmp(v, &series[1][i * k], 4 * k), 0) << "bar " << i << ", 128-bit vectors";
                 for (size_t j = 0; j < 4 * k; ++j) {
                     hash ^= reinterpret_cast<const uint8_t*>(v)[j];
                     hash *= 1099511628211ull;
