@@ -811,8 +811,8 @@ bool CFrameCommandHost::RunToolCommand(uint32_t command)
     if (accepted)
         SaveChangedFiles(kPromptSaveChartWork);
     // Dialogs whose OK changes what every view shows repaint them all.
-    if (accepted && (command == 21111 || command == 26400 || command == 26401 || command == 26402 || command == 26701 || command == 26707 ||
-                        command == 26849 || command == 26850))
+    if (accepted && (command == 21111 || command == 26400 || command == 26401 || command == 26402 || command == 26701 ||
+                     command == 26707 || command == 26849 || command == 26850))
         InvalidateMatchingViews(ShareListChain(), false, -1, -1, 0xFFFFFFFF, nullptr);
     return true;
 }
