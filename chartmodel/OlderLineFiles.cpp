@@ -68,7 +68,7 @@ void MergeRTLines(KeyedItemStore& store)
             break;
         AppendEntries(store, key, in.take(length));
     }
-    ForceDelete(path);
+    store.DeleteOnceWritten(path);
 }
 
 // The lines of one day become line studies among the intraday objects of the item's key.
@@ -115,7 +115,7 @@ bool MergeRTGraph(KeyedItemStore& store, std::span<const PackedDate> heldDays)
             if (std::binary_search(heldDays.begin(), heldDays.end(), day))
                 AddDayLines(store, key, blob.get(), day);
         });
-    ForceDelete(path);
+    store.DeleteOnceWritten(path);
     return true;
 }
 

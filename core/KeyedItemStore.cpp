@@ -289,7 +289,7 @@ void KeyedItemStore::mergeEodGraphFile()
     second_ = uint8_t(second);
     if (version == kEodGraphVersion)
         readItems(*bytes, in.position(), items_);
-    ForceDelete(path);
+    DeleteOnceWritten(path);
 }
 
 void KeyedItemStore::upgradeBreadthKeys()
@@ -335,7 +335,12 @@ bool KeyedItemStore::WriteFile(std::span<const uint8_t> image)
 {
     if (!nameSet_)
         return true;
-    return !unreadable_ && SaveFileImage(PlainSavePlan(name_, kTemporaryName), image) == SaveResult::Saved;
+    if (unreadable_ || SaveFileImage(PlainSavePlan(name_, kTemporaryName), image) != SaveResult::Saved)
+        return false;
+    for (const fs::path& file : consumed_)
+        ForceDelete(file);
+    consumed_.clear();
+    return true;
 }
 
 bool KeyedItemStore::Save(bool freeItems)

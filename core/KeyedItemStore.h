@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <forward_list>
 #include <functional>
 #include <memory>
@@ -122,9 +123,12 @@ public:
     KeyedStoreHeader ReadImage(std::span<const uint8_t> image);
 
     void SetUpgrades(Upgrades upgrades) { upgrades_ = std::move(upgrades); }
-    // For the merge of older files: "EODGraph.cfg" read into the store and deleted, and the version
-    // the later upgrades start from.
+    // For the merge of older files: "EODGraph.cfg" read into the store (and deleted once the store's
+    // file is written), and the version the later upgrades start from.
     void MergeEodGraphFile() { mergeEodGraphFile(); }
+    // A file an upgrade has read into the store: it is deleted only once the store's own file holds
+    // what it gave, so that a save that fails (a full disk) or never comes (a crash) loses nothing.
+    void DeleteOnceWritten(std::filesystem::path file) { consumed_.push_back(std::move(file)); }
     void SetVersion(int32_t version) { version_ = version; }
     void RunUpgrades();
 
@@ -156,6 +160,7 @@ private:
     mutable std::forward_list<Item> items_;
     Blob deferred_;
     Upgrades upgrades_;
+    std::vector<std::filesystem::path> consumed_;
 };
 
 } // namespace qv

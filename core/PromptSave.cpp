@@ -3,8 +3,10 @@
 #include "core/PromptSave.h"
 
 #include "core/ConfigFile.h"
+#include "core/FilterFile.h"
 #include "core/KeyedItemStore.h"
 #include "core/LinesAndTextFiles.h"
+#include "core/SaveProtocol.h"
 #include "platform/MessageBox.h"
 
 #include <string>
@@ -54,6 +56,13 @@ bool SavePriceCorrections()
     return store.WriteFile(store.WriteImage());
 }
 
+// The list stays as it is (the exit's own save empties it); a save the user gave up for lack of
+// space is no failure to report.
+bool SaveFilterList()
+{
+    return SaveFileImage(FilterSavePlan(), BuildFilterFile(FilterList(), CurrentFilter())) != SaveResult::Failed;
+}
+
 } // namespace
 
 void EnablePromptSaves(bool enabled) { Enabled() = enabled; }
@@ -69,6 +78,8 @@ void SaveChangedFiles(uint32_t files)
         NoteOutcome(kPromptSaveLinesAndText, SaveLinesAndText(), LinesAndTextStore().fileName());
     if (files & kPromptSavePriceCorrections)
         NoteOutcome(kPromptSavePriceCorrections, SavePriceCorrections(), PriceCorrectionStore().fileName());
+    if (files & kPromptSaveFilters)
+        NoteOutcome(kPromptSaveFilters, SaveFilterList(), "Filter.cfg");
 }
 
 } // namespace qv

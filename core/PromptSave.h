@@ -2,7 +2,7 @@
 // a crash loses nothing done since the start: the settings go to their interim copy "Quorva.new"
 // (the final "Quorva.cfg" stays what "Restore" goes back to until the exit or a Save writes it), and
 // the drawings with the setting records ("Graph.cfg") and the price corrections ("EditPrice.cfg")
-// are written whole. Every file goes through the crash-safe save of core/SaveProtocol.
+// are written whole; so are the data-mining filters ("Filter.cfg"). Every file goes through the crash-safe save of core/SaveProtocol.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@ enum PromptSaveFile : uint32_t {
     kPromptSaveSettings = 1,         // the graph settings and options: "Quorva.new"
     kPromptSaveLinesAndText = 2,     // drawings, line styles and setting records: "Graph.cfg"
     kPromptSavePriceCorrections = 4, // "EditPrice.cfg"
+    kPromptSaveFilters = 8,          // the data-mining filters: "Filter.cfg"
     kPromptSaveChartWork = kPromptSaveSettings | kPromptSaveLinesAndText,
 };
 

@@ -35,7 +35,8 @@ bool CopyMember(zip_file_t* member, uint64_t stated, const std::filesystem::path
         if (n < 0 || copied > stated || !out.write(block, size_t(n)))
             return false;
     }
-    return out.close();
+    // On the disk before the archive it came from is deleted.
+    return out.sync() && out.close();
 }
 
 bool UnpackMember(zip_t* archive, zip_uint64_t index, const std::filesystem::path& content)

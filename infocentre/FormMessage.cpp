@@ -1,6 +1,7 @@
 // The outgoing mailbox message of a submitted InfoCentre form.
 #include "infocentre/FormMessage.h"
 
+#include "core/SaveProtocol.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBox.h"
@@ -58,7 +59,8 @@ bool PutInMailbox(const fs::path& out, const std::vector<uint8_t>& bytes)
     char name[16];
     std::snprintf(name, sizeof name, "FRM%04X.tmp", seed & 0xFFFF);
     const fs::path temporary = out / name;
-    if (!WriteFileBytes(temporary, bytes))
+    // Flushed to the disk, since the form's pages are deleted once it is in the mailbox.
+    if (!SaveFileAt(temporary, bytes))
         return false;
     for (uint32_t i = 0; i < 0x10000; ++i) {
         std::snprintf(name, sizeof name, "FRM%04X.MBO", (seed + i) & 0xFFFF);

@@ -27,6 +27,8 @@ namespace {
 
 const char* const kStoryFiles[] = {"DNews.dat", "INews.dat", "TNews.dat"};
 const char* const kWorkFiles[] = {"tempTNews.dat", "tempINews.dat", "workINews.dat", "tempDNews.dat"};
+// The files a merge adds to in place.
+const char* const kMergedFiles[] = {"DNews.dat", "TNews.dat"};
 
 std::string SeriousErrorText()
 {
@@ -65,6 +67,7 @@ void NewsDatabase::free()
     storiesAtLoad_ = 0;
     loaded_ = false;
     modified_ = false;
+    saveFailureTold_ = false;
 }
 
 void NewsDatabase::recreate(bool deleteFiles)
@@ -156,11 +159,44 @@ SaveResult NewsDatabase::save(bool keepPrevious)
     std::vector<uint8_t> image = NewsCatalogueImage(c_);
     SavePlan plan{"data\\News.dat", "data\\News.tmp", keepPrevious ? "data\\News.old" : "", 0, {}};
     SaveResult result = SaveFileImage(plan, image);
-    if (result == SaveResult::Saved)
+    if (result == SaveResult::Saved) {
         modified_ = false;
-    else
-        OutputDebugText("Exception Saving ZOD");
+        return result;
+    }
+    OutputDebugText("Exception Saving ZOD");
+    // Told once while the database stays loaded: on a full disk the merges of one start fail one
+    // after another, or fail and go through by turns as the days' sizes differ.
+    if (result == SaveResult::Failed && !saveFailureTold_) {
+        saveFailureTold_ = true;
+        ShowMessage("Unable to save News.dat. The previous file has been kept.", {}, MsgButtons::Ok,
+                    MsgIcon::Exclamation);
+    }
     return result;
+}
+
+// The story and title files as they stood before a merge, to be put back when its catalogue
+// cannot be written: a file the merge made is removed, one it grew is cut back to its old length.
+NewsDatabase::StoryFileLengths NewsDatabase::storyFileLengths()
+{
+    StoryFileLengths lengths;
+    std::error_code error;
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        uintmax_t size = fs::file_size(NewsFolder() / kMergedFiles[i], error);
+        lengths[i] = error ? std::nullopt : std::optional<uintmax_t>(size);
+    }
+    return lengths;
+}
+
+void NewsDatabase::restoreStoryFiles(const StoryFileLengths& lengths)
+{
+    std::error_code error;
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        const fs::path file = NewsFolder() / kMergedFiles[i];
+        if (!lengths[i])
+            ForceDelete(file);
+        else
+            fs::resize_file(file, *lengths[i], error);
+    }
 }
 
 // Stories whose day is gone are marked and removed; day blocks that lie beyond DNews.dat (an append
@@ -618,6 +654,11 @@ NewsMergeResult NewsDatabase::merge(const fs::path& file)
         return NewsMergeResult::NotMerged;
     if (!loaded_)
         recreate(true);
+    // A first merge writes the empty catalogue before any story, so that a run cut short leaves a
+    // database that loads (with room no day uses) and the update file for the next start.
+    std::error_code error;
+    if (!fs::exists(DataFolder() / "News.dat", error) && save(false) != SaveResult::Saved)
+        return NewsMergeResult::NotMerged;
     std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file);
     if (!bytes)
         return NewsMergeResult::NotMerged;
@@ -631,6 +672,7 @@ NewsMergeResult NewsDatabase::merge(const fs::path& file)
     }
     const NewsUpdate& u = read.update;
     NewsCatalogue before = c_;
+    const StoryFileLengths filesBefore = storyFileLengths();
     NewsDictionary dictionary(c_);
     std::vector<uint32_t> ids;
     for (size_t i = 0; i < u.words.size(); ++i)
@@ -678,8 +720,19 @@ NewsMergeResult NewsDatabase::merge(const fs::path& file)
         std::unique_ptr<NewsReindexProgress> progress = MakeNewsReindexProgress();
         ReindexNews(*this, progress.get());
     }
-    save(false);
-    return NewsMergeResult::Merged;
+    if (save(false) == SaveResult::Saved)
+        return NewsMergeResult::Merged;
+    // The update file is deleted only once its day is in News.dat: memory and the files go back to
+    // what they were, and the file waits for a start with room.
+    OutputDebugText("News update " + name + " merged but News.dat not saved; kept");
+    c_ = std::move(before);
+    restoreStoryFiles(filesBefore);
+    cachedBlock_.reset();
+    titleCache_.clear();
+    readTitleSamples();
+    if (reindex)
+        clearIndex();
+    return NewsMergeResult::NotMerged;
 }
 
 NewsDatabase& TheNewsDatabase()

@@ -10,6 +10,7 @@
 #include "news/NewsDictionary.h"
 #include "news/NewsTitleCache.h"
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,8 +38,11 @@ public:
     // Loads News.dat (News.old when News.dat fails; both failing sets every news file aside as
     // ".bad" and makes an empty database), then builds the code table and verifies.
     void load();
-    // Writes News.dat through the save protocol; on a failure the old file and memory stay.
+    // Writes News.dat through the save protocol; on a failure the old file and memory stay, and the
+    // user is told (once until the database is loaded again).
     SaveResult save(bool keepPrevious);
+    // Merged only once News.dat holding the day is on the disk; when it cannot be written the
+    // database and its files stay as they were and the update is not merged (kept for later).
     NewsMergeResult merge(const std::filesystem::path& file);
     // An empty database; with the flag the story files go too.
     void recreate(bool deleteFiles);
@@ -112,6 +116,9 @@ private:
     bool appendDayBlock(NewsDay& day, const std::vector<uint8_t>& block);
     void setAsideFiles();
     void readTitleSamples();
+    using StoryFileLengths = std::array<std::optional<uintmax_t>, 2>;
+    static StoryFileLengths storyFileLengths();
+    static void restoreStoryFiles(const StoryFileLengths& lengths);
 
     NewsCatalogue c_;
     NewsCodeTable codes_;
@@ -122,6 +129,7 @@ private:
     uint32_t storiesAtLoad_ = 0;
     bool loaded_ = false;
     bool modified_ = false;
+    bool saveFailureTold_ = false;
 };
 
 NewsDatabase& TheNewsDatabase();

@@ -19,9 +19,12 @@
 #include "core/ConfigState.h"
 #include "core/LinesAndTextFiles.h"
 #include "core/DMFilter.h"
+#include "core/FilterFile.h"
 #include "core/Portfolio.h"
 #include "core/ShareList.h"
 #include "core/TransactionTypes.h"
+#include "datamining/ui/DMControl.h"
+#include "datamining/ui/ViewDataMining.h"
 #include "lists/ListSettings.h"
 #include "portfolio/Transaction.h"
 #include "portfolio/ui/RecordTransaction.h"
@@ -37,11 +40,13 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/ModalDialog.h"
 #include "shell/ui/ToolbarDesign.h"
+#include "tools/options/OptionSettings.h"
 #include "views/FrameState.h"
 #include "views/ViewBase.h"
 #include "views/ViewKinds.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -49,11 +54,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -403,6 +410,9 @@ constexpr uint32_t kCommandOneDayBars = 26731;
 constexpr uint32_t kCommandLimitToAYear = 26746;
 constexpr uint32_t kCommandFirstMovingAverage = 26760;
 constexpr uint32_t kCommandShareStopLoss = 26514;
+constexpr uint32_t kCommandOptions = 21140;
+constexpr uint32_t kCommandCopyCriterion = 26692;
+constexpr int kDataMiningLayout = 4;
 
 uint32_t Fnv(const uint8_t* bytes, size_t size, uint32_t hash = 2166136261u)
 {
@@ -449,9 +459,31 @@ std::vector<std::string> ChartWork()
     return lines;
 }
 
+// Beside the chart work, what other changes keep at once: the options with the page the sheet was
+// left on, and the data-mining filters as their file holds them (but for the mark that a filter's
+// results are out of date, which only makes the next start apply it again).
+std::vector<std::string> OtherWorkKeptAtOnce()
+{
+    std::vector<std::unique_ptr<DMFilter>> copies;
+    const DMFilter* current = nullptr;
+    for (const auto& filter : FilterList()) {
+        copies.push_back(std::make_unique<DMFilter>(*filter));
+        copies.back()->flags &= uint8_t(~kFilterOutOfDate);
+        if (filter.get() == CurrentFilter())
+            current = copies.back().get();
+    }
+    const std::vector<uint8_t> filters = BuildFilterFile(copies, current);
+    return {"options export " + std::to_string(PriceFileSettings().exportFormat2) + " sheet page " +
+                std::to_string(RememberedOptionsPage()),
+            "filters " + std::to_string(FilterList().size()) + " bytes " + std::to_string(filters.size()) + " " +
+                Hex(Fnv(filters.data(), filters.size()))};
+}
+
 void SayChartWork()
 {
     for (const std::string& line : ChartWork())
+        Say("chart work: " + line);
+    for (const std::string& line : OtherWorkKeptAtOnce())
         Say("chart work: " + line);
 }
 
@@ -473,6 +505,46 @@ bool AddIndicator(CMainFrame& frame, CViewGraphEODWnd& chart, uint8_t type)
             return ChartWork()[size_t(chart.SettingIndex())] != before;
         }
     return false;
+}
+
+// Tools > Options > Export: "Do not include a header line" ticked, then OK, the sheet left on that page.
+bool TickAnExportOption(CMainFrame& frame)
+{
+    const uint8_t before = PriceFileSettings().exportFormat2;
+    CDialogAnswerer answerer(CDialogAnswerer::Answer::Ok);
+    answerer.SetHook([](QWidget& dialog) {
+        auto* tabs = dialog.findChild<QTabWidget*>();
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+            if (!tabs || !box->text().startsWith("Do not include a header line"))
+                continue;
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(box))
+                    tabs->setCurrentIndex(i);
+            box->click();
+            return PressOk(dialog);
+        }
+        return false;
+    });
+    frame.OnCommand(kCommandOptions);
+    SettleEvents(300);
+    return PriceFileSettings().exportFormat2 != before;
+}
+
+// In the Data Mining layout, the current filter's first criterion copied, as its row's menu does.
+bool CopyACriterion(CMainFrame& frame)
+{
+    Check("data mining layout", ChooseMenuCommand(frame, kCommandFirstLayout + kDataMiningLayout));
+    SettleEvents(500);
+    CChildWindow* window = WindowOfKind(frame, kViewDataMining);
+    auto* view = window ? dynamic_cast<CViewDataMining*>(window->widget()) : nullptr;
+    const DMFilter* filter = CurrentFilter();
+    if (!view || !view->panel() || !filter || filter->criteria.empty())
+        return false;
+    const size_t before = filter->criteria.size();
+    CDialogAnswerer answerer(CDialogAnswerer::Answer::Ok);
+    view->panel()->RunCommand(kCommandCopyCriterion, 0);
+    SettleEvents(300);
+    return CurrentFilter() == filter && filter->criteria.size() == before + 1;
 }
 
 // Setting 1 of the daily chart made candlesticks of one day a bar over the last year, with the
@@ -510,6 +582,8 @@ void ChangeAndDie(CMainFrame& frame)
     Check("Setting 3 chosen", ChooseMenuCommand(frame, kCommandFirstSetting + 2));
     SettleEvents(300);
     Check("a line drawn on the point and figure chart", DrawALineOnPointAndFigure(frame));
+    Check("an export option ticked in the Options sheet", TickAnExportOption(frame));
+    Check("a filter criterion copied", CopyACriterion(frame));
     SayChartWork();
     std::fflush(stderr);
     std::raise(SIGKILL);

@@ -6,6 +6,7 @@
 #include "core/ConfigFile.h"
 #include "core/ConfigState.h"
 #include "core/Portfolio.h"
+#include "core/PromptSave.h"
 #include "core/RecordLookup.h"
 #include "core/RecordLists.h"
 #include "core/ShareList.h"
@@ -532,7 +533,12 @@ void CFrameCommandHost::RenameButtonTarget()
 
 bool CFrameCommandHost::RunOptionsSheet(uint16_t pageMask)
 {
-    if (!FrameDialogs().optionsSheet || !FrameDialogs().optionsSheet(pageMask))
+    if (!FrameDialogs().optionsSheet)
+        return false;
+    const bool accepted = FrameDialogs().optionsSheet(pageMask);
+    // The options, and the page the sheet was left on, are kept at once, not only at the exit.
+    SaveChangedFiles(kPromptSaveSettings);
+    if (!accepted)
         return false;
     UpdateAllViewGroups(-1, false, nullptr, true, false);
     InvalidateMatchingViews(ShareListChain(), false, -1, -1, 0xFFFFFFFF, nullptr);
@@ -800,9 +806,13 @@ bool CFrameCommandHost::RunToolCommand(uint32_t command)
     const CommandDialog* dialog = FindCommandDialog(command);
     if (!dialog)
         return false;
+    const bool accepted = (*dialog)();
+    // What a dialog's OK changed (alarms among the settings and setting records) is kept at once.
+    if (accepted)
+        SaveChangedFiles(kPromptSaveChartWork);
     // Dialogs whose OK changes what every view shows repaint them all.
-    if ((*dialog)() && (command == 21111 || command == 26400 || command == 26401 || command == 26402 || command == 26701 || command == 26707 ||
-                        command == 26849 || command == 26850))
+    if (accepted && (command == 21111 || command == 26400 || command == 26401 || command == 26402 || command == 26701 ||
+                     command == 26707 || command == 26849 || command == 26850))
         InvalidateMatchingViews(ShareListChain(), false, -1, -1, 0xFFFFFFFF, nullptr);
     return true;
 }

@@ -94,6 +94,14 @@ void ApplyTableSort(ShareList* list, int32_t kind)
     list->sortColumn = std::abs(sort) - 1;
 }
 
+// A layout restored from disk comes back as saved: the list takes the sort its window had then,
+// whatever its table's sort has become since (the table itself keeps its own).
+void ApplyRecordSort(ShareList* list, int32_t signedSortColumn)
+{
+    list->sortDirection = signedSortColumn < 0 ? -1 : 1;
+    list->sortColumn = std::abs(signedSortColumn) - 1;
+}
+
 void AttachToChain(CViewBase* view, ShareList* list)
 {
     view->nextInList = list->views;
@@ -442,7 +450,10 @@ CViewBaseWnd* CWindowFactory::CreateViewWindow(const LayoutWindow& record, CChil
     AttachToGroups(view, r);
     ShareList* own = view->list;
     if (own && own != view->secondList) {
-        ApplyTableSort(own, r.kind);
+        if (sortFromRecords_ && r.signedSortColumn != 0)
+            ApplyRecordSort(own, r.signedSortColumn);
+        else
+            ApplyTableSort(own, r.kind);
         if (r.kind != kViewDealings && r.kind != kViewCash && r.kind != kViewNews && r.kind != kViewTradeList &&
             r.kind != kViewTicker)
             MainFrameState().listNumber = std::max(own->word, 0);
@@ -776,7 +787,9 @@ bool CWindowFactory::OnCommand(uint32_t command)
         const int32_t portfolio = CurrentPortfolioNumber();
         CloseAllWindows();
         LoadViews(command == kCommandRestoreLayout ? set.current : -1, LayoutContextFromConfig(0));
+        sortFromRecords_ = true;
         ApplyLayout(portfolio);
+        sortFromRecords_ = false;
         return true;
     }
     case kCommandResetLayouts: {

@@ -107,7 +107,7 @@ TEST(OlderLineFiles, RTLinesEntriesAreAppendedToTheirItemsAsTheNewLayout)
         const uint8_t* other = store.GetItem(0x4002, 4, subKey);
         ASSERT_NE(other, nullptr);
         EXPECT_EQ(BlobLength(other), 4 + kMergedLineEntryBytes);
-        EXPECT_FALSE(fs::exists(folder.dir / "RTLines.cfg")) << "merged once";
+        EXPECT_TRUE(fs::exists(folder.dir / "RTLines.cfg")) << "deleted only once the store's file is written";
     }
 }
 
@@ -154,7 +154,7 @@ TEST(OlderLineFiles, RTGraphLinesOfHeldDaysBecomeIntradayLineStudies)
     LineObject copy = *regression;
     EXPECT_FLOAT_EQ(LoadF32(copy.point(1) + 4), 99.25f);
     FreeLineObjectList(list);
-    EXPECT_FALSE(fs::exists(folder.dir / "RTGraph.cfg"));
+    EXPECT_TRUE(fs::exists(folder.dir / "RTGraph.cfg")) << "deleted only once the store's file is written";
     EXPECT_TRUE(fs::exists(folder.dir / "EODGraph.cfg")) << "only without RTGraph.cfg";
 }
 
@@ -168,7 +168,7 @@ TEST(OlderLineFiles, DaysNoLongerHeldAreDroppedAndWithoutDaysTheFileWaits)
     const PackedDate other[] = {PreviousWeekday(kDay, false)};
     MergeOlderLineFiles(store, other);
     EXPECT_TRUE(store.empty());
-    EXPECT_FALSE(fs::exists(folder.dir / "RTGraph.cfg"));
+    EXPECT_TRUE(fs::exists(folder.dir / "RTGraph.cfg")) << "deleted only once the store's file is written";
 }
 
 TEST(OlderLineFiles, WithoutRTGraphTheDailyFileIsTaken)
@@ -188,7 +188,7 @@ TEST(OlderLineFiles, WithoutRTGraphTheDailyFileIsTaken)
     MergeOlderLineFiles(store, {});
     EXPECT_EQ(store.version(), 3);
     EXPECT_NE(store.GetItem(0x4005, 0, 77), nullptr);
-    EXPECT_FALSE(fs::exists(folder.dir / "EODGraph.cfg"));
+    EXPECT_TRUE(fs::exists(folder.dir / "EODGraph.cfg")) << "deleted only once the store's file is written";
 }
 
 } // namespace

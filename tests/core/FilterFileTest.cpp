@@ -2,6 +2,7 @@
 #include "core/FilterFile.h"
 
 #include "core/ConfigState.h"
+#include "core/PromptSave.h"
 #include "core/SaveProtocol.h"
 #include "devtools/lib/TempFolder.h"
 #include "platform/ByteOrder.h"
@@ -10,6 +11,8 @@
 #include "support/FakeMessageBox.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace qv;
 
@@ -413,6 +416,8 @@ protected:
     }
     void TearDown() override
     {
+        EnablePromptSaves(false);
+        SetSaveFaultHook({});
         SetFreeSpaceHook({});
         SetEditionOptionByte(0);
         ClearFilterList();
@@ -507,4 +512,32 @@ TEST_F(FilterFileOnDisk, LowDiskSpaceGivesUpTheSave)
     EXPECT_FALSE(SaveFilters(false));
     EXPECT_FALSE(file("Filter.cfg"));
     EXPECT_EQ(FilterList().size(), 5u);
+}
+
+// A filter edit is written at once, as the next start reads it, and the list stays in memory; a
+// save the user gave up for lack of space is not told as a failure, one the disk refused is.
+TEST_F(FilterFileOnDisk, AnEditIsKeptAtOnceAndOnlyARefusedSaveIsTold)
+{
+    test::FakeMessageBox boxes;
+    EnablePromptSaves(true);
+    const auto edited = std::find_if(FilterList().begin(), FilterList().end(),
+                                     [](const auto& f) { return !f->readOnly() && f->criteria.size() > 1; });
+    ASSERT_NE(edited, FilterList().end());
+    const size_t at = size_t(edited - FilterList().begin());
+    (*edited)->criteria[1].lower = 9.0f;
+    SaveChangedFiles(kPromptSaveFilters);
+    EXPECT_EQ(FilterList().size(), 5u);
+    ASSERT_TRUE(file("Filter.cfg"));
+    ASSERT_TRUE(LoadFilters("Filter.cfg"));
+    EXPECT_EQ(FilterList()[at]->criteria[1].lower, 9.0f);
+    EXPECT_EQ(CurrentFilter(), FilterList()[4].get());
+
+    SetFreeSpaceHook([] { return std::optional<uint64_t>(19999); });
+    SaveChangedFiles(kPromptSaveFilters);
+    SetFreeSpaceHook({});
+    SetSaveFaultHook([](SaveStep step) { return step == SaveStep::Write; });
+    SaveChangedFiles(kPromptSaveFilters);
+    SetSaveFaultHook({});
+    ASSERT_EQ(boxes.texts().size(), 2u);
+    EXPECT_EQ(boxes.texts()[1], "Unable to save Filter.cfg. The previous file has been kept.");
 }

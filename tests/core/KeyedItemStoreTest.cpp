@@ -2,6 +2,7 @@
 #include "core/KeyedItemStore.h"
 
 #include "core/Memory.h"
+#include "core/SaveProtocol.h"
 #include "core/SettingRecordStore.h"
 #include "devtools/lib/TempFolder.h"
 #include "platform/ByteOrder.h"
@@ -322,7 +323,8 @@ TEST(KeyedItemStore, OlderStoresAreUpgraded)
 {
     InFolder folder;
     test::FakeMessageBox boxes;
-    // Below version 4 the items of "EODGraph.cfg" (version 3) are taken over and the file deleted.
+    // Below version 4 the items of "EODGraph.cfg" (version 3) are taken over; the file goes only once
+    // "Graph.cfg" holds them, so a save the disk refuses (or a crash before any) leaves it for the next start.
     {
         ByteWriter eod;
         eod.u32(3);
@@ -335,6 +337,16 @@ TEST(KeyedItemStore, OlderStoresAreUpgraded)
         ASSERT_TRUE(store.Load("Graph.cfg"));
         EXPECT_EQ(store.version(), 3);
         EXPECT_EQ(Keys(store), (std::vector<KeyedItemKey>{{0x4005, 0, 77}}));
+        EXPECT_TRUE(fs::exists(folder.dir / "EODGraph.cfg"));
+        {
+            test::FakeMessageBox refused;
+            SetSaveFaultHook([](SaveStep step) { return step == SaveStep::Write; });
+            EXPECT_FALSE(store.Save(false));
+            SetSaveFaultHook({});
+            EXPECT_EQ(refused.shown().size(), 1u);
+        }
+        EXPECT_TRUE(fs::exists(folder.dir / "EODGraph.cfg"));
+        EXPECT_TRUE(store.Save(false));
         EXPECT_FALSE(fs::exists(folder.dir / "EODGraph.cfg"));
     }
     // Below 6, market-breadth drawings of sources 0-3 get their study keys; others are cleared.

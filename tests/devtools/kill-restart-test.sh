@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Chart work survives a kill: on one copy of the demo folder, with "/RT" as the user starts the
 # program, the first run changes two daily graph settings (design, bar period, range, a moving
-# average, RSI, MACD), sets a stop-loss, draws a line on each setting, prints the chart work and
+# average, RSI, MACD), sets a stop-loss, draws a line on each setting, ticks an export option in
+# the Options sheet, copies a criterion of the current data-mining filter, prints that work and
 # kills itself (SIGKILL: no exit step runs). The next start must print the same chart work, read
 # from the files the changes wrote; its clean exit then writes the final files and leaves no
 # interim copy behind.

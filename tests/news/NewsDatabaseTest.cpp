@@ -174,6 +174,64 @@ TEST_F(NewsDatabaseTest, AFailedSaveKeepsTheOldFileAndTheStoriesInMemory)
     EXPECT_EQ(news.catalogue().header.u16(nh::kLimitWeeks), 5);
 }
 
+// A full disk, or a death in the middle, at the first start: no update file goes before News.dat
+// holds its day, a failed save is told once, and the next start with room merges every one.
+TEST_F(NewsDatabaseTest, AnUpdateIsDeletedOnlyOnceNewsDatHoldsItsDay)
+{
+    struct DyingSave {};
+    struct Case {
+        const char* name;
+        int savesThatGoThrough; // then every save's write fails, or dies
+        bool dies;
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {"every save fails", 0, false, 1},
+        {"the first day's save fails", 1, false, 1},
+        {"the second day's save fails", 2, false, 1},
+        {"the program dies in the first day's save", 1, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(NewsDatabase::NewsFolder());
+        for (const char* name : {"News.dat", "News.old"})
+            fs::remove(data() / name);
+        writeUpdate(kMon, {"GBR One\nBody one.", "GBR Two\nBody two."});
+        writeUpdate(kTue, {"GBR Three\nBody three."});
+        test::FakeMessageBox boxes;
+        int saves = 0;
+        SetSaveFaultHook([&](SaveStep step) {
+            if (step != SaveStep::Write || saves++ < c.savesThatGoThrough)
+                return false;
+            if (c.dies)
+                throw DyingSave();
+            return true;
+        });
+        try {
+            ApplyNewsUpdateFiles();
+        } catch (const DyingSave&) {
+        }
+        SetSaveFaultHook(nullptr);
+        EXPECT_EQ(boxes.texts().size(), c.boxes);
+        if (c.boxes > 0)
+            EXPECT_EQ(boxes.texts()[0], "Unable to save News.dat. The previous file has been kept.");
+        EXPECT_TRUE(fs::exists(data() / dev::NewsUpdateFileName(kTue)));
+        EXPECT_EQ(fs::exists(data() / dev::NewsUpdateFileName(kMon)), c.savesThatGoThrough < 2);
+
+        // The next start, with room.
+        TheNewsDatabase().free();
+        EXPECT_EQ(ApplyNewsUpdateFiles().found, c.savesThatGoThrough < 2 ? 2 : 1);
+        EXPECT_EQ(boxes.texts().size(), c.boxes) << "no serious error";
+        NewsDatabase& news = TheNewsDatabase();
+        ASSERT_EQ(news.catalogue().stories.size(), 3u);
+        EXPECT_EQ(news.storyText(0, kNewsTitle | kNewsBody), "One\nBody one.");
+        EXPECT_EQ(news.storyText(2, kNewsTitle | kNewsBody), "Three\nBody three.");
+        EXPECT_EQ(news.title(2), "Three");
+        EXPECT_FALSE(fs::exists(data() / dev::NewsUpdateFileName(kTue)));
+        news.free();
+    }
+}
+
 TEST_F(NewsDatabaseTest, ADayBlockBeyondTheStoryFileIsCutBackWithItsStories)
 {
     writeUpdate(kMon, {"GBR One\nBody."});

@@ -598,6 +598,54 @@ TEST_F(Layouts, SavingTheLayoutsTakesTheWindowsAsTheyAreEvenBehindAHiddenFrame)
     SetProgramFolder(previous);
 }
 
+// "Restore this window layout" brings a list back sorted as it was when the layout was saved, though
+// its table's sort has changed since; the table keeps its own sort, and a plain switch still follows it.
+TEST_F(Layouts, ARestoredLayoutComesBackWithTheSortItWasSavedWith)
+{
+    dev::TempFolder dir;
+    std::filesystem::path previous = ProgramFolder();
+    SetProgramFolder(dir.path());
+    const int savedSort = GetSettingSort(kViewList, 0);
+    SetSettingSort(kViewList, 0, 0, 3);
+    LayoutWindow list;
+    list.kind = kViewList;
+    list.ownGroup = 1001;
+    list.signedSortColumn = 1;
+    list.right = 400;
+    list.bottom = 300;
+    list.active = 1;
+    SetLayoutSlotWindows(0, {list});
+    auto listSort = [this] {
+        for (CChildWindow* c : factory->Children())
+            if (auto* view = dynamic_cast<CViewBase*>(c->widget()); view && view->list && c->kind() == kViewList)
+                return (view->list->sortColumn + 1) * view->list->sortDirection;
+        return 0;
+    };
+    factory->CreateLayoutWindows();
+    Settle();
+    ASSERT_EQ(listSort(), 3);
+    frame->OnCommand(kCommandSaveLayout);
+    Settle();
+
+    // The user sorts the list the other way: its table takes the sort.
+    SetSettingSort(kViewList, 0, 0, -3);
+    frame->OnCommand(kCommandRelayLayout);
+    Settle();
+    ASSERT_EQ(listSort(), -3);
+    frame->OnCommand(kCommandRestoreLayout);
+    Settle();
+    EXPECT_EQ(listSort(), 3) << "as saved";
+    EXPECT_EQ(GetSettingSort(kViewList, 0), -3) << "the table's sort is left alone";
+    frame->OnCommand(kCommandRelayLayout);
+    Settle();
+    EXPECT_EQ(listSort(), -3) << "laid out again, the table's sort";
+
+    factory->CloseAllWindows();
+    Settle();
+    SetSettingSort(kViewList, 0, 0, savedSort);
+    SetProgramFolder(previous);
+}
+
 // On a first start the single-window layout is made from the options, with no rectangle; laid out,
 // it takes the area, so the next start keeps it rather than dropping it for the default.
 TEST_F(Layouts, TheFirstStartsSingleWindowRecordSurvivesTheNextStart)
