@@ -146,7 +146,8 @@ CViewRequests::CViewRequests(CMainFrame& frame, CWindowFactory& factory) : frame
 
 bool CViewRequests::ShiftHeld() const
 {
-    return frame_.keyState().shift || (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+    const KeyState& keys = frame_.keyState();
+    return !keys.shiftTypesKey && (keys.shift || (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier));
 }
 
 CViewBase* CViewRequests::ShowViewKind(int32_t kind, int32_t number, uint32_t flags, CViewBase* view)
