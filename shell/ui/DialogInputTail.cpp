@@ -60,9 +60,10 @@ bool CDialogInputTail::TakeKey(const QWidget* window, const QKeyEvent& key)
 {
     const bool press = key.type() == QEvent::KeyPress;
     if (heldKey_ != 0 && key.key() == heldKey_ && window != keyWindow_) {
-        // A repeat comes as a release and a press of one time, not always marked as a repeat: only a
-        // press at another time than the last release is the key pressed again.
-        if (!press || !heldReleased_ || key.timestamp() == releasedAt_) {
+        // A repeat comes as a release and a press of one time, not always marked as a repeat. Any
+        // other press is the key pressed again (its release may have gone to a window that takes no
+        // input, behind another dialog).
+        if (!press || key.isAutoRepeat() || (heldReleased_ && key.timestamp() == releasedAt_)) {
             heldReleased_ = !press;
             releasedAt_ = key.timestamp();
             return true;

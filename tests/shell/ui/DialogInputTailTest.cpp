@@ -90,6 +90,15 @@ TEST_F(DialogInputTail, TheKeyThatClosedADialogDoesNotGoOnBeneath)
     Key(&beneath, QEvent::KeyPress, Qt::Key_Escape, 900);
     Key(&beneath, QEvent::KeyRelease, Qt::Key_Escape, 950);
     EXPECT_EQ(beneath.seen, (std::vector<QEvent::Type>{QEvent::KeyPress, QEvent::KeyRelease}));
+
+    // The release went where no one saw it (a window held behind the next dialog): the next press
+    // is still the window's.
+    beneath.seen.clear();
+    dialog.show();
+    Key(&dialog, QEvent::KeyPress, Qt::Key_Escape, 2000);
+    ASSERT_FALSE(dialog.isVisible());
+    Key(&beneath, QEvent::KeyPress, Qt::Key_Escape, 3500);
+    EXPECT_EQ(beneath.seen, std::vector<QEvent::Type>{QEvent::KeyPress});
 }
 
 TEST_F(DialogInputTail, TheRestOfTheClickThatClosedADialogDoesNotGoOnBeneath)
