@@ -21,6 +21,9 @@ int32_t CycleViewKind(bool next, int32_t kind, bool graphHasParentLink, int32_t 
                       bool listHasPortfolio)
 {
     int32_t listKind = ReturnListKind(previousListKind, listHasPortfolio);
+    // A cash entry names no share: there is none to chart or detail.
+    if (kind == kViewCash)
+        return -1;
     if (IsNonNewsTableViewKind(kind))
         return next ? kViewDailyChart : kViewDetails;
     if (kind == kViewDailyChart) {

@@ -44,6 +44,7 @@
 #include "shell/ui/CommandSweep.h"
 #include "shell/ui/FindShareDlg.h"
 #include "shell/ui/FrameCommandHost.h"
+#include "shell/ui/DialogInputTail.h"
 #include "shell/ui/IdleHost.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/ShellDialogs.h"
@@ -102,6 +103,7 @@ CQuorvantisApp::CQuorvantisApp(int& argc, char** argv) : QApplication(argc, argv
     // The frame's timed callbacks walk the share lists, so they run on this thread.
     InstallQtTimerCallbacks();
     InstallIdleHost();
+    CDialogInputTail::Install();
     InstallAppServicesQt();
     InstallSeriesProgressDialog();
     InstallNewsReindexDialog();

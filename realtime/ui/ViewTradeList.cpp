@@ -129,15 +129,28 @@ CViewTradeList::~CViewTradeList()
     TimerQueue().RemoveMessage(*this);
     if (watching_)
         FreeRTWatchList(watch_);
-    ForgetRows();
+    RebuildOthersOn(ForgetRows());
 }
 
 // A list outlives the view that filled it (another window can keep it, and the frame takes the view
 // off its list before deleting it): no list may keep rows in the records that go with the view.
-void CViewTradeList::ForgetRows()
+std::vector<ShareList*> CViewTradeList::ForgetRows()
 {
-    if (!records_.empty())
-        ForgetRowsWithin(records_.data(), records_.data() + records_.size(), list);
+    if (records_.empty())
+        return {};
+    return ForgetRowsWithin(records_.data(), records_.data() + records_.size(), list);
+}
+
+// Another trade list left on a list this one emptied builds its own rows again, rather than showing
+// none until the next trade.
+void CViewTradeList::RebuildOthersOn(const std::vector<ShareList*>& emptied)
+{
+    ForEachView([&](CViewBase* v) {
+        if (v == this || v->kind != kViewTradeList || std::ranges::find(emptied, v->list) == emptied.end())
+            return;
+        if (auto* other = dynamic_cast<CViewTradeList*>(v))
+            PostProgramMessage(*other, kMsgRTRefreshAll, 0);
+    });
 }
 
 PackedDate CViewTradeList::NewestDay() const

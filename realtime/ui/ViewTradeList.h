@@ -65,7 +65,8 @@ protected:
 private:
     void PickShare();
     void ChooseDay();
-    void ForgetRows();
+    std::vector<ShareList*> ForgetRows();
+    void RebuildOthersOn(const std::vector<ShareList*>& emptied);
     void Watch();
     void RebuildAndRepaint();
     PackedDate NewestDay() const;

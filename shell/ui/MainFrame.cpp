@@ -376,7 +376,7 @@ intptr_t CMainFrame::onProgramMessage(uint32_t message, uintptr_t wParam, intptr
             return 0;
     switch (message) {
     case WM_CLOSE: close(); return 0;
-    case WM_COMMAND: OnCommand(uint32_t(wParam & 0xFFFF)); return 0;
+    case WM_COMMAND: RunPostedCommand(uint32_t(wParam & 0xFFFF), lParam == kCommandShiftTypesKey); return 0;
     case MSG_VIEW_REQUEST_DEFERRED: return OnDeferredViewRequest(int32_t(wParam), int32_t(lParam));
     case kMessageActiveViewWindow: {
         // The active view's window, as the message target that reaches it.
@@ -471,7 +471,7 @@ bool CMainFrame::HandleViewKey(uint32_t typed)
     }
     if (RouteViewKey(
             key, keys_, [this](uint32_t k) { return FindShareFromKey(k); },
-            [this](uint32_t command) { PostProgramMessage(*this, WM_COMMAND, command); }))
+            [this](uint32_t command) { PostKeyCommand(command); }))
         return true;
     // Keys the menu tables show beside their items and no key table binds. A letter or digit typed
     // alone is never one: it starts the find-a-share search with itself.
@@ -482,8 +482,22 @@ bool CMainFrame::HandleViewKey(uint32_t typed)
     uint32_t command = MenuKeyCommand(shown.key, shown.modifiers);
     if (command == 0)
         return false;
-    PostProgramMessage(*this, WM_COMMAND, command);
+    PostKeyCommand(command);
     return true;
+}
+
+// Shift may still be down when the command of "+" runs: the command is told it only typed the key.
+void CMainFrame::RunPostedCommand(uint32_t command, bool shiftTypedKey)
+{
+    const KeyState before = keys_;
+    keys_.shiftTypesKey = shiftTypedKey;
+    OnCommand(command);
+    keys_ = before;
+}
+
+void CMainFrame::PostKeyCommand(uint32_t command)
+{
+    PostProgramMessage(*this, WM_COMMAND, command, keys_.shiftTypesKey ? kCommandShiftTypesKey : 0);
 }
 
 namespace {

@@ -136,6 +136,9 @@ private:
     void OnSubWindowActivated(QMdiSubWindow* window);
     void SetSlot(int slot, QMenu* menu, int position);
     bool RouteKeyEvent(QKeyEvent* event);
+    // A key's command runs after the key: it is posted with what its Shift meant.
+    void PostKeyCommand(uint32_t command);
+    void RunPostedCommand(uint32_t command, bool shiftTypedKey);
     void ReplaceViewMenus();
 
     QMdiArea* mdi_;

@@ -8,6 +8,7 @@
 #include "shell/ui/TimeEdit.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -151,8 +152,24 @@ void CTimesListBox::OpenEditor()
     editor_->SetLimit(-1);
     editor_->SetTime(RowTime(editRow_), true);
     editor_->show();
+    editor_->edit()->installEventFilter(this);
     editor_->edit()->selectAll();
     editor_->setFocus();
+}
+
+// Return and Escape end the field's edit, keeping or dropping the time, and go no further: the
+// dialog the list sits in would close on them.
+bool CTimesListBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !editor_ || watched != editor_->edit())
+        return QListWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape)
+        return QListWidget::eventFilter(watched, event);
+    EndEdit(key != Qt::Key_Escape);
+    setFocus(Qt::OtherFocusReason);
+    viewport()->update();
+    return true;
 }
 
 void CTimesListBox::PlaceEditor()

@@ -50,6 +50,13 @@ bool SetsListNumber(int32_t kind)
            kind != kViewTicker;
 }
 
+// A chart or details asked for in a window of its own: the number is a position in the list of the
+// group it joins, never a list number, and the list the user chose stays.
+bool NewShareWindow(const ViewRequest& request)
+{
+    return (request.flags & kRequestNewWindow) && IsOneShareViewKind(request.kind);
+}
+
 void JoinChain(CViewBase* view, ShareList* list)
 {
     UnlinkViewFromLists(view);
@@ -140,7 +147,8 @@ CViewRequests::CViewRequests(CMainFrame& frame, CWindowFactory& factory) : frame
 
 bool CViewRequests::ShiftHeld() const
 {
-    return frame_.keyState().shift || (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+    const KeyState& keys = frame_.keyState();
+    return !keys.shiftTypesKey && (keys.shift || (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier));
 }
 
 CViewBase* CViewRequests::ShowViewKind(int32_t kind, int32_t number, uint32_t flags, CViewBase* view)
@@ -233,6 +241,10 @@ CViewBase* CViewRequests::OpenViewForRequest(ViewRequest& request)
             request.flags |= kRequestNewWindow;
     }
     bool newWindow = request.flags & kRequestNewWindow;
+    // A trade list holds the rows of its own day: it never takes another trade list's list, or both
+    // would show the rows of whichever rebuilt last. Only a trade list asked for again keeps its own.
+    if (found && family == kFamilyTrades && (newWindow || found != old->list))
+        found = nullptr;
     // A new window does not open maximised over the one it came from.
     if (CChildWindow* oldChild = newWindow && old ? CWindowFactory::ChildOf(old) : nullptr;
         oldChild && oldChild->isMaximized())
@@ -314,7 +326,7 @@ CViewBase* CViewRequests::OpenViewForRequest(ViewRequest& request)
     } else {
         StoreShareListPosition(joined, nullptr, false);
         JoinChain(view, joined);
-        if (request.number >= 0)
+        if (request.number >= 0 && !NewShareWindow(request))
             joined->word = request.number;
     }
     if (newWindow)
@@ -358,7 +370,8 @@ void CViewRequests::ActivateRequestedView(CViewBase* view, ViewRequest& request)
     // A view switched into the active window has no activation of its own to tell it.
     view->active = 1;
     int32_t number = std::max(request.number, 0);
-    if (SetsListNumber(request.kind) && request.number >= 0) {
+    const bool joinedGroup = NewShareWindow(request) && ShareListHasOtherViews(view);
+    if (SetsListNumber(request.kind) && request.number >= 0 && !joinedGroup) {
         view->list->word = number;
         MainFrameState().listNumber = number;
     }

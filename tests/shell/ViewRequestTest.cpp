@@ -33,6 +33,9 @@ TEST(ViewRequest, CyclingRunsListGraphDetailsBothWays)
              {false, kViewDailyChart, false, kViewList, true, kViewList},
              {true, kViewNews, false, -1, false, -1},
              {false, kViewTicker, false, -1, false, -1},
+             // A cash entry has no share to chart or detail, either way.
+             {true, kViewCash, false, -1, true, -1},
+             {false, kViewCash, false, -1, true, -1},
          })
         EXPECT_EQ(CycleViewKind(c.next, c.kind, c.parentLink, c.previousList, c.portfolio), c.to)
             << c.next << " " << c.kind;

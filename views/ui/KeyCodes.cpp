@@ -63,7 +63,8 @@ KeyState KeyStateOf(const QKeyEvent& event)
     // "+" is read as Shift and "=", the key it is typed with on the main keyboard; the number pad's
     // "+" (and the unshifted "+" of other layouts) types the same character without Shift.
     const bool shift = (m & Qt::ShiftModifier) || event.key() == Qt::Key_Plus;
-    return KeyState{bool(m & Qt::ControlModifier), shift, bool(m & Qt::GroupSwitchModifier)};
+    const bool mainKeyboardPlus = event.key() == Qt::Key_Plus && !(m & Qt::KeypadModifier);
+    return KeyState{bool(m & Qt::ControlModifier), shift, bool(m & Qt::GroupSwitchModifier), mainKeyboardPlus};
 }
 
 uint32_t FindShareCharacter(const QKeyEvent& event)

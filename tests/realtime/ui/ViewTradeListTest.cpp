@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/ByteOrder.h"
+#include "platform/MessageDispatch.h"
 #include "realtime/feed/RTEngine.h"
 #include "realtime/store/RTTickCoding.h"
 #include "tests/realtime/store/RTStoreFixture.h"
@@ -24,6 +25,7 @@
 #include "lists/RowSort.h"
 #include "views/CommandUpdate.h"
 #include "views/FrameState.h"
+#include "views/ViewBase.h"
 #include "shell/ui/ModalDialog.h"
 
 namespace qv {
@@ -354,6 +356,72 @@ TEST_F(ViewTradeListTest, ItsListKeepsNoRowsOnceTheViewGoes)
     view.reset();
     EXPECT_EQ(ShareListCount(kept), 0);
     EXPECT_EQ(kept->entries[0].record, nullptr);
+}
+
+// Two trade lists of one share, one stepped back a day: each lists its own day's trades while the
+// other takes new ones, and closing one leaves the other whole and usable.
+TEST_F(ViewTradeListTest, TwoListsOfOneShareEachKeepTheirOwnDay)
+{
+    {
+        int32_t slot = -1;
+        RTTickWriter w(*GetRTDayShare(MakeRTKey(0, kShare), *GetRTDay(kFri4, true), slot, true));
+        w.Time(30000);
+        w.PriceItem(0, 106, 0, 100, RTStoredTrade{103, 50, kOrdinaryTrade});
+    }
+    auto latest = std::make_unique<CViewTradeList>();
+    CViewTradeList stepped;
+    for (CViewTradeList* view : {latest.get(), &stepped}) {
+        view->SetClock(FakeClock);
+        view->ShowShare(kShare);
+    }
+    MainFrameState().activeView = &stepped;
+    stepped.RunCommand(27202);
+    MainFrameState().activeView = nullptr;
+    const std::vector<uint32_t> friday = {30000};
+    ASSERT_EQ(RowTimes(stepped.list), friday);
+
+    int32_t slot = -1;
+    RTTickWriter w(*GetRTDayShare(MakeRTKey(0, kShare), *GetRTDay(kMon7, false), slot, false));
+    w.Time(29100);
+    w.PriceItem(0, 109, 0, 102, RTStoredTrade{108.5f, 700, kOrdinaryTrade});
+    g_now = 1500;
+    ASSERT_TRUE(latest->OnPriceUpdate());
+    EXPECT_EQ(ShareListCount(latest->list), 3);
+    EXPECT_EQ(RowTimes(stepped.list), friday) << "the other list's new trade stays out";
+    EXPECT_EQ(stepped.day(), kFri4);
+
+    // Closed as the frame closes a window: off its list first, then deleted.
+    UnlinkViewFromLists(latest.get());
+    latest->list = nullptr;
+    latest.reset();
+    DeliverPostedMessages();
+    EXPECT_EQ(RowTimes(stepped.list), friday);
+    MainFrameState().activeView = &stepped;
+    stepped.RunCommand(27206);
+    MainFrameState().activeView = nullptr;
+    EXPECT_EQ(ShareListCount(stepped.list), 3) << "back on the newest day, with its new trade";
+}
+
+// Should two trade lists ever hold one list, the one left when the other closes builds its own rows
+// again at once instead of showing none until the next trade.
+TEST_F(ViewTradeListTest, OneLeftOnAListTheOtherFilledRebuildsItsRows)
+{
+    auto filler = std::make_unique<CViewTradeList>(kMon7, false);
+    CViewTradeList left(kMon7, false);
+    filler->ShowShare(kShare);
+    left.list = filler->list;
+    left.ShowShare(kShare);
+    filler->BuildRows();
+    ShareList* shared = filler->list;
+    UnlinkViewFromLists(filler.get());
+    filler->list = nullptr;
+    filler.reset();
+    ASSERT_EQ(ShareListCount(shared), 0);
+    DeliverPostedMessages();
+    std::vector<uint32_t> times = RowTimes(shared);
+    std::ranges::sort(times);
+    EXPECT_EQ(times, (std::vector<uint32_t>{28800, 28900}));
+    left.list = nullptr;
 }
 
 } // namespace

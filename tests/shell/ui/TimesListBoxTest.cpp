@@ -10,6 +10,7 @@
 #include "support/ui/Render.h"
 
 #include <QCursor>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -102,6 +103,30 @@ TEST_F(TimesListFixture, ADoubleClickOpensTheEditorAndCancellingKeepsTheTime)
     list->SelectExchange(2);
     EXPECT_EQ(list->hotRow(), 4);
     EXPECT_EQ(list->currentRow(), 4);
+}
+
+// In the options sheet, Return and Escape in the field end the field's edit, storing the time or
+// not, and leave the sheet open.
+TEST_F(TimesListFixture, ReturnAndEscapeInTheFieldEndItsEditNotTheDialog)
+{
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        const int before = list->RowTime(2);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease})
+            SendMouse(view(), type, RowPoint(2));
+        ASSERT_NE(list->editor(), nullptr) << key;
+        const QString typed = key == Qt::Key_Return ? QStringLiteral("09:15") : QStringLiteral("10:45");
+        QTest::keyClicks(list->editor()->edit(), typed);
+        QTest::keyClick(list->editor()->edit(), Qt::Key(key));
+        EXPECT_TRUE(dialog.isVisible()) << key;
+        EXPECT_EQ(dialog.result(), 0) << key;
+        EXPECT_EQ(list->editor(), nullptr) << key;
+        EXPECT_EQ(list->RowTime(2), key == Qt::Key_Escape ? before : ParseTimeText(typed.toStdString())) << key;
+        EXPECT_EQ(list->hotRow(), 2) << key;
+    }
 }
 
 TEST_F(TimesListFixture, TheDividerIsDraggedAndKeptInsideTheList)

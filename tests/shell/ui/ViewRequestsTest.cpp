@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -338,6 +339,39 @@ TEST_F(Requests, ATickerAlwaysOpensANewWindowAndBusyRequestsComeBack)
     BusyFlag = 0;
     Settle();
     EXPECT_EQ(ActiveKind(), kViewDailyChart) << "carried out once the build ends";
+}
+
+// "+" on the main keyboard is typed with Shift, which is still down when its command runs: in a
+// portfolio it shows the transactions in the window, as the number pad's "+" does, and in the
+// transactions it switches their display; only a Shift held with the number pad's "+" asks for
+// another window.
+TEST_F(Requests, TheMainKeyboardsPlusDoesWhatTheNumberPadsDoes)
+{
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        bool newWindow;
+    };
+    for (const Case& c : std::vector<Case>{{Qt::ShiftModifier, false},
+                                           {Qt::KeypadModifier, false},
+                                           {Qt::KeypadModifier | Qt::ShiftModifier, true}}) {
+        chosen = &portfolio;
+        Start(kViewPortfolio);
+        auto press = [&] {
+            auto* view = dynamic_cast<CViewBaseWnd*>(MainFrameState().activeView);
+            QTest::keyPress(view, Qt::Key_Plus, c.modifiers);
+            Settle();
+            QTest::keyRelease(view, Qt::Key_Plus, c.modifiers);
+        };
+        press();
+        EXPECT_EQ(ActiveKind(), kViewTransactions) << int(c.modifiers);
+        EXPECT_EQ(Windows(), c.newWindow ? 2u : 1u) << int(c.modifiers);
+        if (c.newWindow)
+            continue;
+        const uint8_t display = CViewRequests::TransactionsDisplaySwitch;
+        press();
+        EXPECT_EQ(Windows(), 1u) << int(c.modifiers);
+        EXPECT_NE(CViewRequests::TransactionsDisplaySwitch, display) << int(c.modifiers);
+    }
 }
 
 TEST_F(Requests, ANewWindowFirstRestoresTheMaximisedOne)

@@ -219,6 +219,63 @@ TEST_F(WindowCommands, ANewListOrPortfolioWindowLeavesTheActiveGroupShowingItsLi
     EXPECT_EQ(modes, (std::vector<int>{kChooserViewMode, kChooserViewMode}));
 }
 
+// A new chart or details window joins the active group on the share the user is on: the request's
+// number is a position in the group's list, so the list, its windows' captions and the frame's list
+// number stay the FTSE 100.
+TEST_F(WindowCommands, ANewChartOrDetailsWindowLeavesTheGroupsListAsChosen)
+{
+    constexpr int32_t kFtse100 = 4;
+    const uint32_t commands[] = {26834, 26836, 26837};
+    for (uint32_t command : commands) {
+        for (bool fromChart : {false, true}) {
+            Start();
+            requests->ShowViewKind(kViewList, kFtse100, 0);
+            Settle();
+            CViewBase* list = Active();
+            requests->ShowViewKind(kViewDailyChart, kFtse100, kRequestNewWindow);
+            Settle();
+            CViewBase* chart = Active();
+            ShareList* group = ViewGroupOf(list);
+            Activate(fromChart ? chart : list);
+            ASSERT_TRUE(Run(command)) << command;
+            CViewBase* added = Active();
+            ASSERT_TRUE(added && added != list && added != chart) << command;
+            EXPECT_EQ(ViewGroupOf(added), group) << command << " from the chart " << fromChart;
+            EXPECT_EQ(group->word, kFtse100) << command << " from the chart " << fromChart;
+            EXPECT_EQ(MainFrameState().listNumber, kFtse100) << command;
+            for (CViewBase* v : {list, chart, added})
+                EXPECT_NE(dynamic_cast<CViewBaseWnd*>(v)->Title().toStdString().find("List: FTSE 100"),
+                          std::string::npos)
+                    << command << " from the chart " << fromChart << ", window of kind " << v->kind;
+        }
+    }
+}
+
+// A trade list opened from another, in a window of its own or in another window of the group, keeps
+// a list of its own: the two show their own days' rows.
+TEST_F(WindowCommands, EachTradeListHasAListOfItsOwn)
+{
+    Start();
+    ASSERT_TRUE(Run(26835));
+    CViewBase* first = Active();
+    ASSERT_EQ(first->kind, kViewTradeList);
+    ASSERT_TRUE(Run(26835));
+    CViewBase* second = Active();
+    ASSERT_TRUE(second != first && second->kind == kViewTradeList);
+    EXPECT_NE(second->list, first->list);
+    EXPECT_NE(second->secondList, first->list);
+
+    // A chart of the group asked to show a trade list in its own window does not take the other's.
+    requests->ShowViewKind(kViewDailyChart, 1, kRequestNewWindow);
+    Settle();
+    requests->ShowViewKind(kViewTradeList, -1, 0);
+    Settle();
+    CViewBase* third = Active();
+    ASSERT_EQ(third->kind, kViewTradeList);
+    for (CViewBase* other : {first, second})
+        EXPECT_NE(third->list, other->list);
+}
+
 TEST_F(WindowCommands, ArrangeCommandsMoveTheWindows)
 {
     EXPECT_FALSE(QueryCommandUi(26974).enabled) << "no active view";

@@ -1,0 +1,118 @@
+// Keeps the rest of the input that closed a dialog from the windows beneath it.
+#include "shell/ui/DialogInputTail.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleHints>
+#include <QWidget>
+
+namespace qv {
+
+void CDialogInputTail::Install()
+{
+    static bool installed = false;
+    if (installed || !QCoreApplication::instance())
+        return;
+    installed = true;
+    auto* tail = new CDialogInputTail(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(tail);
+}
+
+CDialogInputTail::CDialogInputTail(QObject* parent) : QObject(parent) {}
+
+bool CDialogInputTail::eventFilter(QObject* watched, QEvent* event)
+{
+    // Taken from the widgets only: the windows' own handling keeps the toolkit's record of the keys
+    // and buttons down right.
+    if (!watched->isWidgetType())
+        return false;
+    const auto* widget = static_cast<const QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::Hide:
+        if (widget->isWindow() && qobject_cast<const QDialog*>(widget))
+            NoteDialogHidden(widget);
+        return false;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: return TakeKey(widget->window(), static_cast<const QKeyEvent&>(*event));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: return TakePress(widget->window(), static_cast<const QMouseEvent&>(*event));
+    case QEvent::MouseButtonRelease: return TakeRelease(widget->window(), static_cast<const QMouseEvent&>(*event));
+    default: return false;
+    }
+}
+
+void CDialogInputTail::NoteDialogHidden(const QWidget* dialog)
+{
+    if (key_ != 0 && keyWindow_ == dialog) {
+        heldKey_ = key_;
+        heldReleased_ = false;
+    }
+    if (pressWindow_ != dialog)
+        return;
+    takeRelease_ = buttonDown_;
+    takeSecondClick_ = true;
+}
+
+bool CDialogInputTail::TakeKey(const QWidget* window, const QKeyEvent& key)
+{
+    const bool press = key.type() == QEvent::KeyPress;
+    if (heldKey_ != 0 && key.key() == heldKey_ && window != keyWindow_) {
+        // A repeat comes as a release and a press of one time, not always marked as a repeat. Any
+        // other press is the key pressed again (its release may have gone to a window that takes no
+        // input, behind another dialog).
+        if (!press || key.isAutoRepeat() || (heldReleased_ && key.timestamp() == releasedAt_)) {
+            heldReleased_ = !press;
+            releasedAt_ = key.timestamp();
+            return true;
+        }
+        heldKey_ = 0;
+    }
+    if (press && !key.isAutoRepeat()) {
+        key_ = key.key();
+        keyWindow_ = window;
+        heldKey_ = 0;
+    } else if (!press && !key.isAutoRepeat() && key.key() == key_) {
+        key_ = 0;
+    }
+    return false;
+}
+
+bool CDialogInputTail::TakePress(const QWidget* window, const QMouseEvent& press)
+{
+    if (takeSecondClick_ && window != pressWindow_ && press.button() == button_) {
+        const QStyleHints* hints = QGuiApplication::styleHints();
+        const qint64 after = qint64(press.timestamp()) - qint64(time_);
+        const QPoint moved = press.globalPosition().toPoint() - at_;
+        if (after >= 0 && after < hints->mouseDoubleClickInterval() &&
+            moved.manhattanLength() <= hints->mouseDoubleClickDistance()) {
+            takeRelease_ = true;
+            return true;
+        }
+    }
+    takeSecondClick_ = false;
+    takeRelease_ = false;
+    button_ = press.button();
+    pressWindow_ = window;
+    at_ = press.globalPosition().toPoint();
+    // The second click of a double click is timed from the first.
+    if (press.type() == QEvent::MouseButtonPress || !buttonDown_)
+        time_ = press.timestamp();
+    buttonDown_ = true;
+    return false;
+}
+
+bool CDialogInputTail::TakeRelease(const QWidget* window, const QMouseEvent& release)
+{
+    if (release.button() != button_)
+        return false;
+    buttonDown_ = false;
+    if (!takeRelease_ || window == pressWindow_)
+        return false;
+    takeRelease_ = false;
+    return true;
+}
+
+} // namespace qv

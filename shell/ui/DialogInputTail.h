@@ -1,0 +1,54 @@
+// The rest of the key press or click that closed a dialog, which reaches no window beneath it.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+class QKeyEvent;
+class QMouseEvent;
+class QWidget;
+
+namespace qv {
+
+// Watches every widget's input for the program. A dialog closed by a key held down leaves the key's
+// repeats and release to no other window (an Escape held a moment would go on to cycle the view
+// beneath). A dialog closed by a click leaves the rest of that click to no other window: the release
+// of its button, and a second click of a double click at that place.
+class CDialogInputTail : public QObject {
+public:
+    // Once for the application; later calls do nothing.
+    static void Install();
+
+    explicit CDialogInputTail(QObject* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void NoteDialogHidden(const QWidget* dialog);
+    bool TakeKey(const QWidget* window, const QKeyEvent& key);
+    bool TakePress(const QWidget* window, const QMouseEvent& press);
+    bool TakeRelease(const QWidget* window, const QMouseEvent& release);
+
+    // The key last pressed and the window it went to, until its release.
+    int key_ = 0;
+    QPointer<const QWidget> keyWindow_;
+    // The key that was down when its window, a dialog, closed: its repeats and release are taken,
+    // and the time of its last release seen.
+    int heldKey_ = 0;
+    bool heldReleased_ = false;
+    quint64 releasedAt_ = 0;
+
+    // The last press and the window it went to.
+    Qt::MouseButton button_ = Qt::NoButton;
+    QPointer<const QWidget> pressWindow_;
+    QPoint at_;
+    quint64 time_ = 0;
+    bool buttonDown_ = false;
+    // Armed by a dialog closed by a click: the release of the button, a second click at the place.
+    bool takeRelease_ = false;
+    bool takeSecondClick_ = false;
+};
+
+} // namespace qv

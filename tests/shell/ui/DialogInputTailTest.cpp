@@ -1,0 +1,148 @@
+// The key press or click that closes a dialog does nothing more in the window beneath: the key's
+// repeats and release, and the rest of the click, are taken; the next key or click goes through.
+#include "shell/ui/DialogInputTail.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleHints>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace qv;
+
+namespace {
+
+// A window beneath that counts what reaches it.
+class Beneath : public QWidget {
+public:
+    std::vector<QEvent::Type> seen;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { seen.push_back(event->type()); }
+    void keyReleaseEvent(QKeyEvent* event) override { seen.push_back(event->type()); }
+    void mousePressEvent(QMouseEvent* event) override { seen.push_back(event->type()); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { seen.push_back(event->type()); }
+    void mouseReleaseEvent(QMouseEvent* event) override { seen.push_back(event->type()); }
+};
+
+// A dialog closed by a double click in it (as a file box takes a file) or by a click's release (as
+// OK does).
+class ClosingDialog : public QDialog {
+protected:
+    void mouseDoubleClickEvent(QMouseEvent*) override { accept(); }
+    void mouseReleaseEvent(QMouseEvent*) override
+    {
+        if (closeOnRelease)
+            accept();
+    }
+
+public:
+    bool closeOnRelease = false;
+};
+
+class DialogInputTail : public ::testing::Test {
+protected:
+    DialogInputTail()
+    {
+        QCoreApplication::instance()->installEventFilter(&tail);
+        beneath.show();
+    }
+    ~DialogInputTail() override { QCoreApplication::instance()->removeEventFilter(&tail); }
+
+    void Key(QWidget* to, QEvent::Type type, int key, quint64 time, bool repeat = false)
+    {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+        event.setTimestamp(time);
+        QApplication::sendEvent(to, &event);
+    }
+    // A click at the screen point `at`, wherever the window lies.
+    void Mouse(QWidget* to, QEvent::Type type, QPoint at, quint64 time)
+    {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, to->mapFromGlobal(at), at, Qt::LeftButton, buttons, Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(to, &event);
+    }
+
+    CDialogInputTail tail;
+    Beneath beneath;
+};
+
+TEST_F(DialogInputTail, TheKeyThatClosedADialogDoesNotGoOnBeneath)
+{
+    QDialog dialog;
+    dialog.show();
+    Key(&dialog, QEvent::KeyPress, Qt::Key_Escape, 100);
+    ASSERT_FALSE(dialog.isVisible()) << "Escape closed the dialog";
+    // Held a moment: the repeats, each a release and a press of one time, the first not always
+    // marked as a repeat; then the release.
+    Key(&beneath, QEvent::KeyRelease, Qt::Key_Escape, 600);
+    Key(&beneath, QEvent::KeyPress, Qt::Key_Escape, 600);
+    Key(&beneath, QEvent::KeyRelease, Qt::Key_Escape, 640, true);
+    Key(&beneath, QEvent::KeyPress, Qt::Key_Escape, 640, true);
+    Key(&beneath, QEvent::KeyRelease, Qt::Key_Escape, 660);
+    EXPECT_TRUE(beneath.seen.empty());
+    // Pressed again, the key is the window's.
+    Key(&beneath, QEvent::KeyPress, Qt::Key_Escape, 900);
+    Key(&beneath, QEvent::KeyRelease, Qt::Key_Escape, 950);
+    EXPECT_EQ(beneath.seen, (std::vector<QEvent::Type>{QEvent::KeyPress, QEvent::KeyRelease}));
+
+    // The release went where no one saw it (a window held behind the next dialog): the next press
+    // is still the window's.
+    beneath.seen.clear();
+    dialog.show();
+    Key(&dialog, QEvent::KeyPress, Qt::Key_Escape, 2000);
+    ASSERT_FALSE(dialog.isVisible());
+    Key(&beneath, QEvent::KeyPress, Qt::Key_Escape, 3500);
+    EXPECT_EQ(beneath.seen, std::vector<QEvent::Type>{QEvent::KeyPress});
+}
+
+TEST_F(DialogInputTail, TheRestOfTheClickThatClosedADialogDoesNotGoOnBeneath)
+{
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const QPoint at(40, 40);
+    struct Case {
+        bool byRelease;     // OK's click, else a double click on a file
+        bool secondClick;   // a second click follows at once, at the place
+        quint64 laterBy;    // when the next click comes, after the one that closed the dialog
+        bool nextGoesThrough;
+    };
+    for (const Case& c : std::vector<Case>{{false, false, 0, false},
+                                           {true, true, 50, false},
+                                           {true, true, quint64(interval) + 50, true}}) {
+        beneath.seen.clear();
+        ClosingDialog dialog;
+        dialog.closeOnRelease = c.byRelease;
+        dialog.show();
+        Mouse(&dialog, QEvent::MouseButtonPress, at, 1000);
+        if (c.byRelease) {
+            Mouse(&dialog, QEvent::MouseButtonRelease, at, 1010);
+        } else {
+            Mouse(&dialog, QEvent::MouseButtonRelease, at, 1010);
+            Mouse(&dialog, QEvent::MouseButtonPress, at, 1100);
+            Mouse(&dialog, QEvent::MouseButtonDblClick, at, 1100);
+        }
+        ASSERT_FALSE(dialog.isVisible()) << c.byRelease;
+        if (!c.byRelease)
+            Mouse(&beneath, QEvent::MouseButtonRelease, at, 1110);
+        if (c.secondClick) {
+            Mouse(&beneath, QEvent::MouseButtonPress, at, 1010 + c.laterBy);
+            Mouse(&beneath, QEvent::MouseButtonDblClick, at, 1010 + c.laterBy);
+            Mouse(&beneath, QEvent::MouseButtonRelease, at, 1020 + c.laterBy);
+        }
+        const std::vector<QEvent::Type> through = {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick,
+                                                   QEvent::MouseButtonRelease};
+        EXPECT_EQ(beneath.seen, c.nextGoesThrough ? through : std::vector<QEvent::Type>{}) << c.laterBy;
+        // A click of its own later goes through.
+        beneath.seen.clear();
+        Mouse(&beneath, QEvent::MouseButtonPress, at, 50000);
+        Mouse(&beneath, QEvent::MouseButtonRelease, at, 50010);
+        EXPECT_EQ(beneath.seen, (std::vector<QEvent::Type>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease}));
+    }
+}
+
+} // namespace
