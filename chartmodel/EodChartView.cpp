@@ -227,9 +227,24 @@ void EodChartView::OnDoubleClick()
     rangeDirty = false;
 }
 
+// Another chart on the same setting may have changed its date-range limit or its future bars: this
+// chart then works its range and axis end out again, as the chart that made the change did.
+void EodChartView::NoteSharedSettingChanges()
+{
+    const DateRangeSetting range = ReadRange();
+    const uint16_t future = gs::U16(Setting(), gs::kShowFutureBars);
+    const bool seen = laidOut_.settingIndex == view_.SettingIndex();
+    if (seen && (range.word != laidOut_.rangeWord || range.length != laidOut_.rangeLength))
+        rangeDirty = true;
+    if (seen && future != laidOut_.future)
+        axisEnd_ = 0;
+    laidOut_ = {view_.SettingIndex(), range.word, range.length, future};
+}
+
 void EodChartView::LayoutPass()
 {
     const int32_t first = firstPriceDate(), last = lastPriceDate();
+    NoteSharedSettingChanges();
     if (rangeDirty) {
         axisEnd_ = 0;
         DateRangeSetting range = ReadRange();

@@ -269,6 +269,7 @@ private:
     const GraphSetting& Look() const;
     int Style() const;
     DateRangeSetting ReadRange() const;
+    void NoteSharedSettingChanges();
     void WriteRange(const DateRangeSetting& range);
     void LayoutPass();
     // Ends the shown days at the training mark's date; the days after it stay as blank bars.
@@ -346,6 +347,14 @@ private:
     bool hasStream_ = false;
     DisplayRange display_;
     int32_t axisEnd_ = 0;
+    // The setting's range limit and future bars as this chart last laid itself out with them.
+    struct LaidOutSetting {
+        int32_t settingIndex = -1;
+        uint16_t rangeWord = 0;
+        uint16_t rangeLength = 0;
+        uint16_t future = 0;
+    };
+    LaidOutSetting laidOut_;
     int32_t shownEnd_ = 0;
     int32_t trainingHidden_ = 0; // shown days after the training mark, left blank
     int32_t firstVisible_ = -1;

@@ -419,6 +419,25 @@ void CViewBase::ToggleHighsLows(bool highs)
     SetSectorFilter(*list, filter);
     SaveSectorFilter(*list);
     ForceRefresh();
+    if (!WindowNumberingOption)
+        SpreadProgramSectorFilter(list);
+}
+
+void SpreadProgramSectorFilter(const ShareList* changed)
+{
+    const SectorFilter program = SectorFilterDefaults();
+    for (ShareList* other = ShareListChain(); other; other = other->next) {
+        if (other == changed || other->family != kFamilyShares || !other->views)
+            continue;
+        if (SectorFilterOf(*other) == program)
+            continue;
+        SetSectorFilter(*other, program);
+        MarkNeedsRefill(other);
+        for (CViewBase* view = other->views; view; view = view->nextInList) {
+            SendProgramMessage(*view, WM_COMMAND, ID_REFRESH);
+            view->InvalidateWindow();
+        }
+    }
 }
 
 CViewBase::CommandState CViewBase::HighsLowsState(bool highs) const

@@ -177,6 +177,10 @@ CViewBase* LiveView(int32_t index);
 extern uint8_t WindowNumberingOption;      // starts off
 extern uint8_t DataMiningOwnSettingOption; // data-mining views use their own setting number
 extern uint8_t ListTipOption;              // the list cell tips, with their extras (EPIC, previous names); starts on
+// The sector filter is the program's unless windows are numbered: after one list changed it, every
+// other list of shares takes it and is filled again, so that no window shows the filter's name in
+// its title over rows of another filter.
+void SpreadProgramSectorFilter(const ShareList* changed);
 // The application title, "Quorvantis" and, once start-up has chosen it, " Pro" or " Zoze".
 std::string& ApplicationTitle();
 // The name of a built-in list code ("All", "Shares" ...), "" outside 0-34.

@@ -42,6 +42,7 @@
 #include "shell/StartupSteps.h"
 #include "shell/ui/AppServicesQt.h"
 #include "shell/ui/CommandSweep.h"
+#include "shell/ui/PairSweep.h"
 #include "shell/ui/FindShareDlg.h"
 #include "shell/ui/FrameCommandHost.h"
 #include "shell/ui/DialogInputTail.h"
@@ -197,8 +198,14 @@ void CQuorvantisApp::armDeveloperHooks()
             });
             frame->close();
         });
-    // For CI: every enabled menu command once (twice in the dialog mode), then a normal exit.
-    if (const char* sweep = std::getenv("QV_COMMAND_SWEEP"); sweep && *sweep) {
+    // For CI: every enabled menu command once (twice in the dialog mode), or the pairs sweep ("pairs"),
+    // then a normal exit.
+    if (const char* sweep = std::getenv("QV_COMMAND_SWEEP"); sweep && std::string_view(sweep) == "pairs") {
+        QTimer::singleShot(0, frame_.get(), [frame = frame_.get()] {
+            ReportPairSweep(RunPairSweep(*frame));
+            frame->close();
+        });
+    } else if (const char* sweep = std::getenv("QV_COMMAND_SWEEP"); sweep && *sweep) {
         SweepDialogs dialogs = std::string_view(sweep) == "dialogs" ? SweepDialogs::RunAndAnswered
                                                                     : SweepDialogs::CancelledUnseen;
         QTimer::singleShot(0, frame_.get(), [frame = frame_.get(), dialogs] {

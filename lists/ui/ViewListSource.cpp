@@ -132,6 +132,8 @@ void CViewListBase::Refilter()
         SaveSectorFilter(*list);
     list->filledMark = 0;
     ForceRefresh();
+    if (!WindowNumberingOption)
+        SpreadProgramSectorFilter(list);
 }
 
 } // namespace qv
