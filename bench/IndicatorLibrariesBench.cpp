@@ -13,6 +13,7 @@
 // thread on that processor streaming memory through the whole run, as another program's work on the
 // machine would: a path that passes over memory more often, or waits longer on a chain from bar to
 // bar, loses more to it.
+#include "bench/BenchRun.h"
 #include "chartmodel/IndicatorCalc.h"
 #include "chartmodel/IndicatorRecord.h"
 
@@ -260,10 +261,5 @@ int main(int argc, char** argv)
         std::copy(argv + 2, argv + argc + 1, argv + 1);
         --argc;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qv::RunBenchmarks(argc, argv);
 }

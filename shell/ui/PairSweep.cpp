@@ -41,6 +41,8 @@ struct PairRecipe {
     const char* name;
     uint32_t open;        // the New Window command that opens each window of the pair
     uint32_t from = 0;    // a New Window command that opens the window the first is opened from
+    // A menu whose commands the first window does not run ("&View > Change Window"), or null.
+    const char* leaveOut = nullptr;
 };
 
 // The view kinds that show one set of data in two windows, each opened as a user opens a second.
@@ -49,7 +51,9 @@ constexpr PairRecipe kRecipes[] = {
     {"portfolios", kCommandNewPortfolio},
     {"cash accounts", kCommandNewCash},
     {"news tables", kCommandNewNews},
-    {"trade lists", kCommandNewTradeList},
+    // A trade list follows its group's share: turned into another kind of window, the first takes
+    // the group's list along, and the second then follows another window's choice.
+    {"trade lists", kCommandNewTradeList, 0, "&View > Change Window"},
     {"daily charts", kCommandNewDailyChart},
     {"intraday charts", kCommandNewIntradayChart},
     {"data-mining windows", kCommandNewDataMining},
@@ -211,6 +215,8 @@ private:
             const MenuCommandItem* item = NextItem(done);
             if (!item)
                 return;
+            if (recipe.leaveOut && item->path.startsWith(QLatin1String(recipe.leaveOut)))
+                continue;
             const QString path = item->path;
             if (!ChooseWithMouse(*frame_.menuBar(), *item))
                 continue;
@@ -287,7 +293,9 @@ private:
             return;
         }
         const CViewBase* shown = ViewIn(second);
-        const QSize size = shown && IsTableViewKind(shown->kind) ? kCompareTableSize : kCompareSize;
+        const bool rows = shown && (IsTableViewKind(shown->kind) || shown->kind == kViewTradeList ||
+                                    shown->kind == kViewDealings);
+        const QSize size = rows ? kCompareTableSize : kCompareSize;
         for (QMdiSubWindow* sub : {second.data(), fresh.data()})
             sub->resize(size);
         TakeSameSetting(second, fresh);

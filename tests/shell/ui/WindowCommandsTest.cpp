@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 using namespace qv;
 
@@ -105,6 +106,17 @@ protected:
     }
     CViewBase* Active() const { return MainFrameState().activeView; }
     size_t Windows() const { return factory->Children().size(); }
+    // A fresh start with a list of `number` and a daily chart of its group in a window of its own.
+    std::pair<CViewBase*, CViewBase*> StartWithListAndChart(int32_t number)
+    {
+        Start();
+        requests->ShowViewKind(kViewList, number, 0);
+        Settle();
+        CViewBase* list = Active();
+        requests->ShowViewKind(kViewDailyChart, number, kRequestNewWindow);
+        Settle();
+        return {list, Active()};
+    }
     // An unlinked window of the kind, opened beside the active one.
     CViewBase* OpenAlone(uint32_t command)
     {
@@ -189,13 +201,7 @@ TEST_F(WindowCommands, ANewListOrPortfolioWindowLeavesTheActiveGroupShowingItsLi
     } cases[] = {{26833, "List: Shares"}, {26842, "Portfolio: Portfolio 1"}, {26845, "Portfolio: Portfolio 1"}};
     for (const auto& c : cases) {
         for (bool fromChart : {false, true}) {
-            Start();
-            requests->ShowViewKind(kViewList, kFtse100, 0);
-            Settle();
-            CViewBase* list = Active();
-            requests->ShowViewKind(kViewDailyChart, kFtse100, kRequestNewWindow);
-            Settle();
-            CViewBase* chart = Active();
+            auto [list, chart] = StartWithListAndChart(kFtse100);
             ASSERT_TRUE(list && chart && list != chart);
             ASSERT_EQ(list->list->word, kFtse100);
             ShareList* group = ViewGroupOf(list);
@@ -228,13 +234,7 @@ TEST_F(WindowCommands, ANewChartOrDetailsWindowLeavesTheGroupsListAsChosen)
     const uint32_t commands[] = {26834, 26836, 26837};
     for (uint32_t command : commands) {
         for (bool fromChart : {false, true}) {
-            Start();
-            requests->ShowViewKind(kViewList, kFtse100, 0);
-            Settle();
-            CViewBase* list = Active();
-            requests->ShowViewKind(kViewDailyChart, kFtse100, kRequestNewWindow);
-            Settle();
-            CViewBase* chart = Active();
+            auto [list, chart] = StartWithListAndChart(kFtse100);
             ShareList* group = ViewGroupOf(list);
             Activate(fromChart ? chart : list);
             ASSERT_TRUE(Run(command)) << command;
