@@ -11,6 +11,7 @@
 #include "core/RecordLists.h"
 #include "core/ShareList.h"
 #include "core/StringPrintf.h"
+#include "core/WindowLayoutFile.h"
 #include "core/WindowLayouts.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageDispatch.h"
@@ -469,6 +470,8 @@ void CFrameCommandHost::RenameLayout(int32_t slot)
     if (RunModalDialog(dialog) != QDialog::Accepted)
         return;
     name = ToCp1252(dialog.name());
+    // The new name is kept at once, in that layout's own record; the other layouts stay as saved.
+    SaveViews(slot);
     MarkToolbarImagesStale();
     frame_.RefreshToolbars();
     frame_.RebuildMenuBar();

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace qv {
@@ -61,6 +62,9 @@ constexpr PairRecipe kRecipes[] = {
     {"transactions", kCommandNewTransactions, kCommandNewPortfolio},
     {"dealings", kCommandNewDealings},
 };
+
+// How many items of a menu of the fixed lists the first window runs.
+constexpr int kListsTaken = 3;
 
 // The keys a user steps a window with: rows, days and pages.
 const std::pair<int, Qt::KeyboardModifiers> kSteppingKeys[] = {
@@ -259,7 +263,15 @@ private:
     const MenuCommandItem* NextItem(std::set<uint32_t>& done)
     {
         items_ = OpenMenusAsUser(*frame_.menuBar());
+        std::map<QString, int> listsTaken;
         for (const MenuCommandItem& item : items_) {
+            // Of a menu of the fixed lists, whose items differ only in the list they choose, the
+            // first few stand for the rest.
+            const QString menu = item.path.section(QStringLiteral(" > "), 0, -2);
+            const bool listMenu = menu.endsWith(QLatin1String("Change List")) ||
+                                  menu.endsWith(QLatin1String("Other fixed lists"));
+            if (listMenu && ++listsTaken[menu] > kListsTaken)
+                continue;
             if (done.count(item.command) || !item.action->isEnabled())
                 continue;
             done.insert(item.command);

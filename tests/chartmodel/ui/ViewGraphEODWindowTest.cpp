@@ -580,7 +580,7 @@ TEST_F(DailyChartWindow, AWeeksBarOfAProfitSpansItsLossDays)
 {
     std::vector<DayRecord> days = dev::MakeSyntheticDays(10);
     const float closes[10] = {50, -200, -300, -100, -250, -150, 80, -20, 120, 90};  // the second week at a loss
-    for (size_t i = 0; i < days.size(); ++i)
+    for (size_t i = 0; i < std::size(closes); ++i)  // the record after them is the date-0 end
         days[i].open = days[i].high = days[i].low = days[i].close = closes[i];
     gs::SetU8(Setting(), gs::kBarPeriod, 5);  // 1 week
     struct Case {

@@ -9,6 +9,7 @@
 #include "core/VexaEdition.h"
 #include "core/WindowLayouts.h"
 #include "devtools/lib/TempFolder.h"
+#include "platform/FileOps.h"
 #include "platform/MessageDispatch.h"
 #include "platform/Paths.h"
 #include "portfolio/PortfolioRoutines.h"
@@ -247,9 +248,18 @@ TEST_F(FrameCommandHost, RenameNamesTheTableAndTheLayoutThroughTheNamingDialog)
     EXPECT_EQ(Config().listTables.designs[4].name, "Momentum & Co");
     EXPECT_EQ(view->list->tableSetting, 4);
 
+    dev::TempFolder folder("rename-layout");
+    const std::filesystem::path previous = ProgramFolder();
+    SetProgramFolder(folder.path());
     WindowLayouts().current = 2;
     frame->OnCommand(kCommandRenameLayout);
     EXPECT_EQ(WindowLayouts().layouts[2].name, "Momentum & Co");
+    // The new name is on the disk at once, not only at Exit.
+    const std::optional<std::vector<uint8_t>> file = ReadFileBytes(AppPath("View.cfg"));
+    SetProgramFolder(previous);
+    ASSERT_TRUE(file.has_value());
+    const std::string text(file->begin(), file->end());
+    EXPECT_NE(text.find("Momentum & Co"), std::string::npos);
     ASSERT_EQ(captions.size(), 2u);
     EXPECT_EQ(captions[0], "Rename the current list table");
     EXPECT_EQ(captions[1], "Rename the current layout");
