@@ -37,6 +37,7 @@ namespace {
 // tall enough for its rows to fit, so that neither is scrolled.
 constexpr QSize kCompareSize(720, 420);
 constexpr QSize kCompareTableSize(720, 6000);
+constexpr QSize kIdleSize(360, 240);
 
 struct PairRecipe {
     const char* name;
@@ -284,6 +285,11 @@ private:
 
     static bool LeftOut(const MenuCommandItem& item)
     {
+        // The menus of files, tools, updates, windows and help hold no command that changes, sorts,
+        // steps or refills what a window shows of its data; their dialogs are cancelled unseen.
+        for (const char* menu : {"&File > ", "T&ools > ", "&Tools > ", "&Update > ", "&Window > ", "&Help > "})
+            if (item.path.startsWith(QLatin1String(menu)))
+                return true;
         const uint32_t c = item.command;
         if (SweepSkipsItem(c, item.action->text()) || FindNewWindowCommand(c))
             return true;
@@ -316,14 +322,14 @@ private:
             Area().setActiveSubWindow(nullptr);
         Settle();
         ++result_.compared;
-        if (!Differs(second, fresh, step)) {
-            fresh->close();
-            Settle();
-            return;
-        }
-        second->close();
+        const bool differs = Differs(second, fresh, step);
+        // The window kept goes back to a size that costs little to draw while the sweep goes on.
+        QMdiSubWindow* kept = differs ? fresh.data() : second.data();
+        (differs ? second : fresh)->close();
+        kept->resize(kIdleSize);
         Settle();
-        second = fresh;
+        if (differs)
+            second = fresh;
     }
 
     bool Differs(QMdiSubWindow* second, QMdiSubWindow* fresh, const QString& step)
