@@ -3,6 +3,7 @@
 
 #include "core/ConfigRecords.h"
 #include "core/ConfigState.h"
+#include "core/ShareList.h"
 #include "shell/FrameMessages.h"
 #include "shell/LayoutWindow.h"
 #include "shell/ui/CommandSweep.h"
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QPointer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +40,8 @@ namespace {
 constexpr QSize kCompareSize(720, 420);
 constexpr QSize kCompareTableSize(720, 6000);
 constexpr QSize kIdleSize(360, 240);
+constexpr int kRoomPerRow = 24;
+constexpr int kRoomAboveRows = 200;
 
 struct PairRecipe {
     const char* name;
@@ -310,10 +314,7 @@ private:
             result_.differ << step + QStringLiteral(": no fresh window opened");
             return;
         }
-        const CViewBase* shown = ViewIn(second);
-        const bool rows = shown && (IsTableViewKind(shown->kind) || shown->kind == kViewTradeList ||
-                                    shown->kind == kViewDealings);
-        const QSize size = rows ? kCompareTableSize : kCompareSize;
+        const QSize size = CompareSize(ViewIn(second), ViewIn(fresh));
         for (QMdiSubWindow* sub : {second.data(), fresh.data()})
             sub->resize(size);
         TakeSameSetting(second, fresh);
@@ -347,6 +348,23 @@ private:
                               .arg(step, second->windowTitle());
         SaveDifference(shown, expected);
         return true;
+    }
+
+    // A table is drawn tall enough for the rows of either window (at a generous row height), a chart
+    // at one size.
+    static QSize CompareSize(const CViewBase* shown, const CViewBase* made)
+    {
+        const bool rows = shown && (IsTableViewKind(shown->kind) || shown->kind == kViewTradeList ||
+                                    shown->kind == kViewDealings);
+        if (!rows)
+            return kCompareSize;
+        int32_t count = 0;
+        for (const CViewBase* view : {shown, made})
+            if (view && view->list)
+                count = std::max(count, ShareListCount(view->list));
+        const int height = std::clamp(count * kRoomPerRow + kRoomAboveRows, kCompareSize.height(),
+                                      kCompareTableSize.height());
+        return {kCompareTableSize.width(), height};
     }
 
     static CViewBase* ViewIn(QMdiSubWindow* sub)
