@@ -705,16 +705,23 @@ void RunRoundTrip(CMainFrame& frame, int phase)
     Check("exit", ChooseMenuCommand(frame, kCommandExit));
 }
 
-void RunKillCheck(CMainFrame& frame, int phase)
+namespace {
+
+// Phase 1 makes its changes and dies by `die`; phase 2 says what came back and exits.
+void RunKillPhases(CMainFrame& frame, int phase, void (*die)(CMainFrame&))
 {
     SettleEvents(500);
     if (phase == 1) {
-        ChangeAndDie(frame);
+        die(frame);
         return;
     }
     SayChartWork();
     Check("exit", ChooseMenuCommand(frame, kCommandExit));
 }
+
+} // namespace
+
+void RunKillCheck(CMainFrame& frame, int phase) { RunKillPhases(frame, phase, ChangeAndDie); }
 
 void RunAddedPortfolioCheck(CMainFrame& frame)
 {
@@ -723,15 +730,6 @@ void RunAddedPortfolioCheck(CMainFrame& frame)
     Check("exit", ChooseMenuCommand(frame, kCommandExit));
 }
 
-void RunRestoreKillCheck(CMainFrame& frame, int phase)
-{
-    SettleEvents(500);
-    if (phase == 1) {
-        ChangeRestoreAndDie(frame);
-        return;
-    }
-    SayChartWork();
-    Check("exit", ChooseMenuCommand(frame, kCommandExit));
-}
+void RunRestoreKillCheck(CMainFrame& frame, int phase) { RunKillPhases(frame, phase, ChangeRestoreAndDie); }
 
 } // namespace qv
