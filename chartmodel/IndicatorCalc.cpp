@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 #if defined(__SSE2__)
@@ -437,12 +438,29 @@ struct WideMacdCut {
 // In blocks: the three averages are chains from bar to bar, kept in registers; the cuts to six decimals
 // depend on nothing before them. They are the previous block's, taken four bars at a time in the same
 // loop, so that they fill the time the chains wait for their multiplications and additions. The
-// operations are MacdStep's, so the values are, to the last bit.
+// operations are MacdStep's, so the values are, to the last bit. The six constants are copied out of
+// the chains first: read through the reference they would be loaded again after every store. The loop
+// asks for the bars and the output some way ahead, because beside other work streaming memory the
+// processor's own read-ahead falls behind and the chains stand waiting for each new line.
+constexpr size_t kMacdReadAhead = 96; // bars
+
+// A hint only: the address may lie past the end of the series, so it is formed as a number.
+__attribute__((always_inline)) inline void ReadAhead(const void* from, size_t bytes, bool forWriting)
+{
+    const auto* at = reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(from) + bytes);
+    if (forWriting)
+        __builtin_prefetch(at, 1);
+    else
+        __builtin_prefetch(at, 0);
+}
+
 template <class Cut>
 __attribute__((always_inline)) inline void MacdBlocks(MacdChains& c, const Bar* bars, size_t count, float* out,
                                                       Cut cut)
 {
     double f = c.f, l = c.l, g = c.g;
+    const double fastKeep = c.fastKeep, fastAlpha = c.fastAlpha, slowKeep = c.slowKeep, slowAlpha = c.slowAlpha,
+                 signalKeep = c.signalKeep, signalAlpha = c.signalAlpha;
     double values[2][3 * kBlock];
     const double* cutting = nullptr; // the previous block's values
     float* cutOut = nullptr;
@@ -452,16 +470,18 @@ __attribute__((always_inline)) inline void MacdBlocks(MacdChains& c, const Bar* 
         double* const chain = values[which];
         auto step = [&](size_t j) {
             const double close = bars[i + j].close;
-            f = c.fastKeep * f + c.fastAlpha * close;
-            l = c.slowKeep * l + c.slowAlpha * close;
+            f = fastKeep * f + fastAlpha * close;
+            l = slowKeep * l + slowAlpha * close;
             const double m = f - l;
-            g = c.signalKeep * g + c.signalAlpha * m;
+            g = signalKeep * g + signalAlpha * m;
             chain[3 * j] = m;
             chain[3 * j + 1] = g;
             chain[3 * j + 2] = m - g;
         };
         size_t j = 0;
         for (; j + 4 <= n && j + 4 <= cutCount; j += 4) {
+            ReadAhead(bars + i + j, kMacdReadAhead * sizeof(Bar), false);
+            ReadAhead(out + 3 * (i + j), kMacdReadAhead * 3 * sizeof(float), true);
             step(j);
             step(j + 1);
             step(j + 2);
