@@ -111,6 +111,7 @@ int DrawIndicatorLine(ChartCanvas& canvas, const IndicatorDrawView& view, const 
     const bool bars = !line.histogram.empty();
     const int32_t half = HistogramHalfWidth(view.barSpacing);
     const int32_t zero = bars ? ZeroRow(range) : 0;
+    const BarColours colours = line.barColours.value_or(BarColours{view.upColour, view.downColour});
     const GraphPane* pane = element->series->pane;
     int32_t lastFilledRight = std::numeric_limits<int32_t>::min();
     bool penDown = false;
@@ -126,12 +127,10 @@ int DrawIndicatorLine(ChartCanvas& canvas, const IndicatorDrawView& view, const 
             if (left >= lastFilledRight) {
                 const double b = line.histogram[i];
                 const int32_t y = Row(range, b);
-                const uint32_t up = line.barsInPen ? line.pen : view.upColour;
-                const uint32_t down = line.barsInPen ? line.pen : view.downColour;
                 if (b > 0)
-                    canvas.FillRect(left, y, right, zero, up & 0xFFFFFF);
+                    canvas.FillRect(left, y, right, zero, colours.up & 0xFFFFFF);
                 else
-                    canvas.FillRect(left, zero, right, y + 1, down & 0xFFFFFF);
+                    canvas.FillRect(left, zero, right, y + 1, colours.down & 0xFFFFFF);
                 lastFilledRight = right;
             }
             canvas.SelectPen(line.pen);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -22,6 +23,11 @@ constexpr double kIndicatorEndMark = 1229999964160.0;
 constexpr uint32_t kDrawPolyline = 2;
 
 // What the drawer reads of the chart view.
+// A histogram's own bar colours (packed words), in place of the chart's up and down colours.
+struct BarColours {
+    uint32_t up = 0, down = 0;
+};
+
 struct IndicatorDrawView {
     int32_t shownDays = 0;         // nothing is drawn at 0
     int32_t daysBeforeShown = 0;   // loaded days before the first shown day
@@ -46,7 +52,7 @@ struct IndicatorLineArgs {
     bool attach = false;
     uint32_t flags = kDrawPolyline;
     std::span<const double> histogram; // empty: no bars; else one bar per value of the line
-    bool barsInPen = false;        // the bars in the pen's colour instead of the up and down colours
+    std::optional<BarColours> barColours; // else the bars take the chart's up and down colours
 };
 
 // Draws one line; 1 when it drew, 0 when a precondition fails (no shown days, no element, series or

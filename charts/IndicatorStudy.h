@@ -6,6 +6,7 @@
 
 #include "chartmodel/EodChart.h"
 #include "chartmodel/IndicatorRecord.h"
+#include "charts/IndicatorLineDrawer.h"
 #include "core/DayRecord.h"
 
 #include <cstdint>
@@ -53,7 +54,7 @@ struct IndicatorLine {
     int32_t leadIn = 0;                // days from the first loaded day without a value
     bool polyline = true;
     bool onlyAfterDrawn = false;       // drawn only when the line before it drew
-    bool barsInPen = false;            // the histogram's bars in the pen's colour, not up and down
+    std::optional<BarColours> barColours; // the histogram's own colours, else the chart's up and down
 };
 
 struct IndicatorResult {

@@ -345,7 +345,7 @@ void IndicatorWindows::Draw(ChartCanvas& canvas)
                 args.leadIn = line.leadIn;
                 args.flags = line.polyline ? kDrawPolyline : 0;
                 args.histogram = line.histogram;
-                args.barsInPen = line.barsInPen;
+                args.barColours = line.barColours;
                 if (i == 0) {
                     args.levels = slot.result.levels;
                     args.attach = first;

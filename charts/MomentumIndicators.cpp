@@ -108,6 +108,9 @@ void DrawMacd(const IndicatorInput& in, ValueRange& range, IndicatorResult& out,
     IndicatorLine signal;
     signal.pen = in.record.pens[1];
     macd.polyline = lines;
+    // The bars take the record's own histogram colours: above zero its fourth word, else its third.
+    if (bars)
+        macd.barColours = BarColours{in.record.pens[3], in.record.pens[2]};
     for (int32_t k = 0; k < pass.end(); ++k) {
         if (!pass.Visible(k))
             continue;

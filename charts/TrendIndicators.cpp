@@ -69,7 +69,7 @@ void DrawTicks(const IndicatorInput& in, ValueRange& range, IndicatorResult& out
     // it (the day's own close when it is the first record); a day after a zero close is no step.
     IndicatorLine& line = AddLine(out, in.record.pens[0], 0);
     line.polyline = false;
-    line.barsInPen = true;
+    line.barColours = BarColours{line.pen, line.pen};
     int count = 0, highest = 0, lowest = 0;
     float previous = pass.day(first > 0 ? first - 1 : first).close;
     for (int32_t k = first; k < pass.end(); ++k) {

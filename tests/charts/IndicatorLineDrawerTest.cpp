@@ -182,6 +182,14 @@ TEST_F(IndicatorLineDrawer, HistogramBarsStandOnTheZeroLineRoundedHalfAwayFromZe
     EXPECT_EQ(canvas.fills[1].bottom, 11);
     EXPECT_EQ(canvas.fills[1].colour, kDown);
     EXPECT_EQ(canvas.lines, 0);  // line mode 0: bars only
+
+    // A histogram with colours of its own (the MACD's) takes them in place of the chart's.
+    line.barColours = BarColours{0x01A0B0C0, 0x02102030};
+    test::RasterCanvas own(220, 120);
+    ASSERT_EQ(DrawIndicatorLine(own, view, line), 1);
+    ASSERT_EQ(own.fills.size(), 2u);
+    EXPECT_EQ(own.fills[0].colour, 0xA0B0C0u);
+    EXPECT_EQ(own.fills[1].colour, 0x102030u);
 }
 
 TEST_F(IndicatorLineDrawer, TheCaptionNeedsTheOptionAndTheHandOver)

@@ -150,6 +150,16 @@ TEST(MomentumIndicators, TheGroupsEdgeCases)
     EXPECT_FLOAT_EQ(macd.range.minimum, -1.1f);
     EXPECT_FLOAT_EQ(macd.range.maximum, 1.1f);
 
+    // With its histogram the MACD's bars take the record's own colours: above zero the fourth word,
+    // else the third, as its dialog sets them.
+    IndicatorRecord withBars = IndicatorRecord::Of(8, 2, 12, 26, 9);
+    withBars.pens = {0x800000, 0x02800000, 0x00FF00, 0x008000};
+    const test::Run bars = RunIndicator(withBars, dev::MakeSyntheticDays(60));
+    ASSERT_FALSE(bars.result.lines[0].histogram.empty());
+    ASSERT_TRUE(bars.result.lines[0].barColours);
+    EXPECT_EQ(bars.result.lines[0].barColours->up, 0x008000u);
+    EXPECT_EQ(bars.result.lines[0].barColours->down, 0x00FF00u);
+
     // Periods below 1 count as 1: no read before the first record.
     const test::Run roc = RunIndicator(IndicatorRecord::Of(10, 0, -5), test::DaysOfCloses({100, 110, 99}));
     ASSERT_TRUE(roc.drawn());

@@ -368,7 +368,9 @@ TEST(TrendIndicators, TicksCountFromTheFirstVisibleDay)
     const test::Run all = RunIndicator(IndicatorRecord::Of(3, 0), days);
     EXPECT_EQ(all.values(), (std::vector<double>{0, 1, 2, 1, 1, 2, 3, 2}));
     EXPECT_EQ(all.result.lines[0].histogram, all.values());
-    EXPECT_TRUE(all.result.lines[0].barsInPen);
+    ASSERT_TRUE(all.result.lines[0].barColours);
+    EXPECT_EQ(all.result.lines[0].barColours->up, all.result.lines[0].pen);
+    EXPECT_EQ(all.result.lines[0].barColours->down, all.result.lines[0].pen);
     EXPECT_FLOAT_EQ(all.range.maximum, 6);
     EXPECT_FLOAT_EQ(all.range.minimum, -6);
     // Scrolled: the count starts again, against the close of the day before.
