@@ -26,6 +26,7 @@
 #include "views/CommandUpdate.h"
 #include "views/FrameState.h"
 #include "views/ViewBase.h"
+#include "shell/ViewGroups.h"
 #include "shell/ui/ModalDialog.h"
 
 namespace qv {
@@ -49,6 +50,12 @@ protected:
         TheRTStore().days = {kFri4, kMon7};
         WriteTicks(kMon7);
         g_now = 0;
+    }
+    // The lists the views made outlive them, as in the program, where the frame frees them.
+    void TearDown() override
+    {
+        FreeUnusedViewGroups();
+        test::RTStoreTest::TearDown();
     }
     void WriteTicks(PackedDate date)
     {
