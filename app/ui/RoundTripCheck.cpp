@@ -547,12 +547,9 @@ bool CopyACriterion(CMainFrame& frame)
     return CurrentFilter() == filter && filter->criteria.size() == before + 1;
 }
 
-// Setting 1 of the daily chart made candlesticks of one day a bar over the last year, with the
-// first moving average, RSI and MACD, a stop-loss for the share and a line drawn; Setting 3 turned to point and figure with a
-// line drawn. Each change as the user makes it; then the program dies with no exit at all.
-void ChangeAndDie(CMainFrame& frame)
+// The daily chart of the main layout, active, on Setting 1; null when there is none.
+CViewGraphEODWnd* ActiveDailyChartOnSettingOne(CMainFrame& frame)
 {
-    namespace gs = graphsetting;
     SetUnattendedDialogsRun(true);
     SettleEvents(300);
     Check("main layout", ChooseMenuCommand(frame, kCommandFirstLayout + kMainLayout));
@@ -561,12 +558,24 @@ void ChangeAndDie(CMainFrame& frame)
     CViewGraphEODWnd* chart = DailyChart(frame);
     if (!window || !chart) {
         Check("a daily chart", false);
-        return;
+        return nullptr;
     }
     frame.mdiArea()->setActiveSubWindow(window);
     SettleEvents(200);
     Check("Setting 1 chosen", ChooseMenuCommand(frame, kCommandFirstSetting) && chart->SettingIndex() == 0);
     SettleEvents(300);
+    return chart;
+}
+
+// Setting 1 of the daily chart made candlesticks of one day a bar over the last year, with the
+// first moving average, RSI and MACD, a stop-loss for the share and a line drawn; Setting 3 turned to point and figure with a
+// line drawn. Each change as the user makes it; then the program dies with no exit at all.
+void ChangeAndDie(CMainFrame& frame)
+{
+    namespace gs = graphsetting;
+    CViewGraphEODWnd* chart = ActiveDailyChartOnSettingOne(frame);
+    if (!chart)
+        return;
     for (uint32_t command : {kCommandCandlesticks, kCommandOneDayBars, kCommandLimitToAYear, kCommandFirstMovingAverage})
         RunChartCommand(frame, command);
     const GraphSetting& first = *chart->ActiveSetting();
@@ -594,26 +603,6 @@ void ChangeAndDie(CMainFrame& frame)
 constexpr uint32_t kCommandAddPortfolioGraph = 26060;
 constexpr uint32_t kCommandOhlcBars = 27121;
 constexpr uint32_t kCommandRemoveFirstGraph = 25081;
-
-// The daily chart of the main layout, active, on Setting 1; null when there is none.
-CViewGraphEODWnd* ActiveDailyChartOnSettingOne(CMainFrame& frame)
-{
-    SetUnattendedDialogsRun(true);
-    SettleEvents(300);
-    Check("main layout", ChooseMenuCommand(frame, kCommandFirstLayout + kMainLayout));
-    SettleEvents(500);
-    CChildWindow* window = WindowOfKind(frame, kViewDailyChart);
-    CViewGraphEODWnd* chart = DailyChart(frame);
-    if (!window || !chart) {
-        Check("a daily chart", false);
-        return nullptr;
-    }
-    frame.mdiArea()->setActiveSubWindow(window);
-    SettleEvents(200);
-    Check("Setting 1 chosen", ChooseMenuCommand(frame, kCommandFirstSetting) && chart->SettingIndex() == 0);
-    SettleEvents(300);
-    return chart;
-}
 
 std::vector<std::pair<uint16_t, float>> DaysOf(uint8_t* record)
 {
