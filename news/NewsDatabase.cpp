@@ -154,6 +154,13 @@ void NewsDatabase::load()
 
 SaveResult NewsDatabase::save(bool keepPrevious)
 {
+    const SaveResult result = writeCatalogue(keepPrevious);
+    tellSaveFailure(result);
+    return result;
+}
+
+SaveResult NewsDatabase::writeCatalogue(bool keepPrevious)
+{
     if (!loaded_)
         return SaveResult::Skipped;
     std::vector<uint8_t> image = NewsCatalogueImage(c_);
@@ -164,14 +171,17 @@ SaveResult NewsDatabase::save(bool keepPrevious)
         return result;
     }
     OutputDebugText("Exception Saving ZOD");
-    // Told once while the database stays loaded: on a full disk the merges of one start fail one
-    // after another, or fail and go through by turns as the days' sizes differ.
-    if (result == SaveResult::Failed && !saveFailureTold_) {
-        saveFailureTold_ = true;
-        ShowMessage("Unable to save News.dat. The previous file has been kept.", {}, MsgButtons::Ok,
-                    MsgIcon::Exclamation);
-    }
     return result;
+}
+
+// Told once while the database stays loaded: on a full disk the merges of one start fail one after
+// another, or fail and go through by turns as the days' sizes differ.
+void NewsDatabase::tellSaveFailure(SaveResult result)
+{
+    if (result != SaveResult::Failed || saveFailureTold_)
+        return;
+    saveFailureTold_ = true;
+    ShowMessage("Unable to save News.dat. The previous file has been kept.", {}, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 // The story and title files as they stood before a merge, to be put back when its catalogue
@@ -720,7 +730,8 @@ NewsMergeResult NewsDatabase::merge(const fs::path& file)
         std::unique_ptr<NewsReindexProgress> progress = MakeNewsReindexProgress();
         ReindexNews(*this, progress.get());
     }
-    if (save(false) == SaveResult::Saved)
+    const SaveResult saved = writeCatalogue(false);
+    if (saved == SaveResult::Saved)
         return NewsMergeResult::Merged;
     // The update file is deleted only once its day is in News.dat: memory and the files go back to
     // what they were, and the file waits for a start with room.
@@ -732,6 +743,7 @@ NewsMergeResult NewsDatabase::merge(const fs::path& file)
     readTitleSamples();
     if (reindex)
         clearIndex();
+    tellSaveFailure(saved);
     return NewsMergeResult::NotMerged;
 }
 

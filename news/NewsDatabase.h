@@ -42,7 +42,8 @@ public:
     // user is told (once until the database is loaded again).
     SaveResult save(bool keepPrevious);
     // Merged only once News.dat holding the day is on the disk; when it cannot be written the
-    // database and its files stay as they were and the update is not merged (kept for later).
+    // database and its files stay as they were and the update is not merged (kept for later). The
+    // user hears of the failure once all is put back, so no window reads a half-merged day meanwhile.
     NewsMergeResult merge(const std::filesystem::path& file);
     // An empty database; with the flag the story files go too.
     void recreate(bool deleteFiles);
@@ -109,6 +110,9 @@ public:
     static std::optional<std::vector<uint8_t>> ReadDayBytes(const ExclusiveFile& file, const NewsDay& day);
 
 private:
+    // The writing of save(); the user is told by tellSaveFailure().
+    SaveResult writeCatalogue(bool keepPrevious);
+    void tellSaveFailure(SaveResult result);
     void verify();
     void removeMarkedStories();
     void applyPrefix(NewsStory& story, const std::vector<uint32_t>& words);

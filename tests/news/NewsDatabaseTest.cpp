@@ -232,6 +232,45 @@ TEST_F(NewsDatabaseTest, AnUpdateIsDeletedOnlyOnceNewsDatHoldsItsDay)
     }
 }
 
+// The box about a failed save shows while the user's windows can still read the database (they
+// repaint under it): by then the stories and files are back as they were before the day, not half
+// merged.
+TEST_F(NewsDatabaseTest, TheSaveFailureBoxShowsTheDatabaseAsItWasBeforeTheDay)
+{
+    writeUpdate(kMon, {"GBR One\nBody one.", "GBR Two\nBody two."});
+    ApplyNewsUpdateFiles();
+    NewsDatabase& news = TheNewsDatabase();
+    const fs::path story = NewsDatabase::NewsFolder() / "DNews.dat";
+    const uintmax_t storyBytes = fs::file_size(story);
+
+    struct SeenUnderTheBox : MessageBoxHost {
+        MessageBoxHost* previous = SetMessageBoxHost(this);
+        std::vector<size_t> stories;
+        std::vector<uintmax_t> storyFileBytes;
+        std::vector<std::string> titles;
+        fs::path story;
+        ~SeenUnderTheBox() override { SetMessageBoxHost(previous); }
+        MsgAnswer show(const MessageRequest&) override
+        {
+            NewsDatabase& news = TheNewsDatabase();
+            stories.push_back(news.catalogue().stories.size());
+            storyFileBytes.push_back(fs::file_size(story));
+            titles.push_back(news.title(uint32_t(news.catalogue().stories.size() - 1)));
+            return MsgAnswer::Ok;
+        }
+    } seen;
+    seen.story = story;
+    writeUpdate(kTue, {"GBR Three\nBody three."});
+    SetSaveFaultHook([](SaveStep step) { return step == SaveStep::Write; });
+    ApplyNewsUpdateFiles();
+    SetSaveFaultHook(nullptr);
+    ASSERT_EQ(seen.stories.size(), 1u);
+    EXPECT_EQ(seen.stories[0], 2u);
+    EXPECT_EQ(seen.storyFileBytes[0], storyBytes);
+    EXPECT_EQ(seen.titles[0], "Two");
+    EXPECT_EQ(news.catalogue().stories.size(), 2u);
+}
+
 TEST_F(NewsDatabaseTest, ADayBlockBeyondTheStoryFileIsCutBackWithItsStories)
 {
     writeUpdate(kMon, {"GBR One\nBody."});
