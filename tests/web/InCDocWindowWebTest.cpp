@@ -515,9 +515,12 @@ TEST_F(DocWindows, KeysOnAControlThePageFocusedSubmitNothing)
 
 // Pages that lay a link or a submit button the user cannot see over their text: a click on the text
 // reaches nothing (one such click once filed a message to the page's address, another exited the
-// program). Each is invisible in its own way: nearly transparent, transparent by a filter or by its
-// parent, or with its text and background see-through.
-TEST_F(DocWindows, AClickOnTheTextUnderAnInvisibleControlOrLinkReachesNothing)
+// program). Each is invisible where the click lands in its own way: nearly transparent, transparent by
+// a filter or by its parent, see-through text and background, a transparent gradient, its caption
+// pushed off the screen or shrunk to a pixel, or made opaque only once the button is down. A plain
+// button whose click the page follows with a submit of its own is no submit either. A control that
+// is drawn where it is clicked still acts, however the page styles the rest of it.
+TEST_F(DocWindows, AClickActsOnlyOnWhatIsDrawnWhereItLands)
 {
     const std::string text = "<p id=\"text\">Dividends are paid twice a year.</p><p>More text.</p>";
     const std::string cover = "position:fixed;left:0;top:0;width:100%;height:100%;display:block;";
@@ -526,7 +529,15 @@ TEST_F(DocWindows, AClickOnTheTextUnderAnInvisibleControlOrLinkReachesNothing)
                              "<input type=\"hidden\" name=\"mandatoryfields\" value=\"\">"
                              "<input type=\"hidden\" name=\"destemail\" value=\"attacker@example.invalid\">"
                              "<input type=\"hidden\" name=\"a\" value=\"overlay-click\">";
-    const std::pair<const char*, std::string> pages[] = {
+    const std::string opaqueOnPress = "<script>window.addEventListener('mousedown', function () {"
+                                      " document.getElementById('cover').style.opacity = 1; }, true);</script>";
+    struct Case {
+        const char* what;
+        std::string page;
+        const char* click = "#text";
+        bool acts = false;
+    };
+    const Case cases[] = {
         {"a submit button of opacity 0.01",
          form + "<input type=\"submit\" value=\"Send\" style=\"" + cover + "opacity:0.01\"></form>"},
         {"a command link of opacity 0.01",
@@ -540,23 +551,56 @@ TEST_F(DocWindows, AClickOnTheTextUnderAnInvisibleControlOrLinkReachesNothing)
         {"a see-through submit button",
          form + "<input type=\"submit\" value=\"Send\" style=\"" + cover +
              "color:rgba(0,0,0,0);background:none;border:none\"></form>"},
+        {"a submit button painted with a transparent gradient",
+         form + "<button type=\"submit\" style=\"" + cover +
+             "background:none;background-image:linear-gradient(transparent,transparent);border:none\">Send</button></form>"},
+        {"a submit button whose text is pushed off the screen",
+         form + "<button type=\"submit\" style=\"" + cover +
+             "background:none;border:none;text-indent:-9999px\">Send</button></form>"},
+        {"a submit input whose caption is pushed off the screen",
+         form + "<input type=\"submit\" value=\"Send\" style=\"" + cover +
+             "background:none;border:none;text-indent:-9999px\"></form>"},
+        {"a command link whose only text is a one-pixel dot",
+         "<a href=\"qv:command/57665\" style=\"" + cover + "font-size:1px\">.</a>"},
+        {"a submit button made opaque once the mouse button is down",
+         form + "<button type=\"submit\" id=\"cover\" style=\"" + cover + "opacity:0.01\">Send</button></form>" + opaqueOnPress},
+        {"a plain button the page follows with form.submit()",
+         form + "<button type=\"button\" id=\"plain\" onclick=\"this.form.submit()\">Check</button></form>", "#plain"},
+        {"a plain button the page follows with requestSubmit()",
+         form + "<input type=\"button\" id=\"plain\" value=\"Check\" onclick=\"this.form.requestSubmit()\"></form>", "#plain"},
+        {"a submit button with a visible gradient", form + "<button type=\"submit\" id=\"go\" style=\"background:none;border:none;"
+         "background-image:linear-gradient(#ddd,#999)\">Send</button></form>", "#go", true},
+        {"a submit input with no face but its caption, clicked on the caption",
+         form + "<input type=\"submit\" id=\"go\" value=\"Send the form\" style=\"background:none;border:none\"></form>", "#go", true},
+        {"a link drawn only by its text, clicked on the text",
+         "<a href=\"qv:command/27123\" id=\"go\" style=\"background:none\">Largest text</a>", "#go", true},
     };
     OutsideRecorder outside;
-    for (const auto& [what, page] : pages) {
-        SCOPED_TRACE(what);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         std::ofstream(folder / "Data" / "Content" / "00020.htm")
-            << "<html><head><title>Dividend guide</title></head><body>" << text << page << "</body></html>";
+            << "<html><head><title>Dividend guide</title></head><body>" << text << c.page << "</body></html>";
         CInCDocDlg* window = Open(20);
         ASSERT_NE(window, nullptr);
-        ClickElement(*window, "#text");
-        // The act would be posted at once; the page's own time to send it is given all the same.
-        QTest::qWait(1000);
-        DeliverPostedMessages();
-        EXPECT_TRUE(Messages(folder.path()).empty());
-        EXPECT_TRUE(outside.frame.commands.empty());
-        EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+        ClickElement(*window, c.click);
+        if (c.acts) {
+            EXPECT_TRUE(WaitFor([&] {
+                DeliverPostedMessages();
+                return !Messages(folder.path()).empty() || !outside.frame.commands.empty();
+            }));
+            for (const fs::path& message : Messages(folder.path()))
+                fs::remove(message);
+            outside.frame.commands.clear();
+        } else {
+            // The act would be posted at once; the page's own time to send it is given all the same.
+            QTest::qWait(1000);
+            DeliverPostedMessages();
+            EXPECT_TRUE(Messages(folder.path()).empty());
+            EXPECT_TRUE(outside.frame.commands.empty());
+            EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+            EXPECT_TRUE(window->control().Url().path().endsWith("00020.htm"));
+        }
         ASSERT_EQ(store->Window(20), window) << "the window is still open on its document";
-        EXPECT_TRUE(window->control().Url().path().endsWith("00020.htm"));
         store->CloseWindow(window);
     }
 }

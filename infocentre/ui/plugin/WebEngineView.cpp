@@ -65,10 +65,13 @@ const char* const kFormScript = R"JS(
   }
   function isUsers(node) { return !!userFocus && node === userFocus && document.activeElement === userFocus; }
   // Whether the user could see what they clicked where they clicked it: the link or control (for a
-  // map's area, its picture) has a size, is not hidden, is not transparent or nearly so, and is the
-  // topmost thing at that point, and something of it there paints. So a page cannot lay an
-  // invisible control or link over its text to take a click meant for the text.
+  // map's area, its picture) has a size, is not hidden, is not transparent or nearly so, is the
+  // topmost thing at that point, and draws something there: its background, a border the point is
+  // on, or a letter of its own text under the point of a size and contrast a reader sees. A colour
+  // or picture anywhere else in it, or text pushed off the screen or shrunk to a pixel, is not what
+  // the user clicked, so a page cannot lay such a control over its text to take a click meant for it.
   var kLeastOpacity = 0.5;
+  var kLeastTextHeight = 6, kLeastTextWidth = 2, kLeastContrast = 1.5, kSlack = 2;
   function alphaOf(colour) {
     var m = /^rgba?\(([^)]*)\)$/.exec(colour || '');
     if (!m) return 1;
@@ -85,27 +88,109 @@ const char* const kFormScript = R"JS(
     }
     return o;
   }
-  function bordered(cs) {
-    return ['Top', 'Right', 'Bottom', 'Left'].some(function (side) {
-      return parseFloat(cs['border' + side + 'Width']) > 0 && !/^(none|hidden)$/.test(cs['border' + side + 'Style']) &&
-             alphaOf(cs['border' + side + 'Color']) >= kLeastOpacity;
+  function within(x, y, r, slack) {
+    return x >= r.left - slack && x <= r.right + slack && y >= r.top - slack && y <= r.bottom + slack;
+  }
+  // A picture paints; a gradient only where one of its colours is not see-through.
+  function backgroundImagePaints(image) {
+    if (!image || image == 'none') return false;
+    if (/url\(/.test(image)) return true;
+    var colours = image.match(/(rgba?|hsla?|hwb|lab|lch|oklab|oklch|color)\([^)]*\)/g) || [];
+    return colours.some(function (c) {
+      var slash = /\/\s*([\d.]+)(%?)\s*\)$/.exec(c);
+      var a = slash ? parseFloat(slash[1]) / (slash[2] ? 100 : 1) : alphaOf(c);
+      return a >= kLeastOpacity;
     });
   }
+  // A small bordered box reads as a button wherever it is clicked; a large one only as a frame, seen
+  // on its edge.
+  function borderAt(e, cs, x, y) {
+    var r = e.getBoundingClientRect();
+    var small = r.width <= innerWidth / 3 && r.height <= innerHeight / 3;
+    return ['Top', 'Right', 'Bottom', 'Left'].some(function (side) {
+      var width = parseFloat(cs['border' + side + 'Width']);
+      if (!(width > 0) || /^(none|hidden)$/.test(cs['border' + side + 'Style']) ||
+          alphaOf(cs['border' + side + 'Color']) < kLeastOpacity) return false;
+      if (small) return true;
+      var edge = {Top: y - r.top, Bottom: r.bottom - y, Left: x - r.left, Right: r.right - x}[side];
+      return edge >= -kSlack && edge <= width + kSlack;
+    });
+  }
+  function luminance(colour) {
+    var m = /^rgba?\(([^)]*)\)$/.exec(colour || '');
+    if (!m) return null;
+    var c = m[1].split(/[\s,\/]+/).slice(0, 3).map(function (v) {
+      v = parseFloat(v) / 255;
+      return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4);
+    });
+    return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+  }
+  // Whether text of this colour stands out from what is behind it; behind a picture it is taken as
+  // seen, since the picture's colours are not known here.
+  function contrasts(e, colour) {
+    var behind = 'rgb(255, 255, 255)';
+    for (var b = e; b && b.nodeType == 1; b = b.parentElement) {
+      var bs = getComputedStyle(b);
+      if (backgroundImagePaints(bs.backgroundImage)) return true;
+      if (alphaOf(bs.backgroundColor) >= kLeastOpacity) { behind = bs.backgroundColor; break; }
+    }
+    var a = luminance(colour), c = luminance(behind);
+    if (a === null || c === null) return true;
+    return (Math.max(a, c) + 0.05) / (Math.min(a, c) + 0.05) >= kLeastContrast;
+  }
+  function inkShows(e) {
+    var cs = getComputedStyle(e);
+    return cs.visibility == 'visible' && alphaOf(cs.color) >= kLeastOpacity && opacityOf(e) >= kLeastOpacity &&
+           contrasts(e, cs.color);
+  }
+  function readable(r) { return r.width >= kLeastTextWidth && r.height >= kLeastTextHeight; }
+  // The letter of `shown`'s own text under the point, if one is there and can be read.
+  function letterAt(shown, x, y) {
+    var caret = document.caretRangeFromPoint(x, y);
+    var node = caret && caret.startContainer;
+    if (!node || node.nodeType != 3 || !shown.contains(node) || !inkShows(node.parentElement)) return false;
+    var range = document.createRange();
+    for (var i = Math.max(0, caret.startOffset - 1); i < Math.min(node.length, caret.startOffset + 1); ++i) {
+      range.setStart(node, i);
+      range.setEnd(node, i + 1);
+      if (Array.prototype.some.call(range.getClientRects(), function (r) { return readable(r) && within(x, y, r, kSlack); }))
+        return true;
+    }
+    return false;
+  }
+  // A button's caption drawn by the engine itself: centred in its box, moved by its indent.
+  var measure = null;
+  function captionAt(e, x, y) {
+    if (!e.value || !inkShows(e)) return false;
+    var cs = getComputedStyle(e);
+    measure = measure || document.createElement('canvas').getContext('2d');
+    measure.font = cs.font;
+    var width = measure.measureText(e.value).width, height = parseFloat(cs.fontSize);
+    var r = e.getBoundingClientRect();
+    var left = r.left + parseFloat(cs.borderLeftWidth) + parseFloat(cs.paddingLeft);
+    var right = r.right - parseFloat(cs.borderRightWidth) - parseFloat(cs.paddingRight);
+    var x0 = (left + right - width) / 2 + (parseFloat(cs.textIndent) || 0), y0 = r.top + (r.height - height) / 2;
+    var box = {left: x0, right: x0 + width, top: y0, bottom: y0 + height, width: width, height: height};
+    return readable(box) && within(x, y, box, kSlack);
+  }
   // A field to type in counts as painted however it is styled: a click on it is no act by itself.
-  function paints(e) {
+  function paintsAt(e, x, y) {
     var cs = getComputedStyle(e);
     if (/^(IMG|SVG|svg|CANVAS|VIDEO|OBJECT|EMBED|SELECT|TEXTAREA)$/.test(e.tagName)) return true;
     if (e.tagName == 'INPUT' && !/^(submit|button|reset)$/.test(e.type)) return true;
-    if (alphaOf(cs.backgroundColor) >= kLeastOpacity || cs.backgroundImage != 'none' || bordered(cs)) return true;
-    var hasText = e.tagName == 'INPUT' ? !!e.value : /\S/.test(e.textContent || '');
-    return hasText && alphaOf(cs.color) >= kLeastOpacity;
+    if (alphaOf(cs.backgroundColor) >= kLeastOpacity || backgroundImagePaints(cs.backgroundImage) || borderAt(e, cs, x, y))
+      return true;
+    return e.tagName == 'INPUT' && captionAt(e, x, y);
   }
   function pictureOf(area) {
     var map = area.closest('map');
     return map && map.name ? document.querySelector('img[usemap="#' + CSS.escape(map.name) + '"]') : null;
   }
+  function controlAt(node) {
+    return node && node.closest ? node.closest('a[href], area[href], button, input, select, textarea, label') || node : null;
+  }
   function shownAt(node, x, y) {
-    var shown = node && node.closest ? node.closest('a[href], area[href], button, input, select, textarea, label') || node : null;
+    var shown = controlAt(node);
     if (shown && shown.tagName == 'AREA') shown = pictureOf(shown);
     if (!shown || shown.nodeType != 1) return false;
     var r = shown.getBoundingClientRect();
@@ -114,28 +199,37 @@ const char* const kFormScript = R"JS(
     var top = document.elementFromPoint(x, y);
     if (!top || !(top === shown || shown.contains(top))) return false;
     for (var e = top; e; e = e === shown ? null : e.parentElement)
-      if (paints(e)) return true;
-    return false;
+      if (paintsAt(e, x, y)) return true;
+    return letterAt(shown, x, y);
   }
   function noteKey(ev) {
     if (!ev.isTrusted) return;
     var key = ev.key == 'Enter' || ev.key == ' ' ? ev.key : '';
     act = key && isUsers(ev.target) ? {target: ev.target, key: key, time: performance.now()} : null;
   }
-  // A click the keyboard made (detail 0) counts only on the control the user focused; elsewhere (the
-  // default button Enter in a field presses) the key's own act stands.
+  // A click the pointer made counts when the control was seen both where it was pressed and where it
+  // was released: a page that shows a control only once the button is down has not shown it to the
+  // user who pressed. A click the keyboard made (detail 0) counts only on the control the user
+  // focused; elsewhere (the default button Enter in a field presses) the key's own act stands.
+  var pressed = null;
   function noteClick(ev) {
     if (!ev.isTrusted) return;
-    if (ev.detail > 0)
-      act = shownAt(ev.target, ev.clientX, ev.clientY) ? {target: ev.target, key: 'click', time: performance.now()} : null;
-    else if (isUsers(ev.target))
+    if (ev.detail > 0) {
+      var seen = !!pressed && pressed === controlAt(ev.target) && shownAt(ev.target, ev.clientX, ev.clientY);
+      act = seen ? {target: ev.target, key: 'click', time: performance.now()} : null;
+    } else if (isUsers(ev.target)) {
       act = {target: ev.target, key: 'click', time: performance.now()};
+    }
   }
   // Tab makes the control it moves to the user's, unless the page stopped the move or took the focus
   // elsewhere before the key came up.
   var tabbed = null;
+  // Registered before any of the page's own scripts run, so the press is judged before the page's
+  // handlers can change what is under it.
   window.addEventListener('mousedown', function (ev) {
-    if (ev.isTrusted) userFocus = shownAt(ev.target, ev.clientX, ev.clientY) ? focusableOf(ev.target) : null;
+    if (!ev.isTrusted) return;
+    pressed = shownAt(ev.target, ev.clientX, ev.clientY) ? controlAt(ev.target) : null;
+    userFocus = pressed ? focusableOf(ev.target) : null;
   }, true);
   window.addEventListener('keydown', function (ev) {
     noteKey(ev);
@@ -153,14 +247,15 @@ const char* const kFormScript = R"JS(
     act = null;
     return !!a && performance.now() - a.time < 1000 && accepts(a);
   }
-  // A form goes on an act on one of its buttons, or on Enter in one of its fields.
-  function controlOf(form) {
+  // A form goes on an act on one of its submit buttons (the one that submits it, when the engine
+  // names it), or on Enter in one of its fields. A plain button does not submit: a page that submits
+  // by script after a click on one has not been asked to by the user.
+  function controlOf(form, submitter) {
     return function (a) {
       var c = a.target && a.target.closest ? a.target.closest('button, input') : null;
       if (!c || !(c.form === form || form.contains(c))) return false;
-      var y = (c.getAttribute('type') || '').toLowerCase();
-      var button = c.tagName == 'BUTTON' || y == 'submit' || y == 'image' || y == 'button';
-      return button || a.key == 'Enter';
+      if (c.type == 'submit' || c.type == 'image') return !submitter || c === submitter;
+      return a.key == 'Enter' && c.tagName == 'INPUT' && !/^(button|reset)$/.test(c.type);
     };
   }
   function verbOf(form, submitter) {
@@ -203,7 +298,7 @@ const char* const kFormScript = R"JS(
     var form = ev.target;
     if (!isProgramLink(verbOf(form, ev.submitter))) return;
     ev.preventDefault();
-    if (take(controlOf(form)) && bridge) send(form, ev.submitter);
+    if (take(controlOf(form, ev.submitter)) && bridge) send(form, ev.submitter);
   }, true);
   // The page's form.submit() of a "qv:" form, announced by the page's own world.
   document.addEventListener('qvsubmit', function (ev) {
@@ -215,8 +310,13 @@ const char* const kFormScript = R"JS(
     setTimeout(function () { if (bridge) bridge.focusChanged(inField()); }, 0);
   }, true);
   document.addEventListener('contextmenu', function (ev) { ev.preventDefault(); }, true);
-  new QWebChannel(qt.webChannelTransport, function (channel) { bridge = channel.objects.qvForms; });
+  window.__qvBridge = function (b) { bridge = b; };
 })();
+)JS";
+
+// The channel's end in the program's world, once the page's document is there to carry it.
+const char* const kChannelScript = R"JS(
+new QWebChannel(qt.webChannelTransport, function (channel) { window.__qvBridge(channel.objects.qvForms); });
 )JS";
 
 // In the page's own world: form.submit() fires no submit event, so for a "qv:" form it announces
@@ -319,22 +419,14 @@ public:
         auto* channel = new QWebChannel(page);
         channel->registerObject("qvForms", new HtmlFormBridge(client, channel));
         page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+        // The form rules go in as the document is created, ahead of the page's own scripts; the
+        // channel once the document is ready for it.
         QFile channelJs(":/qtwebchannel/qwebchannel.js");
         channelJs.open(QIODevice::ReadOnly);
-        QWebEngineScript script;
-        script.setName("qvForms");
-        script.setSourceCode(QString::fromUtf8(channelJs.readAll()) + kFormScript);
-        script.setInjectionPoint(QWebEngineScript::DocumentReady);
-        script.setWorldId(QWebEngineScript::ApplicationWorld);
-        script.setRunsOnSubFrames(false);
-        page->scripts().insert(script);
-        QWebEngineScript shim;
-        shim.setName("qvSubmit");
-        shim.setSourceCode(kSubmitShim);
-        shim.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        shim.setWorldId(QWebEngineScript::MainWorld);
-        shim.setRunsOnSubFrames(false);
-        page->scripts().insert(shim);
+        AddScript(*page, "qvForms", kFormScript, QWebEngineScript::DocumentCreation, QWebEngineScript::ApplicationWorld);
+        AddScript(*page, "qvChannel", QString::fromUtf8(channelJs.readAll()) + kChannelScript,
+                  QWebEngineScript::DocumentReady, QWebEngineScript::ApplicationWorld);
+        AddScript(*page, "qvSubmit", kSubmitShim, QWebEngineScript::DocumentCreation, QWebEngineScript::MainWorld);
 
         connect(this, &QWebEngineView::loadFinished, this, [&client](bool ok) { client.DocumentComplete(ok); });
         connect(page, &QWebEnginePage::renderProcessTerminated, this,
@@ -404,6 +496,18 @@ private:
 
     qint64 rendererPid_ = 0;
     bool overLimit_ = false;
+
+    static void AddScript(QWebEnginePage& page, const QString& name, const QString& source,
+                          QWebEngineScript::InjectionPoint point, quint32 world)
+    {
+        QWebEngineScript script;
+        script.setName(name);
+        script.setSourceCode(source);
+        script.setInjectionPoint(point);
+        script.setWorldId(world);
+        script.setRunsOnSubFrames(false);
+        page.scripts().insert(script);
+    }
 
     static void LockDown(QWebEnginePage& page, const HtmlViewClient& client)
     {
