@@ -9,7 +9,6 @@
 #include "shell/FrameDialogSeams.h"
 #include "shell/ui/MainFrame.h"
 
-#include <QApplication>
 
 namespace qv {
 
@@ -75,9 +74,7 @@ std::unique_ptr<InCDocumentWindow> CInfoCentreFrameHost::CreateDocumentWindow(CI
                                                                                const InCDocSummary& summary,
                                                                                bool autoView)
 {
-    // Above the main window; above the contents dialog it is opened from while that is open.
-    QWidget* contents = qobject_cast<CInCMainDlg*>(QApplication::activeModalWidget());
-    auto window = std::make_unique<CInCDocDlg>(store, number, summary, autoView, contents ? contents : &frame_);
+    auto window = std::make_unique<CInCDocDlg>(store, number, summary, autoView, &frame_);
     if (!window->Open())
         return nullptr;
     return window;

@@ -4,10 +4,12 @@
 #include "infocentre/InCDocLayout.h"
 #include "infocentre/ui/InCDeferDlg.h"
 #include "infocentre/ui/InCFindDlg.h"
+#include "infocentre/ui/InCMainDlg.h"
 #include "infocentre/ui/InCSettingsDlg.h"
 #include "platform/MessageBox.h"
 #include "shell/ui/DialogHelp.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <fstream>
 
@@ -85,14 +88,21 @@ CInCDocDlg::~CInCDocDlg() = default;
 
 void CInCDocDlg::KeepAbove(QWidget* owner)
 {
-    if (parentWidget() == owner)
+    QWidget* above = owner ? owner : parentWidget();
+    winId();
+    windowHandle()->setTransientParent(above ? above->window()->windowHandle() : nullptr);
+}
+
+void CInCDocDlg::HandOver(const QWidget* from, QWidget* to)
+{
+    const QWindow* handle = from->windowHandle();
+    if (!handle)
         return;
-    const QRect place = geometry();
-    const bool shown = isVisible();
-    setParent(owner, windowFlags());
-    setGeometry(place);
-    if (shown)
-        show();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<CInCDocDlg*>(widget);
+        if (window && window->windowHandle() && window->windowHandle()->transientParent() == handle)
+            window->KeepAbove(to);
+    }
 }
 
 CInCDocDlg* CInCDocDlg::LastActive()
@@ -132,6 +142,10 @@ bool CInCDocDlg::Open()
     ApplySize();
     ctrl_->SetDocument(number_, summary_.classFlags, true);
     ctrl_->Navigate(BuildDocUrl(summary_.firstFile));
+    // Opened from a contents dialog, the window stays above it, so that the dialog's modality leaves
+    // it usable; the dialog hands it on when it closes.
+    if (auto* contents = qobject_cast<CInCMainDlg*>(QApplication::activeModalWidget()))
+        KeepAbove(contents);
     show();
     LastActiveWindow() = this;
     return true;

@@ -25,9 +25,12 @@ public:
                QWidget* owner = nullptr);
     ~CInCDocDlg() override;
 
-    // Moves the window to stay above `owner` (the contents dialog it was opened from stays modal over
-    // the main window; once it closes, the main window), where it is and as shown as it is.
+    // Keeps the window above `owner` (the contents dialog it was opened from, modal over the main
+    // window; once that closes, the window that dialog was above), where it is and as shown as it is:
+    // only the window it stays above changes, so it is neither moved nor made afresh.
     void KeepAbove(QWidget* owner);
+    // The document windows kept above `from` are kept above `to` instead (null: their owner).
+    static void HandOver(const QWidget* from, QWidget* to);
 
     // The document window the user last worked in, which the text size commands act on; null when
     // none is open.

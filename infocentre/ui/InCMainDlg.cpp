@@ -55,19 +55,17 @@ CInCMainDlg::CInCMainDlg(CInCStore& store, const std::string& caption, std::opti
     Build();
 }
 
-// A document window opened from the dialog is its child while it is open, so that the dialog's
+// A document window opened from the dialog stays above it while it is open, so that the dialog's
 // modality leaves the document usable; it then stays above the window the dialog belonged to.
 void CInCMainDlg::done(int result)
 {
-    for (CInCDocDlg* window : findChildren<CInCDocDlg*>(Qt::FindDirectChildrenOnly))
-        window->KeepAbove(parentWidget());
+    CInCDocDlg::HandOver(this, parentWidget());
     QDialog::done(result);
 }
 
 CInCMainDlg::~CInCMainDlg()
 {
-    for (CInCDocDlg* window : findChildren<CInCDocDlg*>(Qt::FindDirectChildrenOnly))
-        window->KeepAbove(parentWidget());
+    CInCDocDlg::HandOver(this, parentWidget());
     if (topLevel_)
         store_.FreeCategories();
 }

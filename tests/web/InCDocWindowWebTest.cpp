@@ -1,8 +1,9 @@
 // The document window on the real web engine, loaded from its plug-in in the build tree as the program
 // loads it, which needs a display (run under Xvfb): a demo form
 // filled in and submitted becomes a message in the outgoing mailbox and the thanks page, a missing
-// field is listed, the window takes each size mode, and a hostile page reaches no file, command, form
-// or web address without the user's click; renders of the windows go to build/renders.
+// field is listed, the window takes each size mode, a hostile page reaches no file, command, form or
+// web address without the user's click, and a document outlives the contents it was opened from;
+// renders of the windows go to build/renders.
 #include "app/ui/WindowLayerHooks.h"
 #include "devtools/lib/InfoCentreWriter.h"
 #include "devtools/lib/TempFolder.h"
@@ -10,6 +11,7 @@
 #include "infocentre/InCStore.h"
 #include "infocentre/ui/HtmlCtrl.h"
 #include "infocentre/ui/InCDocDlg.h"
+#include "infocentre/ui/InCMainDlg.h"
 #include "platform/FileOps.h"
 #include "platform/MessageDispatch.h"
 #include "platform/Paths.h"
@@ -26,7 +28,11 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QWindow>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -86,6 +92,25 @@ void SaveWindowRender(QWidget& window, const char* name)
     QTest::qWait(500);
     QDir().mkpath(QV_RENDER_DIR);
     window.grab().toImage().save(QString(QV_RENDER_DIR) + "/" + name + ".png");
+}
+
+// The window's pixels as the display has them.
+QImage ScreenOf(QWidget& window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
+int DifferingPixels(QImage a, QImage b)
+{
+    a = a.convertToFormat(QImage::Format_RGB32);
+    b = b.convertToFormat(QImage::Format_RGB32);
+    if (a.size() != b.size())
+        return a.width() * a.height() + 1;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
 }
 
 // What a script in the page gives back.
@@ -223,6 +248,65 @@ TEST_F(DocWindows, AFilledFormBecomesAMessageAndAMissingFieldIsListed)
     ASSERT_TRUE(store->Index()->ReadEntryHead(30, head));
     EXPECT_TRUE(head.flags & kInCFlagDone);
     SaveWindowRender(*window, "InCDocumentThanks");
+}
+
+// A document opened from the nested contents of a sub-category outlives them: when they close it stays
+// the same window where it was, above the outer contents, which leave it usable, and once it is
+// finished the screen shows the outer contents whole (a document moved into them once left them
+// showing its old pixels, and moved itself by its caption's height); once the outer contents close
+// too, the document is above its owner again.
+TEST_F(DocWindows, ADocumentOpenedFromNestedContentsStaysTheSameWindowWhenTheyClose)
+{
+    auto buttonOf = [](QWidget& dialog, const QString& label) -> QPushButton* {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == label)
+                return button;
+        return nullptr;
+    };
+    CInCMainDlg outer(*store, "", std::nullopt, nullptr);
+    outer.setWindowModality(Qt::ApplicationModal);
+    outer.show();
+    QPushButton* more = buttonOf(outer, ". . .");
+    ASSERT_NE(more, nullptr);
+    CInCDocDlg* window = nullptr;
+    WId native = 0;
+    QRect place;
+    QTimer::singleShot(0, [&] {
+        auto* nested = qobject_cast<CInCMainDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(nested, nullptr);
+        const auto closeNested = qScopeGuard([nested] { nested->reject(); });
+        QPushButton* january = buttonOf(*nested, "Newsletter: January");
+        ASSERT_NE(january, nullptr);
+        january->click();
+        window = dynamic_cast<CInCDocDlg*>(store->Window(10));
+        ASSERT_NE(window, nullptr);
+        QTest::qWait(300);
+        native = window->winId();
+        place = window->frameGeometry();
+        EXPECT_EQ(window->windowHandle()->transientParent(), nested->windowHandle());
+    });
+    more->click();
+    ASSERT_NE(window, nullptr);
+    QTest::qWait(300);
+    EXPECT_EQ(window->winId(), native);
+    EXPECT_EQ(window->frameGeometry(), place);
+    EXPECT_EQ(window->windowHandle()->transientParent(), outer.windowHandle());
+    EXPECT_EQ(QApplication::activeModalWidget(), &outer);
+
+    // The outer contents' modality leaves the document's buttons to the user.
+    QPushButton* finished = buttonOf(*window, "Finished");
+    ASSERT_NE(finished, nullptr);
+    QTest::mouseClick(finished, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return store->Window(10) == nullptr; }, 5000)) << "the click reached the document";
+    // What the screen shows of the contents is what they draw, not the document's old pixels.
+    EXPECT_TRUE(WaitFor([&] { return DifferingPixels(ScreenOf(outer), outer.grab().toImage()) == 0; }, 10000));
+
+    ASSERT_TRUE(store->OpenDocument(11, false));
+    auto* other = dynamic_cast<CInCDocDlg*>(store->Window(11));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->windowHandle()->transientParent(), outer.windowHandle());
+    outer.reject();
+    EXPECT_EQ(other->windowHandle()->transientParent(), nullptr) << "no owner in this test: above nothing";
 }
 
 // Size modes 1 (A6 upright and on its side), 2 (zeros: 400 by 500 pixels) and 3 (per cent).
