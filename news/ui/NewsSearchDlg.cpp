@@ -60,7 +60,7 @@ CNewsSearchDlg::CNewsSearchDlg(const QString& seed, QWidget* parent) : QDialog(p
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     search->setDefault(true);
     connect(search, &QPushButton::clicked, this, &CNewsSearchDlg::RunSearch);
-    connect(close, &QPushButton::clicked, this, [this] { done(searched_ ? Accepted : Rejected); });
+    connect(close, &QPushButton::clicked, this, &CNewsSearchDlg::reject);
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Search for"), this));
@@ -119,6 +119,11 @@ void CNewsSearchDlg::RunSearch()
     progress_->setValue(progress_->maximum());
     heading_->setText(QString::fromLatin1(StringPrintf("Search complete - %d news items found", int(stories_.size()))));
     status_->setText(QString::fromLatin1(kCompleted));
+}
+
+void CNewsSearchDlg::reject()
+{
+    done(searched_ ? Accepted : Rejected);
 }
 
 // Esc while a search runs stops it with what it found so far; otherwise it closes the dialog.

@@ -31,6 +31,10 @@ public:
     void Stop() { stop_ = true; }
     QProgressBar* progressBar() const { return progress_; }
 
+    // Esc, Close and the window's close box all end the dialog alike: a finished search goes to the
+    // view, which then shows its matches.
+    void reject() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -270,6 +270,39 @@ TEST_F(ViewNewsWindow, ASearchShowsItsMatchesAndEscShowsEveryStoryAgain)
     EXPECT_EQ(seed, QStringLiteral("o"));
 }
 
+// Esc in the search dialog ends it as its Close button does: after a search the view shows the
+// matches (the dialog's own text keeps Esc for leaving them, once they are shown); before one the
+// list stays whole.
+TEST_F(ViewNewsWindow, EscInTheSearchDialogKeepsAFinishedSearch)
+{
+    CViewNewsWnd& v = Make();
+    const int32_t all = ShareListCount(v.list);
+    for (const bool searched : {true, false}) {
+        SCOPED_TRACE(searched ? "after a search" : "before any search");
+        size_t found = 0;
+        SetModalDialogRunner([&](QDialog& d) {
+            auto* search = dynamic_cast<CNewsSearchDlg*>(&d);
+            if (!search)
+                return int(QDialog::Rejected);
+            search->textField().setText(QStringLiteral("dividend"));
+            if (searched)
+                search->RunSearch();
+            found = search->stories().size();
+            QTest::keyClick(search, Qt::Key_Escape);
+            return search->result();
+        });
+        QTest::keyClick(&v, Qt::Key_D, Qt::NoModifier, 0);
+        SetModalDialogRunner({});
+        if (searched) {
+            ASSERT_GT(found, 0u);
+            EXPECT_EQ(ShareListCount(v.list), int32_t(found));
+            EXPECT_EQ(v.searchText(), "dividend");
+            QTest::keyClick(&v, Qt::Key_Escape);
+        }
+        EXPECT_EQ(ShareListCount(v.list), all);
+    }
+}
+
 // The letters typed straight after the one that opened the search all reach its field, sent with no
 // delay between them, while the dialog does not have the keyboard yet.
 TEST_F(ViewNewsWindow, TypingASearchKeepsEveryLetter)
