@@ -10,7 +10,7 @@
 #include "core/RecordLookup.h"
 #include "core/ShareList.h"
 #include "platform/ByteOrder.h"
-#include "platform/FileOps.h"
+#include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -241,21 +241,24 @@ bool ImportPriceFile(const std::filesystem::path& path, ImportRun& run)
     run.createdId = 0;
     run.createdIds.clear();
     const std::string shownPath = path.string();
-    std::error_code error;
-    if (std::filesystem::file_size(path, error) > kImportTextLimit && !error) {
+    FileRead file = ReadRegularFile(path, kImportTextLimit);
+    if (file.error == FileReadError::TooLarge) {
         Tell(run, "Too much data...\n\n" + shownPath + " was not imported");
         return true;
     }
-    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
-    if (!bytes) {
+    if (file.error == FileReadError::NotRegular) {
+        Tell(run, "Unable to import " + shownPath + "\nIt is not an ordinary file (a pipe, a device or a folder)");
+        return true;
+    }
+    if (file.error != FileReadError::None) {
         Tell(run, "Unable to open Import file\n\n" + shownPath);
         return true;
     }
     std::vector<ImportSeries> all;
-    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
     auto lineError = [&](const std::string& message) { return LineError(run, path, message); };
     ImportTextResult read = ReadImportText(text, run.settings, shownPath, lineError, all, run.progress);
-    bytes.reset();
+    file.bytes = {};
     if (read == ImportTextResult::Cancelled) {
         run.cancelled = true;
         return true;

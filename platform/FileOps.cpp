@@ -1,10 +1,13 @@
 // POSIX implementations of the file semantics the program relies on.
 #include "platform/FileOps.h"
 
+#include "platform/FileRead.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -102,19 +105,10 @@ bool SyncFolder(const fs::path& folder)
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    FileRead read = ReadRegularFile(path, std::numeric_limits<uint64_t>::max());
+    if (read.error != FileReadError::None)
         return std::nullopt;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    bool failed = std::ferror(f);
-    std::fclose(f);
-    if (failed)
-        return std::nullopt;
-    return bytes;
+    return std::move(read.bytes);
 }
 
 bool WriteFileBytes(const fs::path& path, std::span<const uint8_t> bytes)

@@ -342,7 +342,22 @@ bool LocalServer::makeRoom()
             entry.second.dead = true;
             return true;
         }
-    return false;
+    return dropLongestIdle();
+}
+
+bool LocalServer::dropLongestIdle()
+{
+    Client* idlest = nullptr;
+    for (auto& entry : clients_) {
+        Client& c = entry.second;
+        const bool busy = c.dead || c.closing || c.queuedLines > 0 || c.outSent < c.out.size();
+        if (!busy && (!idlest || c.lastActive < idlest->lastActive))
+            idlest = &c;
+    }
+    if (!idlest)
+        return false;
+    idlest->dead = true;
+    return true;
 }
 
 bool LocalServer::roomFor() const
@@ -399,6 +414,8 @@ void LocalServer::readClient(uint64_t id, Client& client)
     }
     std::vector<std::string> lines;
     bool ok = client.framer.feed(buffer, size_t(n), lines);
+    if (!lines.empty())
+        client.lastActive = std::chrono::steady_clock::now();
     for (std::string& line : lines) {
         client.spoke = true;
         ++client.queuedLines;
@@ -425,6 +442,7 @@ void LocalServer::writeClient(Client& client)
             return;
         }
         client.outSent += size_t(n);
+        client.lastActive = std::chrono::steady_clock::now();
     }
     client.out.clear();
     client.outSent = 0;

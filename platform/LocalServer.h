@@ -38,7 +38,9 @@ private:
 // Bounds that keep one client from taking more than its share of memory.
 struct LocalServerLimits {
     size_t maxLine = 1024;               // bytes of one request line
-    size_t maxClients = 256;             // further connections are closed at once
+    // Past this many, the client idle longest (nothing heard from it, nothing sent to it, nothing of
+    // its waiting) gives way to a newcomer; a newcomer is closed at once only when none is idle.
+    size_t maxClients = 256;
     size_t maxQueuedLines = 64;          // lines read but not yet taken; reading pauses there
     size_t maxOutput = 1024 * 1024;      // unsent reply bytes; a client that reads nothing is dropped
     // Connections that have not yet sent a whole line: past this many the oldest gives way to a
@@ -89,6 +91,7 @@ private:
         Client(int socket, size_t maxLine) : fd(socket), framer(maxLine) {}
         int fd;
         std::chrono::steady_clock::time_point connected = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::time_point lastActive = connected; // a line heard or bytes sent
         bool spoke = false;   // a whole line has come
         LineFramer framer;
         std::string out;
@@ -104,6 +107,8 @@ private:
     // Makes room for a newcomer among the silent connections; false when the server is full of
     // clients that have spoken.
     bool makeRoom();
+    // Closes the client that has spoken and been idle longest; false when every client is busy.
+    bool dropLongestIdle();
     bool roomFor() const;
     // Closes silent connections past their time; the poll's wait until the next one is due (-1: none).
     int closeSilent();

@@ -115,7 +115,10 @@ bool ReadToolbarSection(ByteReader& r, ToolbarSet& set)
         set.AllocateToolbars(count);
         for (auto& t : set.toolbars) {
             uint32_t entries = 0;
-            if (!ReadToolbarBlock(r, *t, entries) || entries > uint32_t(kToolbarEntries) || !ReadEntries(r, *t, entries))
+            // Every toolbar's entries end with the terminator the count includes: a block without it
+            // (a count of 0, a run of zeros over the file) is damage, not an empty toolbar.
+            if (!ReadToolbarBlock(r, *t, entries) || entries == 0 || entries > uint32_t(kToolbarEntries) ||
+                !ReadEntries(r, *t, entries) || t->entries[entries - 1].code != kEndOfButtons)
                 return false;
         }
     }
@@ -124,14 +127,18 @@ bool ReadToolbarSection(ByteReader& r, ToolbarSet& set)
     return true;
 }
 
+// Foreign: a second section is there but is not one this reader wrote (another magic or version,
+// or cut inside its header).
 enum class KeySection { Missing, Foreign, Read };
 
 KeySection ReadKeySection(ByteReader& r, std::vector<AcceleratorKey>& keys, uint8_t& sub)
 {
     uint8_t version = 0;
     uint32_t size = 0;
-    if (r.remaining() < kToolbarHeaderSize)
+    if (r.remaining() == 0)
         return KeySection::Missing;
+    if (r.remaining() < kToolbarHeaderSize)
+        return KeySection::Foreign;
     if (!MagicIs(r, kKeysMagic) || !r.u8(version) || version != kVersion || !r.u8(sub) || !r.skip(6) || !r.u32(size))
         return KeySection::Foreign;
     size_t records = std::min<size_t>(size, r.remaining()) / kKeyRecordSize;
@@ -263,7 +270,8 @@ ToolbarLoadReport LoadToolbarImage(std::optional<std::span<const uint8_t>> image
         set.SwapMainBar();
     uint8_t sub = kSubVersion;
     KeySection keysRead = report.toolbarsDamaged ? KeySection::Missing : ReadKeySection(r, keys, sub);
-    if (keysRead == KeySection::Missing) {
+    report.keysDamaged = keysRead == KeySection::Foreign;
+    if (keysRead != KeySection::Read) {
         keys.clear();
         AddDefaultAccelerators(keys, true);
     } else if (keysRead == KeySection::Read && sub < kSubVersion) {
@@ -282,11 +290,13 @@ void LoadToolbarConfig(bool swapMainBar)
     if (bytes)
         image = std::span<const uint8_t>(*bytes);
     ToolbarLoadReport report = LoadToolbarImage(image, swapMainBar, ProgramToolbars(), KeyTable(), MutableFixedKeys());
-    if (!report.toolbarsDamaged)
+    if (!report.toolbarsDamaged && !report.keysDamaged)
         return;
     // The damaged file goes aside, so the next save cannot write over what it held.
+    const char* used = report.toolbarsDamaged ? "The default toolbars and keys are used"
+                                              : "The toolbars were read; the default keys are used";
     if (std::optional<fs::path> aside = SetRejectedFileAside(path))
-        ShowMessage("Toolbar.cfg is damaged. The default toolbars are used; the damaged file has been kept as " +
+        ShowMessage(std::string("Toolbar.cfg is damaged. ") + used + "; the damaged file has been kept as " +
                         aside->filename().string() + ".",
                     {}, MsgButtons::Ok, MsgIcon::Exclamation);
 }

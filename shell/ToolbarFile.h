@@ -25,11 +25,13 @@ std::vector<uint8_t> WriteToolbarFile(const ToolbarSet& set, const std::vector<A
 struct ToolbarLoadReport {
     bool fileRead = false;      // a file was given
     bool toolbarsDamaged = false; // section 1 was unreadable: the defaults were made
+    bool keysDamaged = false;     // section 2 is there but unreadable: the default keys were made
 };
 // Loads a file image (nothing: no file) into the set and the key table, steps 1 to 8 of the load:
 // a missing file gives the default toolbars and keys; a section 1 the reader cannot take gives the
-// default toolbars; old sub-versions are brought up to date and the keys reconciled with the
-// fixed ones (whose overridden flags are set in fixedKeys).
+// default toolbars, and a section 2 it cannot take the default keys; old sub-versions are brought
+// up to date and the keys reconciled with the fixed ones (whose overridden flags are set in
+// fixedKeys).
 ToolbarLoadReport LoadToolbarImage(std::optional<std::span<const uint8_t>> image, bool swapMainBar, ToolbarSet& set,
                                    std::vector<AcceleratorKey>& keys, std::vector<AcceleratorKey>& fixedKeys);
 

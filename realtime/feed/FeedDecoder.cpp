@@ -57,10 +57,13 @@ RTDayShareEntry* EntryFor(RTDayRecord& day, uint16_t share, uint8_t source, RTIn
     if (!existed) {
         entry->exchange = instrument && instrument->exchange < kRTExchanges ? instrument->exchange : 0;
         entry->source = source;
-        entry->flags = uint8_t((IsShareInDatabase(share) ? 0 : kRTEntryNotInDatabase) |
-                               (instrument ? kRTEntryInstrumentApplied : 0) |
-                               (instrument ? (instrument->priceScale & 7) << 5 : 0));
+        entry->flags = uint8_t(IsShareInDatabase(share) ? 0 : kRTEntryNotInDatabase);
     }
+    // The feed codes a share's prices by the definition in force, whatever day a record is of: an
+    // entry of an earlier day (a stored day a catch-up adds to) made before that definition would
+    // otherwise read the codes at another scale. Its stored values are values, so need no change.
+    if (instrument)
+        entry->flags = uint8_t((entry->flags & 0x1F) | kRTEntryInstrumentApplied | (instrument->priceScale & 7) << 5);
     // A stored entry's words come in before anything is appended to them.
     if (entry->fileOffset && !(entry->loadFlags & kRTLoadAllTicks) && !GetRTShareTickData(*entry, day, kRTLoadAllTicks))
         return nullptr;

@@ -17,6 +17,7 @@
 #include "support/PriceFixtures.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <algorithm>
 
 #include <array>
@@ -559,6 +560,30 @@ TEST_F(PriceImportFile, CancelAndFailuresMakeNothing)
     EXPECT_EQ(box.texts().back().rfind("Too much data...", 0), 0u);
     ASSERT_EQ(Names(), (std::vector<std::string>{"Keep"}));
     EXPECT_EQ(DecodedCloses(ImportedItemList->record), (Closes{{kMon, 2}}));
+}
+
+// A pipe would hold the import until something wrote to it, and a device such as /dev/zero would
+// be read without end: whatever the name says, only an ordinary file is read.
+TEST_F(PriceImportFile, APipeADeviceOrAFolderNamedAsPricesIsRefusedAtOnce)
+{
+    const std::filesystem::path pipe = folder / "A fifo.csv", zero = folder / "zero.csv", sub = folder / "Sub.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", zero);
+    std::filesystem::create_directory(sub);
+    for (const std::filesystem::path& path : {pipe, zero, sub}) {
+        EXPECT_TRUE(ImportPriceFile(path, run)) << path;
+        EXPECT_EQ(box.texts().back(),
+                  "Unable to import " + path.string() + "\nIt is not an ordinary file (a pipe, a device or a folder)");
+        EXPECT_EQ(run.createdId, 0);
+    }
+    // A folder import keeps the message for its report and goes on to the next file.
+    run = {};
+    run.quiet = true;
+    run.settings.errorLevel = 1;
+    EXPECT_TRUE(ImportPriceFile(pipe, run));
+    EXPECT_FALSE(Import("After.csv", "Date,Close\n2024-03-04,2\n"));
+    ASSERT_EQ(run.collected.size(), 1u);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"After"}));
 }
 
 TEST_F(PriceImportFile, ReplaceKeepsTheIdAndMovesEveryReferenceAppendAddsASecond)

@@ -98,6 +98,19 @@ protected:
         return true;
     }
 
+    // Waits, taking nothing, until the server holds `n` events (or a minute passes: a hang guard).
+    bool WaitQueued(size_t n)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (server->queuedEventCount() < n && std::chrono::steady_clock::now() < deadline) {
+            std::unique_lock lock(mutex);
+            cv.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(20)),
+                          [this] { return woken; });
+            woken = false;
+        }
+        return server->queuedEventCount() >= n;
+    }
+
     size_t Count(LocalServerEvent::Kind kind) const
     {
         size_t n = 0;
@@ -206,19 +219,32 @@ TEST_F(LocalServerTest, ALongLineIsReportedAndNothingAfterIt)
     EXPECT_TRUE(Pump([&] { return Count(LocalServerEvent::Closed) == 1; }, false));
 }
 
-TEST_F(LocalServerTest, ClientsBeyondTheLimitAreTurnedAway)
+// A full server of clients that have spoken keeps serving: the one idle longest gives way to a
+// newcomer, and only while every client has work in hand is a newcomer turned away.
+TEST_F(LocalServerTest, WhenFullTheClientIdleLongestGivesWayUnlessAllAreBusy)
 {
     LocalServerLimits limits;
     limits.maxClients = 2;
     Start(limits);
-    // Both places are taken by clients that have spoken (silent ones would give way).
-    DdeClient a, b, c;
+    DdeClient a, b, c, d;
     ASSERT_TRUE(a.open(path) && b.open(path));
     EXPECT_EQ(Echo(a, "one"), "one");
     EXPECT_EQ(Echo(b, "two"), "two");
     ASSERT_TRUE(c.open(path));
-    EXPECT_EQ(c.call("anyone?", 60000).kind, DdeReply::Closed);
+    EXPECT_EQ(Echo(c, "anyone?"), "anyone?");
+    EXPECT_EQ(a.readReply(5000).kind, DdeReply::Closed) << "the client idle longest went";
+    EXPECT_EQ(Echo(b, "still here"), "still here");
     EXPECT_EQ(server->clientCount(), 2u);
+
+    // b and c each wait for an answer the owner has not yet taken up.
+    b.sendRaw("b waits\n");
+    c.sendRaw("c waits\n");
+    ASSERT_TRUE(WaitQueued(2));
+    ASSERT_TRUE(d.open(path));
+    EXPECT_EQ(d.readReply(60000).kind, DdeReply::Closed);
+    EXPECT_TRUE(Pump([&] { return Count(LocalServerEvent::Line) == 6; }));
+    EXPECT_EQ(b.readReply(60000).text, "b waits");
+    EXPECT_EQ(c.readReply(60000).text, "c waits");
 }
 
 // Connections that never send a request keep no one out: the oldest silent one gives way to a

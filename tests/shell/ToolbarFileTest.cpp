@@ -174,6 +174,45 @@ TEST(ToolbarFile, DamagedAndOldFiles)
     EXPECT_EQ(skipped.set.toolbars[0]->Codes(), std::vector<uint16_t>{4});
 }
 
+// A run of zeros written over part of a good file is damage wherever it lands: over a toolbar's
+// block or its terminator the default toolbars come, over the keys' header the default keys, and
+// neither is ever taken for an empty toolbar or an empty key table.
+TEST(ToolbarFile, ZerosOverAGoodFileAreDamageNotEmptiness)
+{
+    const std::vector<AcceleratorKey> keys{Key('Q', kAccelCtrl, 25002), Key('[', 0, 20619)};
+    const std::vector<uint8_t> good = WriteToolbarFile(SampleSet(), keys);
+    const size_t keysAt = good.size() - 16 - 16;
+    const size_t secondBlock = 16 + 36 + 76 + 12 * (SampleSet().toolbars[0]->count + 1);
+    struct Case {
+        const char* what;
+        size_t from, size;
+        bool toolbars, keys;
+    } cases[] = {
+        {"2 KB from the second toolbar on", secondBlock, good.size() - secondBlock, true, false},
+        {"a toolbar's count", secondBlock, 4, true, false},
+        {"the first toolbar's terminator", secondBlock - 12, 2, true, false},
+        {"the keys' header", keysAt, 16, false, true},
+        {"the keys' records", keysAt + 16, 16, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = good;
+        std::fill_n(bytes.begin() + long(c.from), c.size, uint8_t(0));
+        Loaded l = Load(bytes);
+        EXPECT_EQ(l.report.toolbarsDamaged, c.toolbars);
+        EXPECT_EQ(l.report.keysDamaged, c.keys);
+        EXPECT_EQ(l.set.Count(), 4u);
+        EXPECT_FALSE(l.keys.empty());
+        if (c.keys) {
+            EXPECT_NE(l.keys, keys) << "the defaults, not the damaged records";
+        }
+    }
+    std::vector<uint8_t> cut(good.begin(), good.begin() + long(keysAt) + 8);
+    EXPECT_TRUE(Load(cut).report.keysDamaged) << "cut inside the keys' header";
+    cut.resize(keysAt);
+    EXPECT_FALSE(Load(cut).report.keysDamaged) << "no keys at all is a file without them";
+}
+
 TEST(ToolbarFile, NamesAndFullToolbarsStayInsideTheirFields)
 {
     auto w = Header(2, 36, 2);
@@ -253,12 +292,15 @@ TEST(ToolbarFile, KeysAreRemappedAndReconciledWithTheFixedKeys)
     for (const AcceleratorKey& f : l.fixed)
         EXPECT_EQ(f.state, f.key == 'Z' ? 1 : 0) << char(f.key);
 
-    // A foreign key section leaves no keys; a size past the file reads the whole records there are.
+    // A foreign key section is damage that gives the default keys, never an empty table; a size
+    // past the file reads the whole records there are.
     auto foreign = Header(2, 36, 0);
     foreign.zeros(36);
     foreign.bytes("ZQAX", 4);
     foreign.zeros(12);
-    EXPECT_TRUE(Load(foreign.take()).keys.empty());
+    const Loaded foreignKeys = Load(foreign.take());
+    EXPECT_TRUE(foreignKeys.report.keysDamaged);
+    EXPECT_FALSE(foreignKeys.keys.empty());
     auto big = Header(2, 36, 0);
     big.zeros(36);
     KeySection(big, 2, {Key('Q', kAccelCtrl, 25002), Key('W', kAccelCtrl, 25000)}, 0xFFFFFFF0u);
@@ -321,6 +363,18 @@ TEST(ToolbarFile, ProgramFileIsSavedThroughItsPlanAndADamagedOneSetAside)
     EXPECT_TRUE(fs::exists(folder.path() / "Toolbar.bad"));
     EXPECT_FALSE(fs::exists(folder.path() / "Toolbar.cfg"));
     ASSERT_EQ(box.texts().size(), 2u);
+
+    // Zeros over the keys are told and set aside too, the toolbars read kept.
+    std::vector<uint8_t> zeroed = *written;
+    std::fill(zeroed.end() - 8 - 16, zeroed.end(), uint8_t(0));
+    ASSERT_TRUE(WriteFileBytes(folder.path() / "Toolbar.cfg", zeroed));
+    LoadToolbarConfig(false);
+    EXPECT_EQ(ProgramToolbars().Count(), 1u);
+    EXPECT_FALSE(KeyTable().empty());
+    EXPECT_EQ(ReadFileBytes(folder.path() / "Toolbar1.bad"), zeroed);
+    ASSERT_EQ(box.texts().size(), 3u);
+    EXPECT_EQ(box.texts()[2], "Toolbar.cfg is damaged. The toolbars were read; the default keys are used; the damaged "
+                              "file has been kept as Toolbar1.bad.");
 
     ProgramToolbars().CopyToolbarsFrom(saved);
     KeyTable() = savedKeys;

@@ -6,7 +6,9 @@
 #include "core/PriceStatistics.h"
 #include "core/RecordAccess.h"
 #include "core/RecordLookup.h"
+#include "core/ReadersWriterLock.h"
 #include "devtools/lib/FeedEncoder.h"
+#include "devtools/lib/IntradayDayGenerator.h"
 #include "platform/ByteOrder.h"
 #include "realtime/RTMarketTable.h"
 #include "realtime/feed/FeedFrame.h"
@@ -510,6 +512,50 @@ TEST_F(FeedDecoderTest, InstrumentDefinitionsApplyByTheirSequence)
     for (size_t cut = 0; cut < def.size(); ++cut)
         EXPECT_FALSE(HandleRTInstrumentRecord(std::span(def.data(), cut))) << "cut at " << cut;
     EXPECT_FALSE(FindRTKeySlot(t, MakeRTKey(0, 0xF125)).found) << "a short definition adds nothing";
+}
+
+// A day stored before the share's definition came (its entry without the definition's scale) takes
+// a catch-up's codes at the scale the definition gives, as today's entry does: in its ticks, its
+// summary and the recent trades alike, so no backfilled trade stands at a hundred times its price.
+TEST_F(FeedDecoderTest, ACatchUpOfAStoredDayReadsItsPricesAtTheDefinitionsScale)
+{
+    RTDatabaseLookup previous = SetRTDatabaseLookup([](uint16_t s) { return s < 0x8000; });
+    const uint32_t key = MakeRTKey(0, 0x4007);
+    RTShareTable& t = TheRTStore().table;
+    AddRTKey(t, key, FindRTKeySlot(t, key).slot, ShareRef{nullptr, 0, 0x4007}, false);
+    {
+        ExclusiveLockGuard lock(IntradayStoreLock());
+        RTDayRecord* monday = GetRTDay(kMon7, true);
+        int32_t slot = -1;
+        RTDayShareEntry* stored = GetRTDayShare(key, *monday, slot, true);
+        ASSERT_NE(stored, nullptr);
+        dev::WriteIntradayEntry(*stored, {{9 * 3600, 648.5f, 647.5f, true, 648.0f, 1000, 1}}, 640.0f);
+    }
+    ASSERT_EQ(Entry(kMon7, 0x4007)->flags >> 5, 0) << "stored without a definition";
+    HandleFeedRecords(nullptr, Record(kTue8, 9 * 3600, 0x4007, 0, 65000), false);
+    ASSERT_TRUE(HandleRTInstrumentRecord(dev::FeedInstrumentDefinition(key, "KNW", "Known", 1, 2, 0, 1)));
+    ClearRTRecentTrades();
+
+    FeedCatchUp& c = TheFeedCatchUp();
+    c.running = true;
+    c.day = kMon7;
+    HandleFeedRecords(nullptr, dev::FeedCatchUpBlock(10 * 3600 * 20, {Record(kMon7, 10 * 3600, 0x4007, 0, 64900)}), true);
+    HandleFeedRecords(nullptr, Record(kTue8, 11 * 3600, 0x4007, 0, 65100), false);
+
+    const auto trades = RecentRTTrades();
+    ASSERT_EQ(trades.size(), 2u);
+    EXPECT_FLOAT_EQ(trades[0].price, 649.25f) << "the backfilled trade";
+    EXPECT_FLOAT_EQ(trades[1].price, 651.25f) << "the live trade";
+    std::vector<float> stored;
+    for (const RTStoredItem& item : Ticks(kMon7, 0x4007))
+        if (item.kind == RTStoredItem::Trade)
+            stored.push_back(item.value1);
+    EXPECT_EQ(stored, (std::vector<float>{648.0f, 649.25f}));
+    RTDayShareEntry* e = Entry(kMon7, 0x4007);
+    const RTDaySummary s = ReadRTDaySummary(std::span<const uint32_t, kRTSummaryWords>(e->ticks.data(), kRTSummaryWords));
+    EXPECT_FLOAT_EQ(s.lastTrade, 649.25f);
+    EXPECT_FLOAT_EQ(s.bid, 649.0f);
+    SetRTDatabaseLookup(previous);
 }
 
 // A share redefined onto an exchange of another zone keeps its prices, but its summary's times move
