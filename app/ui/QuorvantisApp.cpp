@@ -45,6 +45,7 @@
 #include "shell/ui/PairSweep.h"
 #include "shell/ui/FindShareDlg.h"
 #include "shell/ui/FrameCommandHost.h"
+#include "shell/ui/CaptionWidth.h"
 #include "shell/ui/DialogInputTail.h"
 #include "shell/ui/IdleHost.h"
 #include "shell/ui/MainFrame.h"
@@ -105,6 +106,7 @@ CQuorvantisApp::CQuorvantisApp(int& argc, char** argv) : QApplication(argc, argv
     InstallQtTimerCallbacks();
     InstallIdleHost();
     CDialogInputTail::Install();
+    InstallCaptionKeeper();
     InstallAppServicesQt();
     InstallSeriesProgressDialog();
     InstallNewsReindexDialog();

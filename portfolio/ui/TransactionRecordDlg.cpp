@@ -2,6 +2,7 @@
 #include "portfolio/ui/TransactionRecordDlg.h"
 
 #include "core/DateText.h"
+#include "core/FormatNumber.h"
 #include "core/StringPrintf.h"
 #include "core/TransactionTypes.h"
 #include "lists/CellContext.h"
@@ -487,6 +488,18 @@ bool CTransactionRecord::ConfirmSaleBeyondHolding(int type, PackedDate date)
     return ShowMessage(text, {}, MsgButtons::YesNo, MsgIcon::Question, 1) == MsgAnswer::Yes;
 }
 
+bool CTransactionRecord::ConfirmNoShares(int type) const
+{
+    // With no shares the price is taken as the whole amount: a dialog left as it opened would record a
+    // purchase or sale of its default price.
+    if (!(TranAddsShares(type) || TranRemovesShares(type)) || figures_.shares >= kSmallestDivisor)
+        return true;
+    const std::string text = StringPrintf("No number of shares is given: %s will be recorded as the whole amount.\n\n"
+                                          "Record the transaction anyway?",
+                                          FormatMoney(figures_.consideration(), true, false).c_str());
+    return ShowMessage(text, {}, MsgButtons::YesNo, MsgIcon::Question, 1) == MsgAnswer::Yes;
+}
+
 void CTransactionRecord::accept()
 {
     const int type = TransactionTypeOfItem(type_->currentIndex());
@@ -501,7 +514,7 @@ void CTransactionRecord::accept()
         ShowMessage("Warning - the transaction's date is set in the future. Is this ok?", {}, MsgButtons::YesNo,
                     MsgIcon::Question) != MsgAnswer::Yes)
         return;
-    if (!ConfirmSaleBeyondHolding(type, date))
+    if (!ConfirmSaleBeyondHolding(type, date) || !ConfirmNoShares(type))
         return;
     answer_ = {};
     answer_.figures = figures_;

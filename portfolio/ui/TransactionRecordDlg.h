@@ -77,6 +77,8 @@ private:
     void OpenOptions();
     void FillFromRecord(const TransactionFields& record);
     bool ConfirmSaleBeyondHolding(int type, PackedDate date);
+    // A purchase or sale of no shares is recorded only when the user says so (default No).
+    bool ConfirmNoShares(int type) const;
 
     TransactionDialogSetup setup_;
     TransactionFigures figures_;

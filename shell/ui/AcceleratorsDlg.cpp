@@ -54,6 +54,11 @@ CAcceleratorsDlg::CAcceleratorsDlg(QWidget* parent)
     list_->LinkKeyField(key_);
     system_->setObjectName(QStringLiteral("1884"));
     assigned_->setObjectName(QStringLiteral("1868"));
+    // A long command's name wraps within the column instead of widening it over the command list.
+    for (QLabel* label : {system_, assigned_}) {
+        label->setWordWrap(true);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     portfolios_->setObjectName(QStringLiteral("1980"));
     for (Portfolio* p = PortfolioChain(); p; p = p->next.get())
         portfolios_->addItem(FromCp1252(p->name.str()), uint32_t(p->number));

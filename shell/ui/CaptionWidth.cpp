@@ -1,15 +1,21 @@
-// The width a window needs to show its whole caption.
+// The width a window needs to show its whole caption, and the watch that gives it to every dialog.
 #include "shell/ui/CaptionWidth.h"
 
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace qv {
+namespace {
 
 // Room for the window manager's icon and buttons (about 40 points each) beside the caption.
 constexpr int kTitleBarButtons = 160;
+
+} // namespace
 
 int CaptionMinimumWidth(const QWidget& window)
 {
@@ -20,7 +26,30 @@ int CaptionMinimumWidth(const QWidget& window)
 
 void KeepCaptionWhole(QWidget& window)
 {
-    window.setMinimumWidth(std::max(window.minimumWidth(), CaptionMinimumWidth(window)));
+    const int width = CaptionMinimumWidth(window);
+    if (window.maximumWidth() < width)
+        window.setMaximumWidth(width);
+    window.setMinimumWidth(std::max(window.minimumWidth(), width));
+}
+
+bool CCaptionKeeper::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::Resize && type != QEvent::WindowTitleChange)
+        return false;
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (dialog && dialog->isWindow() && dialog->width() < CaptionMinimumWidth(*dialog))
+        KeepCaptionWhole(*dialog);
+    return false;
+}
+
+void InstallCaptionKeeper()
+{
+    static bool installed = false;
+    if (installed || !QCoreApplication::instance())
+        return;
+    installed = true;
+    QCoreApplication::instance()->installEventFilter(new CCaptionKeeper(QCoreApplication::instance()));
 }
 
 } // namespace qv

@@ -1,13 +1,14 @@
 // Keeps the rest of the input that closed a dialog from the windows beneath it.
 #include "shell/ui/DialogInputTail.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QWidget>
+#include <QWindow>
 
 namespace qv {
 
@@ -25,10 +26,17 @@ CDialogInputTail::CDialogInputTail(QObject* parent) : QObject(parent) {}
 
 bool CDialogInputTail::eventFilter(QObject* watched, QEvent* event)
 {
-    // Taken from the widgets only: the windows' own handling keeps the toolkit's record of the keys
-    // and buttons down right.
-    if (!watched->isWidgetType())
-        return false;
+    // Taken from the widgets: the windows' own handling keeps the toolkit's record of the keys and
+    // buttons down right. Only the second press of a double click is taken at its window, before the
+    // toolkit gives the focus to the widget under it (which would make that window the active one).
+    if (!watched->isWidgetType()) {
+        const QEvent::Type type = event->type();
+        if (!takeSecondClick_ || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick))
+            return false;
+        const QWidget* window = WidgetOf(watched);
+        const auto& press = static_cast<const QMouseEvent&>(*event);
+        return window && IsSecondClick(window, press) && TakePress(window, press);
+    }
     const auto* widget = static_cast<const QWidget*>(watched);
     switch (event->type()) {
     case QEvent::Hide:
@@ -42,6 +50,14 @@ bool CDialogInputTail::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease: return TakeRelease(widget->window(), static_cast<const QMouseEvent&>(*event));
     default: return false;
     }
+}
+
+const QWidget* CDialogInputTail::WidgetOf(const QObject* window)
+{
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (static_cast<const QObject*>(widget->windowHandle()) == window)
+            return widget;
+    return nullptr;
 }
 
 void CDialogInputTail::NoteDialogHidden(const QWidget* dialog)
@@ -59,6 +75,18 @@ void CDialogInputTail::NoteDialogHidden(const QWidget* dialog)
 bool CDialogInputTail::TakeKey(const QWidget* window, const QKeyEvent& key)
 {
     const bool press = key.type() == QEvent::KeyPress;
+    // Keys queued for a dialog faster than it closed (typed on after the one that closed it) would
+    // change the answer it gave.
+    if (press && window->isHidden() && window->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+        qobject_cast<const QDialog*>(window))
+        return true;
+    // A key still down when another window came up (a question asked on its press) is held back from
+    // that window too: its repeats would answer the question before the user has seen it.
+    if (heldKey_ == 0 && key_ != 0 && key.key() == key_ && window != keyWindow_ && qobject_cast<const QDialog*>(window) &&
+        (!press || key.isAutoRepeat())) {
+        heldKey_ = key_;
+        heldReleased_ = false;
+    }
     if (heldKey_ != 0 && key.key() == heldKey_ && window != keyWindow_) {
         // A repeat comes as a release and a press of one time, not always marked as a repeat. Any
         // other press is the key pressed again (its release may have gone to a window that takes no
@@ -80,17 +108,22 @@ bool CDialogInputTail::TakeKey(const QWidget* window, const QKeyEvent& key)
     return false;
 }
 
+bool CDialogInputTail::IsSecondClick(const QWidget* window, const QMouseEvent& press) const
+{
+    if (!takeSecondClick_ || window == pressWindow_ || press.button() != button_)
+        return false;
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const qint64 after = qint64(press.timestamp()) - qint64(time_);
+    const QPoint moved = press.globalPosition().toPoint() - at_;
+    return after >= 0 && after < hints->mouseDoubleClickInterval() &&
+           moved.manhattanLength() <= hints->mouseDoubleClickDistance();
+}
+
 bool CDialogInputTail::TakePress(const QWidget* window, const QMouseEvent& press)
 {
-    if (takeSecondClick_ && window != pressWindow_ && press.button() == button_) {
-        const QStyleHints* hints = QGuiApplication::styleHints();
-        const qint64 after = qint64(press.timestamp()) - qint64(time_);
-        const QPoint moved = press.globalPosition().toPoint() - at_;
-        if (after >= 0 && after < hints->mouseDoubleClickInterval() &&
-            moved.manhattanLength() <= hints->mouseDoubleClickDistance()) {
-            takeRelease_ = true;
-            return true;
-        }
+    if (IsSecondClick(window, press)) {
+        takeRelease_ = true;
+        return true;
     }
     takeSecondClick_ = false;
     takeRelease_ = false;

@@ -11,9 +11,10 @@ class QWidget;
 
 namespace qv {
 
-// Watches every widget's input for the program. A dialog closed by a key held down leaves the key's
-// repeats and release to no other window (an Escape held a moment would go on to cycle the view
-// beneath). A dialog closed by a click leaves the rest of that click to no other window: the release
+// Watches every widget's input for the program. A key held down reaches no window but the one it was
+// pressed in: a dialog it closed leaves its repeats and release to no other window (an Escape held a
+// moment would go on to cycle the view beneath), nor does a box it opened get them. Keys still queued for
+// a dialog that has closed are dropped. A dialog closed by a click leaves the rest of that click to no other window: the release
 // of its button, and a second click of a double click at that place.
 class CDialogInputTail : public QObject {
 public:
@@ -29,6 +30,10 @@ private:
     void NoteDialogHidden(const QWidget* dialog);
     bool TakeKey(const QWidget* window, const QKeyEvent& key);
     bool TakePress(const QWidget* window, const QMouseEvent& press);
+    // The second click of a double click whose first closed a dialog, landing in another window.
+    bool IsSecondClick(const QWidget* window, const QMouseEvent& press) const;
+    // The top-level widget a window-system window shows, if any.
+    static const QWidget* WidgetOf(const QObject* window);
     bool TakeRelease(const QWidget* window, const QMouseEvent& release);
 
     // The key last pressed and the window it went to, until its release.

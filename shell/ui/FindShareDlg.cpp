@@ -235,6 +235,9 @@ void CFindShareDlg::onForwardedKey(int key, int modifiers, const QString& text)
 
 void CFindShareDlg::refill()
 {
+    // Letters typed on after Fast EPIC took a share (queued while the dialog closed) change nothing.
+    if (taken_)
+        return;
     FindShareQuery query;
     query.text = ToCp1252(edit_->text());
     query.useEpic = choices_.useEpic;
@@ -352,6 +355,7 @@ void CFindShareDlg::accept()
     FindShareChoices stored = LoadFindShareChoices();
     stored.useEpic = choices_.useEpic;
     StoreFindShareChoices(stored);
+    taken_ = true;
     QDialog::accept();
 }
 
@@ -368,6 +372,8 @@ void InstallFindShareDialog(QWidget* parent)
         if (dialog.run() != QDialog::Accepted)
             return std::nullopt;
         RecordCursor found = dialog.chosen();
+        if (!found.record)
+            return std::nullopt;
         if (!list || !list->entries)
             return 0;
         return FindEntryIndex(list->entries, list->capacity, RecordId(found.record), found.count);

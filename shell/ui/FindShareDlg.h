@@ -91,6 +91,7 @@ private:
     bool opened_ = false;
     bool refilling_ = false;
     bool forwarding_ = false;
+    bool taken_ = false;
     CKeyEdit* edit_;
     QListWidget* list_;
     QCheckBox* epic_;

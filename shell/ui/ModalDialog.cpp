@@ -70,7 +70,8 @@ private:
     void Forward(const QKeyEvent& key)
     {
         const QString text = key.text();
-        if (!field_ || text.isEmpty() || !text.at(0).isPrint() ||
+        // The repeats of the key that opened the dialog are not typed into it.
+        if (!field_ || key.isAutoRepeat() || text.isEmpty() || !text.at(0).isPrint() ||
             (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return;
         // Posted, so that a letter the dialog has already queued for itself (the key that opened

@@ -157,8 +157,8 @@ void CTimesListBox::OpenEditor()
     editor_->setFocus();
 }
 
-// Return and Escape end the field's edit, keeping or dropping the time, and go no further: the
-// dialog the list sits in would close on them.
+// Return ends the field's edit keeping the time; Escape drops it and leaves no row selected. Neither
+// goes further: the dialog the list sits in would close on them.
 bool CTimesListBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || !editor_ || watched != editor_->edit())
@@ -166,7 +166,10 @@ bool CTimesListBox::eventFilter(QObject* watched, QEvent* event)
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape)
         return QListWidget::eventFilter(watched, event);
-    EndEdit(key != Qt::Key_Escape);
+    if (key == Qt::Key_Escape)
+        CancelEdit();
+    else
+        EndEdit(true);
     setFocus(Qt::OtherFocusReason);
     viewport()->update();
     return true;

@@ -242,6 +242,27 @@ TEST_F(TransactionLayoutViews, ASaleOfMoreThanIsHeldAsksFirst)
     EXPECT_EQ(boxes.texts()[1].rfind("You hold only 0 shares of ", 0), 0u) << boxes.texts()[1];
 }
 
+// With no shares the price is the whole amount: a purchase or sale of 0 shares is recorded only when
+// the user says so, and Return (the question's default) records nothing.
+TEST_F(TransactionLayoutViews, ABuyOrSaleOfNoSharesAsksFirst)
+{
+    Portfolio* p = NewEmptyPortfolio();
+    const uint16_t id = HeldShare();
+    for (int type : {1, 2}) {
+        const int before = Count(p->transactions);
+        EXPECT_FALSE(Record(p, type, id, "", "396")) << type;
+        EXPECT_EQ(Count(p->transactions), before) << "the default answer stores nothing";
+        ASSERT_FALSE(boxes.texts().empty());
+        EXPECT_EQ(boxes.texts().back().rfind("No number of shares is given: \xa3" "3.96 will be recorded", 0), 0u)
+            << boxes.texts().back();
+        boxes.queue(MsgAnswer::Yes);
+        EXPECT_TRUE(Record(p, type, id, "0", "396")) << "a lump sum the user confirms is kept";
+    }
+    const size_t asked = boxes.texts().size();
+    ASSERT_TRUE(Record(p, 1, id, "10", "396"));
+    EXPECT_EQ(boxes.texts().size(), asked) << "a purchase with shares asks nothing";
+}
+
 TEST_F(TransactionLayoutViews, TheDialogKeepsItsFiguresInStepAndAsksAboutTheFuture)
 {
     TransactionDialogSetup setup;

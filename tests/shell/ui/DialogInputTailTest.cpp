@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyleHints>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,8 +18,9 @@ using namespace qv;
 
 namespace {
 
-// A window beneath that counts what reaches it.
-class Beneath : public QWidget {
+// A window that counts what reaches it: one beneath a dialog, or a box a dialog opens.
+template <class Base>
+class Counting : public Base {
 public:
     std::vector<QEvent::Type> seen;
 
@@ -28,6 +31,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { seen.push_back(event->type()); }
     void mouseReleaseEvent(QMouseEvent* event) override { seen.push_back(event->type()); }
 };
+using Beneath = Counting<QWidget>;
 
 // A dialog closed by a double click in it (as a file box takes a file) or by a click's release (as
 // OK does).
@@ -101,6 +105,43 @@ TEST_F(DialogInputTail, TheKeyThatClosedADialogDoesNotGoOnBeneath)
     EXPECT_EQ(beneath.seen, std::vector<QEvent::Type>{QEvent::KeyPress});
 }
 
+// Keys typed on faster than the dialog closed reach it after it has answered: they change nothing.
+TEST_F(DialogInputTail, KeysQueuedForAClosedDialogAreDropped)
+{
+    QDialog dialog;
+    auto* field = new QLineEdit(&dialog);
+    dialog.show();
+    QApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+    QApplication::processEvents();
+    EXPECT_EQ(field->text(), QStringLiteral("a")) << "an open dialog takes its keys";
+    QApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b")));
+    dialog.accept();
+    QApplication::processEvents();
+    EXPECT_EQ(field->text(), QStringLiteral("a"));
+}
+
+// Return pressed on a dialog's OK asks a question with Yes as default: held a moment, its repeats must
+// not answer it.
+TEST_F(DialogInputTail, AKeyHeldDownDoesNotReachABoxItsPressOpened)
+{
+    QDialog dialog;
+    dialog.show();
+    Key(&dialog, QEvent::KeyPress, Qt::Key_Return, 100);
+    Counting<QDialog> box;
+    box.show();
+    Key(&box, QEvent::KeyRelease, Qt::Key_Return, 600);
+    Key(&box, QEvent::KeyPress, Qt::Key_Return, 600);
+    Key(&box, QEvent::KeyRelease, Qt::Key_Return, 640, true);
+    Key(&box, QEvent::KeyPress, Qt::Key_Return, 640, true);
+    Key(&box, QEvent::KeyRelease, Qt::Key_Return, 660);
+    EXPECT_TRUE(box.seen.empty());
+    // Pressed again, the key answers the box; another key is the box's at once.
+    Key(&box, QEvent::KeyPress, Qt::Key_Return, 900);
+    Key(&box, QEvent::KeyRelease, Qt::Key_Return, 950);
+    Key(&box, QEvent::KeyPress, Qt::Key_Escape, 960);
+    EXPECT_EQ(box.seen, (std::vector<QEvent::Type>{QEvent::KeyPress, QEvent::KeyRelease, QEvent::KeyPress}));
+}
+
 TEST_F(DialogInputTail, TheRestOfTheClickThatClosedADialogDoesNotGoOnBeneath)
 {
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
@@ -143,6 +184,29 @@ TEST_F(DialogInputTail, TheRestOfTheClickThatClosedADialogDoesNotGoOnBeneath)
         Mouse(&beneath, QEvent::MouseButtonRelease, at, 50010);
         EXPECT_EQ(beneath.seen, (std::vector<QEvent::Type>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease}));
     }
+}
+
+// Through the window system, as a user's double click on a dialog's Cancel comes: the second press,
+// held back, gives the focus to nothing beneath (which would make that window the active one).
+TEST_F(DialogInputTail, TheHeldBackSecondPressMovesNoFocusBeneath)
+{
+    auto* first = new QLineEdit(&beneath);
+    first->setGeometry(10, 10, 100, 20);
+    auto* underTheButton = new QLineEdit(&beneath);
+    underTheButton->setGeometry(10, 50, 100, 20);
+    beneath.setGeometry(100, 100, 300, 200);
+    first->setFocus();
+    ClosingDialog dialog;
+    dialog.closeOnRelease = true;
+    dialog.setGeometry(beneath.geometry());
+    dialog.show();
+    const QPoint at(60, 60);
+    QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_FALSE(dialog.isVisible());
+    QTest::mousePress(beneath.windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(beneath.windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(beneath.focusWidget(), first);
+    EXPECT_FALSE(underTheButton->hasFocus());
 }
 
 } // namespace

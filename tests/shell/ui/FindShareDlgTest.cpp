@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -271,6 +272,39 @@ TEST_F(FindShareDlgTest, TheFrameSeamMakesTheShareFoundCurrent)
     list.word = 0;
     EXPECT_TRUE(CarryOutFindShare(&view, PlanFindShare('b', keys, &view, false), 'b', nullptr));
     EXPECT_EQ(box.texts().back(), kShareNotInAllMessage);
+}
+
+// Keys queued faster than the dialog closes: Fast EPIC takes "DED", the "c" after it arrives at the
+// closed dialog and must neither clear the choice nor take another share.
+TEST_F(FindShareDlgTest, ALetterTypedOnAfterFastEpicTookAShareChangesNothing)
+{
+    StoreFindShareChoices({true, false, true, true, false});
+    RecordCursor entries[4] = {{RecordIndex[0x4001], 0}, {RecordIndex[0x4003], 0}, {RecordIndex[0x4004], 0}, {}};
+    ShareList list{};
+    list.entries = entries;
+    list.capacity = 4;
+    list.last = 2;
+    CViewBase view(0);
+    view.list = &list;
+    InstallFindShareDialog(nullptr);
+    for (const char* typed : {"edc", "edca"}) {
+        list.current = 0;
+        SetModalDialogRunner([&](QDialog& shown) {
+            shown.show();
+            QApplication::processEvents();
+            auto& dialog = static_cast<CFindShareDlg&>(shown);
+            for (const char* key = typed; *key; ++key)
+                QCoreApplication::postEvent(dialog.edit(), new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier,
+                                                                          QString(QChar(*key))));
+            QApplication::processEvents();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted) << typed;
+            EXPECT_EQ(ChosenName(dialog), "Delta Drilling") << typed;
+            return dialog.result();
+        });
+        KeyState keys;
+        EXPECT_TRUE(CarryOutFindShare(&view, PlanFindShare('d', keys, &view, false), 'd', nullptr));
+        EXPECT_EQ(list.current, 1) << typed;
+    }
 }
 
 TEST_F(FindShareDlgTest, UnattendedRunsNeverWait)

@@ -106,7 +106,7 @@ TEST_F(TimesListFixture, ADoubleClickOpensTheEditorAndCancellingKeepsTheTime)
 }
 
 // In the options sheet, Return and Escape in the field end the field's edit, storing the time or
-// not, and leave the sheet open.
+// not (Escape also leaving no row selected), and leave the sheet open.
 TEST_F(TimesListFixture, ReturnAndEscapeInTheFieldEndItsEditNotTheDialog)
 {
     auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
@@ -125,7 +125,8 @@ TEST_F(TimesListFixture, ReturnAndEscapeInTheFieldEndItsEditNotTheDialog)
         EXPECT_EQ(dialog.result(), 0) << key;
         EXPECT_EQ(list->editor(), nullptr) << key;
         EXPECT_EQ(list->RowTime(2), key == Qt::Key_Escape ? before : ParseTimeText(typed.toStdString())) << key;
-        EXPECT_EQ(list->hotRow(), 2) << key;
+        EXPECT_EQ(list->hotRow(), key == Qt::Key_Escape ? -1 : 2) << key;
+        EXPECT_EQ(list->selectedItems().isEmpty(), key == Qt::Key_Escape) << "Escape leaves no row selected";
     }
 }
 

@@ -19,6 +19,7 @@
 #include "support/ui/Render.h"
 #include "tests/support/FakeMessageBox.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -193,6 +194,19 @@ TEST_F(ToolbarDialogs, KeyDialogSetsClearsAndRefuses)
 
     CAccelKeysDlg available(KeyTable());
     Render(available, "dialog_accel_keys");
+}
+
+// A long command's name under "Currently assigned to" wraps: the command list keeps its width.
+TEST_F(ToolbarDialogs, KeyDialogLongAssignedCommandLeavesTheListItsWidth)
+{
+    CAcceleratorsDlg keys;
+    keys.show();
+    QApplication::processEvents();
+    const int listWidth = keys.list()->width();
+    keys.keyField()->TakeKey('S', false, true);
+    ASSERT_GT(keys.assignedText().size(), 60) << keys.assignedText().toStdString();
+    QApplication::processEvents();
+    EXPECT_EQ(keys.list()->width(), listWidth);
 }
 
 TEST_F(ToolbarDialogs, KeyFieldNameDialogAndTargetPortfolio)
