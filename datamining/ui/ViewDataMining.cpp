@@ -143,9 +143,27 @@ CStatusBarEx* StatusBar()
 CViewDataMining::CViewDataMining(int32_t kind, QWidget* parent) : CViewBase(kind), CViewList(kind, parent)
 {
     setMouseTracking(true);
+    AddFilterObserver(this);
 }
 
-CViewDataMining::~CViewDataMining() { delete panel_; }
+CViewDataMining::~CViewDataMining()
+{
+    RemoveFilterObserver(this);
+    delete panel_;
+}
+
+void CViewDataMining::FilterRemoved(const DMFilter* removed, DMFilter* replacement)
+{
+    if (removed && removed != filter_)
+        return;
+    filter_ = replacement;
+    // The graph's values were read through the removed filter's criteria: none are shown until the
+    // refresh reads the replacement's. The panel moves on by itself.
+    values_.clear();
+    rangesSet_ = false;
+    PostProgramMessage(*this, WM_COMMAND, ID_REFRESH);
+    update();
+}
 
 CDM_Control* CViewDataMining::panel() const { return panel_; }
 

@@ -13,7 +13,7 @@ namespace qv {
 
 class CDM_Control;
 
-class CViewDataMining : public CViewList {
+class CViewDataMining : public CViewList, private FilterObserver {
     Q_OBJECT
 public:
     explicit CViewDataMining(int32_t kind = 6, QWidget* parent = nullptr);
@@ -82,6 +82,7 @@ private:
     void ImportFilters();
     void ShowInPanel();
     void ToggleShown(size_t optionByte);
+    void FilterRemoved(const DMFilter* removed, DMFilter* replacement) override;
 
     DMFilter* filter_ = nullptr;
     QPointer<CDM_Control> panel_;
