@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QPointer>
 
+#include <optional>
+
 namespace qv {
 
 class CDM_Control;
@@ -85,6 +87,7 @@ private:
     void FilterRemoved(const DMFilter* removed, DMFilter* replacement) override;
 
     DMFilter* filter_ = nullptr;
+    std::optional<DMCriterion> shownZ_; // the Z criterion as last shown: a newly chosen one is coded
     QPointer<CDM_Control> panel_;
     bool docked_ = false;
     // The source's rows and their candidate positions, which the panel's new criteria take their

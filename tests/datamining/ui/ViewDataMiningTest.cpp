@@ -543,6 +543,32 @@ TEST_F(ViewDataMiningTest, AFilterLeavesTheListItRanOverWhole)
     EXPECT_EQ(ShareListCount(shares.list), whole);
 }
 
+// "Size of mark" stays as the user set it through range, criteria and filter edits; only a Z
+// criterion newly chosen is shown size coded.
+TEST_F(ViewDataMiningTest, MarkSizeCodingStaysAsTheUserSetIt)
+{
+    CViewDataMining& v = Make();
+    DMFilter& f = *CurrentFilter();
+    ASSERT_NE(f.axisCriterion(FilterAxis::Z), nullptr);
+    DataMiningGraphSettings s = Settings();
+    s.scatterFlags &= ~(kScatterSizeByZ | kScatterColourByZ);
+    Write(s);
+    for (uint32_t message : {kMsgRangeChanged, kMsgCriteriaReordered, kMsgCriteriaChanged, kMsgFilterEdited}) {
+        v.onProgramMessage(message, 1, 0);
+        EXPECT_FALSE(Settings().scatter(kScatterSizeByZ)) << message;
+    }
+    EXPECT_EQ(ZLegendText(v.GraphInput()), "");
+
+    f.axes[size_t(FilterAxis::Z)] = 1;
+    v.onProgramMessage(kMsgAxisChanged, 2, 0);
+    EXPECT_TRUE(Settings().scatter(kScatterSizeByZ)) << "a new Z criterion is shown coded";
+    s = Settings();
+    s.scatterFlags &= ~kScatterSizeByZ;
+    Write(s);
+    v.onProgramMessage(kMsgRangeChanged, 1, 0);
+    EXPECT_FALSE(Settings().scatter(kScatterSizeByZ));
+}
+
 TEST_F(ViewDataMiningTest, RendersOfTheGraphs)
 {
     CViewDataMining& v = Make();
