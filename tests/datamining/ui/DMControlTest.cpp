@@ -94,6 +94,21 @@ protected:
             return d ? act(*d) : int(QDialog::Rejected);
         });
     }
+    // A second data-mining view beside `first`, on the same filter; both panels laid out and painted.
+    std::unique_ptr<CViewDataMining> SecondView(CViewDataMining& first)
+    {
+        std::unique_ptr<CViewDataMining> second(
+            dynamic_cast<CViewDataMining*>(CreateViewWindowForKind(kViewDataMining)));
+        second->setAttribute(Qt::WA_DeleteOnClose, false);
+        second->list = CreateListSource(second.get(), 1, kFamilyShares, nullptr);
+        second->resize(1000, 700);
+        second->OnRefresh();
+        for (CViewDataMining* v : {&first, second.get()}) {
+            v->panel()->resize(CDM_Control::kDefaultWidth, 640);
+            RenderWidget(*v->panel());
+        }
+        return second;
+    }
     // Adds a criterion through the Add Criteria dialog, set up by `fill` and closed with OK.
     bool AddThroughDialog(CDM_Control& panel, const std::function<void(CAddCriteriaDlg&)>& fill)
     {
@@ -581,15 +596,7 @@ TEST_F(DMControlTest, TheRangeStripDragsWithinItsRules)
 TEST_F(DMControlTest, AChangeReachesEveryViewShowingTheFilter)
 {
     CViewDataMining& first = MakeView();
-    std::unique_ptr<CViewDataMining> second(dynamic_cast<CViewDataMining*>(CreateViewWindowForKind(kViewDataMining)));
-    second->setAttribute(Qt::WA_DeleteOnClose, false);
-    second->list = CreateListSource(second.get(), 1, kFamilyShares, nullptr);
-    second->resize(1000, 700);
-    second->OnRefresh();
-    for (CViewDataMining* v : {&first, second.get()}) {
-        v->panel()->resize(CDM_Control::kDefaultWidth, 640);
-        RenderWidget(*v->panel());
-    }
+    std::unique_ptr<CViewDataMining> second = SecondView(first);
     const int rowsBefore = ShareListCount(second->list);
     CDM_CriteriaDialog& row = *first.panel()->rows()[0];
     const DMCriterion& c = Current().criteria[0];
@@ -610,15 +617,7 @@ TEST_F(DMControlTest, AChangeReachesEveryViewShowingTheFilter)
 TEST_F(DMControlTest, ADeletedFilterMovesEveryWindowShowingItOn)
 {
     CViewDataMining& first = MakeView();
-    std::unique_ptr<CViewDataMining> second(dynamic_cast<CViewDataMining*>(CreateViewWindowForKind(kViewDataMining)));
-    second->setAttribute(Qt::WA_DeleteOnClose, false);
-    second->list = CreateListSource(second.get(), 1, kFamilyShares, nullptr);
-    second->resize(1000, 700);
-    second->OnRefresh();
-    for (CViewDataMining* v : {&first, second.get()}) {
-        v->panel()->resize(CDM_Control::kDefaultWidth, 640);
-        RenderWidget(*v->panel());
-    }
+    std::unique_ptr<CViewDataMining> second = SecondView(first);
     DMFilter* deleted = CurrentFilter();
     ASSERT_EQ(second->GetDataMiningFilter(), deleted);
     const std::string deletedName = deleted->name;
