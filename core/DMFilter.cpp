@@ -11,7 +11,7 @@ namespace {
 struct FilterState {
     std::vector<std::unique_ptr<DMFilter>> filters;
     DMFilter* current = nullptr;
-    FilterRemovedHook removedHook;
+    std::vector<FilterObserver*> observers;
     uint8_t editionOption = 0;
 };
 
@@ -132,6 +132,19 @@ std::vector<std::unique_ptr<DMFilter>>& FilterList() { return State().filters; }
 DMFilter* CurrentFilter() { return State().current; }
 void SetCurrentFilter(DMFilter* filter) { State().current = filter; }
 
+namespace {
+
+void TellRemoved(const DMFilter* removed, DMFilter* replacement)
+{
+    // An observer may leave (its window closes) while others are told: each is checked before its call.
+    const std::vector<FilterObserver*> observers = State().observers;
+    for (FilterObserver* observer : observers)
+        if (std::find(State().observers.begin(), State().observers.end(), observer) != State().observers.end())
+            observer->FilterRemoved(removed, replacement);
+}
+
+} // namespace
+
 int FilterIndex(const DMFilter* filter)
 {
     const auto& filters = FilterList();
@@ -143,8 +156,11 @@ int FilterIndex(const DMFilter* filter)
 
 void ClearFilterList()
 {
+    // The filters stay alive until every holder has let go of them.
+    auto gone = std::move(State().filters);
     State().filters.clear();
     State().current = nullptr;
+    TellRemoved(nullptr, nullptr);
 }
 
 bool AddPredefinedFilter(std::string_view name, std::string_view note, uint16_t sourceKind, uint8_t flags,
@@ -193,7 +209,14 @@ int FindFilterPosition(std::string_view name)
     return -1;
 }
 
-void SetFilterRemovedHook(FilterRemovedHook hook) { State().removedHook = std::move(hook); }
+void AddFilterObserver(FilterObserver* observer)
+{
+    auto& observers = State().observers;
+    if (observer && std::find(observers.begin(), observers.end(), observer) == observers.end())
+        observers.push_back(observer);
+}
+
+void RemoveFilterObserver(FilterObserver* observer) { std::erase(State().observers, observer); }
 
 void RemoveDMFilter(DMFilter* filter)
 {
@@ -201,18 +224,14 @@ void RemoveDMFilter(DMFilter* filter)
     if (index < 0)
         return;
     auto& filters = FilterList();
-    // The replacement is never the filter being removed, so no view keeps a pointer to it.
-    DMFilter* replacement = nullptr;
-    for (const auto& f : filters)
-        if (f.get() != filter && !(f->flags & kFilterEdition)) {
-            replacement = f.get();
-            break;
-        }
-    if (State().removedHook)
-        State().removedHook(filter, replacement);
-    if (CurrentFilter() == filter)
-        SetCurrentFilter(replacement);
+    std::unique_ptr<DMFilter> gone = std::move(filters[size_t(index)]);
     filters.erase(filters.begin() + index);
+    if (CurrentFilter() == filter) {
+        // The replacement is never the filter being removed, so no view keeps a pointer to it.
+        auto next = std::find_if(filters.begin(), filters.end(), [](const auto& f) { return !(f->flags & kFilterEdition); });
+        SetCurrentFilter(next == filters.end() ? nullptr : next->get());
+    }
+    TellRemoved(filter, CurrentFilter());
 }
 
 void RemoveEditionFilters()

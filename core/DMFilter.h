@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -101,10 +100,20 @@ DMFilter* InsertFilter(std::unique_ptr<DMFilter> filter);
 // 1-based position of the first filter of that name, or -1.
 int FindFilterPosition(std::string_view name);
 
-// Views showing a removed filter move to the replacement (null when there is none); the view
-// code installs this.
-using FilterRemovedHook = std::function<void(const DMFilter* removed, DMFilter* replacement)>;
-void SetFilterRemovedHook(FilterRemovedHook hook);
+// The filter list owns every filter; a window or panel that holds one registers here and is told
+// when a filter leaves the list, so that it never keeps a pointer to a freed filter. The removed
+// filter is still alive during the call but no longer in the list; `removed` is null when the whole
+// list goes. The replacement is the current filter after the removal (null when there is none),
+// which is what a fresh window would show.
+class FilterObserver {
+public:
+    virtual void FilterRemoved(const DMFilter* removed, DMFilter* replacement) = 0;
+
+protected:
+    ~FilterObserver() = default;
+};
+void AddFilterObserver(FilterObserver* observer);
+void RemoveFilterObserver(FilterObserver* observer);
 void RemoveDMFilter(DMFilter* filter);
 void RemoveEditionFilters();
 

@@ -272,12 +272,6 @@ CriterionDialogFields FieldsOf(const DMCriterion& c)
     return f;
 }
 
-bool SameMeasure(const DMCriterion& a, const DMCriterion& b)
-{
-    return a.kind == b.kind && a.parameter == b.parameter && a.setting == b.setting &&
-           a.secondSetting == b.secondSetting && a.firstDate == b.firstDate && a.secondDate == b.secondDate;
-}
-
 // The dialog shows bounds to two decimals: a bound reads back as it was shown unless the user typed it.
 bool TypedBound(float given, float shown)
 {
@@ -295,7 +289,7 @@ void ChooseEditedBounds(const CriterionDialogFields& shown, const CriterionDialo
         OpenCriterionRange(c);
         return;
     }
-    const bool same = SameMeasure(before, c);
+    const bool same = MeasuresTheSame(before, c);
     const auto choose = [&](float typed, float was, float stored, float open) {
         if (TypedBound(typed, was))
             return typed;
@@ -306,6 +300,12 @@ void ChooseEditedBounds(const CriterionDialogFields& shown, const CriterionDialo
 }
 
 } // namespace
+
+bool MeasuresTheSame(const DMCriterion& a, const DMCriterion& b)
+{
+    return a.kind == b.kind && a.parameter == b.parameter && a.setting == b.setting &&
+           a.secondSetting == b.secondSetting && a.firstDate == b.firstDate && a.secondDate == b.secondDate;
+}
 
 void ApplyCriterionDialogFields(const CriterionDialogFields& f, DMCriterion& c)
 {

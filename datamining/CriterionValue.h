@@ -38,6 +38,9 @@ void CriterionStatistics(const RecordCursor* rows, const uint32_t* positions, DM
 // brought into the data ranges.
 void UpdateFilterStatistics(const RecordCursor* rows, CViewBase* view, const uint32_t* positions, DMFilter* filter);
 
+// Whether two criteria measure the same thing: kind, parameter, settings and dates (bounds aside).
+bool MeasuresTheSame(const DMCriterion& a, const DMCriterion& b);
+
 // The "Add Criteria" dialog in edit mode: what it shows and gives back.
 struct CriterionDialogFields {
     uint8_t kind = 0;

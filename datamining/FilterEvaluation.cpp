@@ -202,6 +202,8 @@ int32_t ApplyFilterCriteria(ShareList* list, uint32_t* positions, std::span<cons
     list->firstVisible = 0;
     list->last = std::max(kept - 1, 0);
     list->current = std::clamp(list->current, 0, list->last);
+    if (!list->source)
+        list->filledMark = kRowsCutByFilter;
     if (cacheBytes > kValueCacheTrimBytes)
         TrimValueCache();
     return kept;

@@ -450,7 +450,9 @@ ShareList* FillListForShareViews(ShareList* list)
 {
     if (list && list->source && !ShareListHasEntries(list))
         SetShareListSource(list, list->source, list->currentId, list->currentSub, false, false);
-    if (list && !list->source && list->filledMark != list->word + 1) {
+    // A window following a filter's rows shows them as the filter left them.
+    if (list && !list->source && list->filledMark != list->word + 1 &&
+        list->filledMark != kRowsCutByFilter) {
         ApplyListSortSetting(list, 0);
         RefillListSource(list, true);
     }

@@ -57,6 +57,10 @@ void SetFilterPortfolioFill(FilterPortfolioFill fill);
 // empty too the list is left empty (the view shows "No shares").
 void RefillListSource(ShareList* list, bool rebuild);
 
+// The filledMark of a fixed list whose rows are what a filter left of it: a window following the
+// filter keeps them, while a list window showing the fixed list fills it whole again.
+inline constexpr int32_t kRowsCutByFilter = -1;
+
 // A list that only one-share views show (a chart, the details page), filled when no list window has
 // filled it yet: from its source, or a fixed list from the database in its setting's order.
 ShareList* FillListForShareViews(ShareList* list);

@@ -24,17 +24,30 @@ std::vector<ShareList*> ListsShowing(const Portfolio* p)
     return lists;
 }
 
-void RemoveMember(Portfolio& group, uint16_t number)
+// The first user or group portfolio of the chain, or null.
+Portfolio* FirstUserPortfolio()
 {
+    for (Portfolio* p = PortfolioChain(); p; p = p->next)
+        if (p->type == kUserPortfolio || p->type == kGroupPortfolio)
+            return p;
+    return nullptr;
+}
+
+// True when the group held the member.
+bool RemoveMember(Portfolio& group, uint16_t number)
+{
+    bool removed = false;
     for (Link32<PortfolioMember>* link = &group.members; *link;) {
         if ((*link)->numberPlusOne == uint16_t(number + 1)) {
             PortfolioMember* gone = *link;
             *link = gone->next;
             delete gone;
+            removed = true;
         } else {
             link = &(*link)->next;
         }
     }
+    return removed;
 }
 
 bool HasEntry(const Portfolio& p, RecordCursor entry)
@@ -93,10 +106,20 @@ void DeletePortfolio(Portfolio* p)
         if (auto name = MakePortfolioFileName(p->number, interim))
             ForceDelete(AppPath(*name));
     PortfolioRoutineHooks& hooks = GetPortfolioRoutineHooks();
-    if (hooks.replaceShortcuts && PortfolioChain())
-        hooks.replaceShortcuts(p->number, PortfolioChain()->number);
-    for (Portfolio* g = PortfolioChain(); g; g = g->next)
-        RemoveMember(*g, p->number);
+    // A shortcut to the deleted portfolio moves to the portfolio a list on it now shows, never to a
+    // pre-set list; with none left it names no portfolio.
+    if (Portfolio* replacement = FirstUserPortfolio(); hooks.replaceShortcuts && replacement)
+        hooks.replaceShortcuts(p->number, replacement->number);
+    // A group that held the portfolio loses its rows: the group is made again and every window on
+    // it shows the new rows, not only the one that refreshes first.
+    for (Portfolio* g = PortfolioChain(); g; g = g->next) {
+        if (!RemoveMember(*g, p->number))
+            continue;
+        RebuildGroupPortfolio(g);
+        for (ShareList* l : RefillListsShowing(g))
+            if (hooks.refreshGroup)
+                hooks.refreshGroup(l);
+    }
     std::vector<ShareList*> lists = ListsShowing(p);
     ClearPortfolio(p, true);
     for (ShareList* l : lists) {
@@ -110,15 +133,23 @@ void DeletePortfolio(Portfolio* p)
         hooks.portfolioDeleted(number);
 }
 
+std::vector<ShareList*> RefillListsShowing(Portfolio* p)
+{
+    std::vector<ShareList*> lists = ListsShowing(p);
+    for (ShareList* l : lists) {
+        const RecordCursor* on = l->family == kFamilyShares ? CurrentEntry(l) : nullptr;
+        const bool share = on && on->record;
+        SetShareListSource(l, p, share ? EntryRecordId(*on) : 0, share ? on->count : 0, true, false);
+    }
+    return lists;
+}
+
 void ShowDefaultPortfolio(ShareList* list)
 {
     if (!list)
         return;
     SetShareListSource(list, nullptr, 0, 0, true, false);
-    Portfolio* target = nullptr;
-    for (Portfolio* p = PortfolioChain(); p && !target; p = p->next)
-        if (p->type == kUserPortfolio || p->type == kGroupPortfolio)
-            target = p;
+    Portfolio* target = FirstUserPortfolio();
     if (!target && list->family != kFamilyTransactions && PortfolioChain())
         target = PortfolioChain()->next;
     if (target)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace qv {
 
@@ -31,6 +32,9 @@ void DeletePortfolio(Portfolio* p);
 // Points the list at the first user or group portfolio (or the second of the chain; nothing for
 // a transactions list).
 void ShowDefaultPortfolio(ShareList* list);
+// Fills every list showing the portfolio from its entries again, each staying on its share where the
+// portfolio still holds it; the lists filled, whose views the caller refreshes.
+std::vector<ShareList*> RefillListsShowing(Portfolio* p);
 // Copies entries, missing shares, name, flags and type; the groups that include the destination
 // are rebuilt.
 void CopyPortfolio(Portfolio* destination, const Portfolio* source, uint32_t flags);

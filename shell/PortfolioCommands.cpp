@@ -132,8 +132,9 @@ Portfolio* QuickPortfolio(uint32_t command)
 {
     if (command < kCommandFirstQuickPortfolio || command > kCommandLastQuickPortfolio)
         return nullptr;
+    // Portfolio 0 is a portfolio like any other: a target is unset only when no portfolio has its number.
     uint32_t number = ProgramToolbars().portfolioTargets[command - kCommandFirstQuickPortfolio];
-    return number ? FindPortfolioByNumber(uint16_t(number)) : nullptr;
+    return number <= 0xFFFF ? FindPortfolioByNumber(uint16_t(number)) : nullptr;
 }
 
 Portfolio* NextPortfolio(const Portfolio* p)

@@ -36,7 +36,7 @@ std::string ButtonTooltipText(uint16_t code, uint32_t portfolio)
 {
     std::string text;
     if (IsPortfolioCode(code)) {
-        std::string name = portfolio ? PortfolioNameOf(portfolio) : std::string();
+        std::string name = PortfolioNameOf(portfolio);
         text = name.empty() ? "Portfolio - not set" : "Portfolio: " + name;
     } else if (IsSettingCode(code)) {
         text = WideButtonLabel(code, 0);
@@ -49,7 +49,7 @@ std::string ButtonTooltipText(uint16_t code, uint32_t portfolio)
 std::string WideButtonLabel(uint16_t code, uint32_t portfolio)
 {
     if (IsPortfolioCode(code)) {
-        std::string name = portfolio ? PortfolioNameOf(portfolio) : std::string();
+        std::string name = PortfolioNameOf(portfolio);
         return name.empty() ? Numbered("Portfolio %i", code - kFirstPortfolioCode + 1) : name;
     }
     if (IsLayoutCode(code)) {

@@ -175,9 +175,16 @@ CDM_Control::CDM_Control(CViewBase* view, QWidget* parent) : QWidget(parent), vi
     setAutoFillBackground(true);
     Build();
     setFixedWidth(kDefaultWidth);
+    AddFilterObserver(this);
 }
 
-CDM_Control::~CDM_Control() = default;
+CDM_Control::~CDM_Control() { RemoveFilterObserver(this); }
+
+void CDM_Control::FilterRemoved(const DMFilter* removed, DMFilter* replacement)
+{
+    if (!removed || removed == filter_)
+        SetFilter(replacement);
+}
 
 void CDM_Control::Build()
 {
@@ -718,10 +725,7 @@ void CDM_Control::DeleteFilter()
         return;
     if (!AskYesNo("Are you sure you want to delete the filter '" + chosen->name + "'?"))
         return;
-    const bool shown = chosen == filter_;
     RemoveDMFilter(chosen);
-    if (shown)
-        SetFilter(CurrentFilter());
     RefreshCriteriaRows();
     Notify(kMsgRowsRebuilt);
     Notify(kMsgFilterEdited);

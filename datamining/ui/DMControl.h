@@ -38,7 +38,7 @@ using FilterListDialog = std::function<bool(const FilterListRequest& request, DM
 void SetFilterListDialog(FilterListDialog dialog);
 bool FilterListDialogInstalled();
 
-class CDM_Control : public QWidget {
+class CDM_Control : public QWidget, private FilterObserver {
     Q_OBJECT
 public:
     static constexpr int kDefaultWidth = 330;
@@ -90,6 +90,7 @@ protected:
 
 private:
     void Build();
+    void FilterRemoved(const DMFilter* removed, DMFilter* replacement) override;
     void LayRows();
     void ShowRows();
     void ShowSource();

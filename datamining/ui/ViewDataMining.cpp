@@ -132,6 +132,12 @@ bool ConfirmAppendTo(const std::string& path)
 
 bool ExportableFilter(const DMFilter* filter) { return filter && !filter->readOnly(); }
 
+std::optional<DMCriterion> ZCriterionOf(const DMFilter* filter)
+{
+    const DMCriterion* z = filter ? filter->axisCriterion(FilterAxis::Z) : nullptr;
+    return z ? std::optional<DMCriterion>(*z) : std::nullopt;
+}
+
 CStatusBarEx* StatusBar()
 {
     auto* frame = dynamic_cast<CMainFrame*>(MainFrameTarget());
@@ -143,9 +149,28 @@ CStatusBarEx* StatusBar()
 CViewDataMining::CViewDataMining(int32_t kind, QWidget* parent) : CViewBase(kind), CViewList(kind, parent)
 {
     setMouseTracking(true);
+    AddFilterObserver(this);
 }
 
-CViewDataMining::~CViewDataMining() { delete panel_; }
+CViewDataMining::~CViewDataMining()
+{
+    RemoveFilterObserver(this);
+    delete panel_;
+}
+
+void CViewDataMining::FilterRemoved(const DMFilter* removed, DMFilter* replacement)
+{
+    if (removed && removed != filter_)
+        return;
+    filter_ = replacement;
+    shownZ_ = ZCriterionOf(replacement);
+    // The graph's values were read through the removed filter's criteria: none are shown until the
+    // refresh reads the replacement's. The panel moves on by itself.
+    values_.clear();
+    rangesSet_ = false;
+    PostProgramMessage(*this, WM_COMMAND, ID_REFRESH);
+    update();
+}
 
 CDM_Control* CViewDataMining::panel() const { return panel_; }
 
@@ -179,6 +204,8 @@ void CViewDataMining::OnRefresh()
         rangesSet_ = false;
     const bool newFilter = filter_ != CurrentFilter();
     filter_ = CurrentFilter();
+    if (newFilter)
+        shownZ_ = ZCriterionOf(filter_);
     Evaluate();
     if (newFilter || !panel_)
         ShowInPanel();
@@ -375,12 +402,16 @@ intptr_t CViewDataMining::onProgramMessage(uint32_t message, uintptr_t wParam, i
     case kMsgFilterEdited: {
         if (wParam != 0 && panel_)
             panel_->RefreshCriteriaRows();
+        // A Z criterion just chosen is shown coded; after that, the coding the user set stays, through
+        // every range or criteria edit.
+        const std::optional<DMCriterion> z = ZCriterionOf(filter_);
+        const bool chosen = z && !(shownZ_ && MeasuresTheSame(*z, *shownZ_));
         DataMiningGraphSettings s = DataMiningGraphSettings::Read(CurrentRecord());
-        if (filter_ && filter_->axisCriterion(FilterAxis::Z) && !s.scatter(kScatterColourByZ) &&
-            !s.scatter(kScatterSizeByZ)) {
+        if (chosen && !s.scatter(kScatterColourByZ) && !s.scatter(kScatterSizeByZ)) {
             s.scatterFlags |= kScatterSizeByZ;
             s.Write(CurrentRecord());
         }
+        shownZ_ = z;
         // An axis the user has not zoomed shows its criterion's selected range, as it will after a restart.
         if (message == kMsgAxisChanged || !zoomed_)
             rangesSet_ = false;

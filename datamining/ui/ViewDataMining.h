@@ -9,11 +9,13 @@
 #include <QPoint>
 #include <QPointer>
 
+#include <optional>
+
 namespace qv {
 
 class CDM_Control;
 
-class CViewDataMining : public CViewList {
+class CViewDataMining : public CViewList, private FilterObserver {
     Q_OBJECT
 public:
     explicit CViewDataMining(int32_t kind = 6, QWidget* parent = nullptr);
@@ -82,8 +84,10 @@ private:
     void ImportFilters();
     void ShowInPanel();
     void ToggleShown(size_t optionByte);
+    void FilterRemoved(const DMFilter* removed, DMFilter* replacement) override;
 
     DMFilter* filter_ = nullptr;
+    std::optional<DMCriterion> shownZ_; // the Z criterion as last shown: a newly chosen one is coded
     QPointer<CDM_Control> panel_;
     bool docked_ = false;
     // The source's rows and their candidate positions, which the panel's new criteria take their

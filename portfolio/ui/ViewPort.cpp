@@ -166,8 +166,10 @@ void CViewPort::OnRefresh()
             RebuildGroupPortfolio(p);
         if (p->type == kFilterPreset)
             FillFilterPortfolio(CurrentFilter(), p);
+        // Every window on the portfolio takes the new rows: the flag is cleared here, so another
+        // window's refresh would not reload its own list.
         if (p->type == kGroupPortfolio || p->type == kUserPortfolio)
-            ReloadList(p);
+            RefillEveryWindowOn(p);
         BuildHoldingRows(*p);
         p->changed = 0;
         RefreshPortfolioFamilies();
@@ -324,6 +326,16 @@ void CViewPort::RecordPending(int type)
     CViewBase* shown = MainFrameState().activeView;
     if (shown && shown->kind == 4)
         PostProgramMessage(*shown, kMsgRecordPending, uintptr_t(type));
+}
+
+void CViewPort::RefillEveryWindowOn(Portfolio* p)
+{
+    for (ShareList* l : RefillListsShowing(p)) {
+        if (l == list)
+            continue;
+        for (CViewBase* v = l->views; v; v = v->nextInList)
+            PostProgramMessage(*v, WM_COMMAND, ID_REFRESH);
+    }
 }
 
 void CViewPort::ReloadList(Portfolio* p)

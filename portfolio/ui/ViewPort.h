@@ -42,6 +42,8 @@ private:
     void AttachPortfolio();
     // The list takes the portfolio's entries again, keeping its current share.
     void ReloadList(Portfolio* p);
+    // Fills this window's list and every other list on the portfolio again; the other windows refresh.
+    void RefillEveryWindowOn(Portfolio* p);
     void ReloadList(Portfolio* p, const RecordCursor& current);
     // The row that takes the place of rows first..last once they are gone: the one below them, or
     // the one above when they run to the end.

@@ -11,7 +11,6 @@ class DMFilterTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        SetFilterRemovedHook({});
         SetEditionOptionByte(0);
         ClearFilterList();
     }
@@ -120,26 +119,45 @@ TEST_F(DMFilterTest, EditionFiltersFollowTheOption)
     EXPECT_EQ(CurrentFilter(), nullptr);
 }
 
+// Records what it is told, and reads the removed filter's name to show it is still alive then.
+struct RecordingObserver : FilterObserver {
+    std::vector<std::pair<std::string, DMFilter*>> moves;
+    void FilterRemoved(const DMFilter* removed, DMFilter* replacement) override
+    {
+        moves.emplace_back(removed ? removed->name : "<all>", replacement);
+    }
+};
+
 TEST_F(DMFilterTest, RemovingAFilterMovesItsViewsAndTheCurrentFilterOn)
 {
     SetEditionOptionByte(2);
     LoadEditionFilters();
+    DMFilter* c = UserFilter("c");
     DMFilter* a = UserFilter("a");
     DMFilter* b = UserFilter("b");
-    std::vector<std::pair<const DMFilter*, DMFilter*>> moves;
-    SetFilterRemovedHook([&](const DMFilter* removed, DMFilter* replacement) { moves.emplace_back(removed, replacement); });
+    RecordingObserver first, second, gone;
+    for (RecordingObserver* o : {&first, &second, &gone})
+        AddFilterObserver(o);
+    AddFilterObserver(&first); // once only
+    RemoveFilterObserver(&gone);
     SetCurrentFilter(b);
 
     RemoveDMFilter(b); // b is the first filter that is not the edition's: a takes its place
-    ASSERT_EQ(moves.size(), 1u);
-    EXPECT_EQ(moves[0].second, a);
     EXPECT_EQ(CurrentFilter(), a);
+    RemoveDMFilter(c); // not current: its holders move to the current filter
     RemoveDMFilter(a);
-    EXPECT_EQ(moves[1].second, nullptr);
     EXPECT_EQ(CurrentFilter(), nullptr);
     RemoveDMFilter(nullptr);
-    EXPECT_EQ(moves.size(), 2u);
+    const std::vector<std::pair<std::string, DMFilter*>> told{{"b", a}, {"c", a}, {"a", nullptr}};
+    EXPECT_EQ(first.moves, told);
+    EXPECT_EQ(second.moves, told);
+    EXPECT_TRUE(gone.moves.empty());
     EXPECT_EQ(FilterList().size(), 3u);
+
+    ClearFilterList();
+    EXPECT_EQ(first.moves.back(), (std::pair<std::string, DMFilter*>{"<all>", nullptr}));
+    RemoveFilterObserver(&first);
+    RemoveFilterObserver(&second);
 }
 
 // A copy replaces everything the target held and owns its criteria: editing one filter's criteria

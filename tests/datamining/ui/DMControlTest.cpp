@@ -15,6 +15,7 @@
 #include "datamining/ui/AddCriteriaDlg.h"
 #include "datamining/ui/CriteriaRangeCtrl.h"
 #include "datamining/ui/DMCriteriaDialog.h"
+#include "datamining/ui/SelectListDlgs.h"
 #include "datamining/ui/ViewDataMining.h"
 #include "devtools/lib/DemoFilters.h"
 #include "devtools/lib/PriceDatabase.h"
@@ -92,6 +93,21 @@ protected:
             auto* d = dynamic_cast<D*>(&dialog);
             return d ? act(*d) : int(QDialog::Rejected);
         });
+    }
+    // A second data-mining view beside `first`, on the same filter; both panels laid out and painted.
+    std::unique_ptr<CViewDataMining> SecondView(CViewDataMining& first)
+    {
+        std::unique_ptr<CViewDataMining> second(
+            dynamic_cast<CViewDataMining*>(CreateViewWindowForKind(kViewDataMining)));
+        second->setAttribute(Qt::WA_DeleteOnClose, false);
+        second->list = CreateListSource(second.get(), 1, kFamilyShares, nullptr);
+        second->resize(1000, 700);
+        second->OnRefresh();
+        for (CViewDataMining* v : {&first, second.get()}) {
+            v->panel()->resize(CDM_Control::kDefaultWidth, 640);
+            RenderWidget(*v->panel());
+        }
+        return second;
     }
     // Adds a criterion through the Add Criteria dialog, set up by `fill` and closed with OK.
     bool AddThroughDialog(CDM_Control& panel, const std::function<void(CAddCriteriaDlg&)>& fill)
@@ -580,15 +596,7 @@ TEST_F(DMControlTest, TheRangeStripDragsWithinItsRules)
 TEST_F(DMControlTest, AChangeReachesEveryViewShowingTheFilter)
 {
     CViewDataMining& first = MakeView();
-    std::unique_ptr<CViewDataMining> second(dynamic_cast<CViewDataMining*>(CreateViewWindowForKind(kViewDataMining)));
-    second->setAttribute(Qt::WA_DeleteOnClose, false);
-    second->list = CreateListSource(second.get(), 1, kFamilyShares, nullptr);
-    second->resize(1000, 700);
-    second->OnRefresh();
-    for (CViewDataMining* v : {&first, second.get()}) {
-        v->panel()->resize(CDM_Control::kDefaultWidth, 640);
-        RenderWidget(*v->panel());
-    }
+    std::unique_ptr<CViewDataMining> second = SecondView(first);
     const int rowsBefore = ShareListCount(second->list);
     CDM_CriteriaDialog& row = *first.panel()->rows()[0];
     const DMCriterion& c = Current().criteria[0];
@@ -600,6 +608,52 @@ TEST_F(DMControlTest, AChangeReachesEveryViewShowingTheFilter)
     EXPECT_EQ(second->panel()->rows()[0]->lowerField()->text(), typed);
     EXPECT_LT(ShareListCount(second->list), rowsBefore) << "the narrower range keeps fewer shares";
     EXPECT_EQ(ShareListCount(second->list), ShareListCount(first.list));
+    second.reset();
+}
+
+// A filter deleted through one window's panel moves every window off it: the other view and its
+// panel, which showed it too, paint and work on the replacement (under the sanitizers a read of the
+// freed filter fails at once).
+TEST_F(DMControlTest, ADeletedFilterMovesEveryWindowShowingItOn)
+{
+    CViewDataMining& first = MakeView();
+    std::unique_ptr<CViewDataMining> second = SecondView(first);
+    DMFilter* deleted = CurrentFilter();
+    ASSERT_EQ(second->GetDataMiningFilter(), deleted);
+    const std::string deletedName = deleted->name;
+    SetModalDialogRunner([](QDialog& dialog) {
+        return dynamic_cast<CSelectFilterDlg*>(&dialog) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    FakeMessageBox boxes;
+    boxes.queue(MsgAnswer::Yes);
+    ASSERT_TRUE(first.panel()->RunCommand(26478));
+    ASSERT_EQ(FindFilterPosition(deletedName), -1);
+    DMFilter* replacement = CurrentFilter();
+    ASSERT_NE(replacement, nullptr);
+
+    // Before any message is delivered, the other window already holds the replacement.
+    for (CViewDataMining* v : {&first, second.get()}) {
+        EXPECT_EQ(v->GetDataMiningFilter(), replacement);
+        EXPECT_EQ(v->panel()->filter(), replacement);
+        RenderWidget(*v);
+        RenderWidget(*v->panel());
+    }
+    while (DeliverPostedMessages() > 0) {
+    }
+    const std::string title = "Filter: " + replacement->name;
+    for (CViewDataMining* v : {&first, second.get()}) {
+        EXPECT_EQ(v->panel()->title()->text().toStdString(), title);
+        EXPECT_EQ(v->GraphInput().filter, replacement);
+        RenderWidget(*v);
+    }
+    EXPECT_EQ(ShareListCount(second->list), ShareListCount(first.list));
+    // The other window's panel works on the replacement.
+    ASSERT_FALSE(replacement->criteria.empty());
+    ASSERT_TRUE(second->panel()->RunCommand(26770, 0));
+    EXPECT_EQ(replacement->criteria[0].mode, 0);
+    while (DeliverPostedMessages() > 0) {
+    }
+    RenderWidget(*second);
     second.reset();
 }
 

@@ -8,6 +8,7 @@
 #include "core/ShareList.h"
 #include "datamining/CriteriaRange.h"
 #include "datamining/FilterEditing.h"
+#include "datamining/FilterEvaluation.h"
 #include "datamining/FilterValues.h"
 #include "datamining/ui/DMControl.h"
 #include "datamining/ui/DMCriteriaDialog.h"
@@ -19,6 +20,7 @@
 #include "devtools/lib/ShareListChain.h"
 #include "core/Portfolio.h"
 #include "lists/ListPortfolioAdd.h"
+#include "lists/ListRows.h"
 #include "lists/ListViewOptions.h"
 #include "platform/MessageDispatch.h"
 #include "support/DatabaseFixture.h"
@@ -517,6 +519,54 @@ TEST_F(ViewDataMiningTest, EmptyStates)
     Shot("datamining-empty-no-data");
     EXPECT_STREQ(v.lastGraph().emptyText, "No data to display.");
     EXPECT_GT(ShareListCount(v.list), 100) << "without a filter every share is listed";
+}
+
+// A filter run over the Shares list leaves the rows it passed for the windows following it, while a
+// list window showing Shares fills the list whole again rather than taking the filter's rows for it.
+TEST_F(ViewDataMiningTest, AFilterLeavesTheListItRanOverWhole)
+{
+    CViewList shares(kViewList);
+    shares.setAttribute(Qt::WA_DeleteOnClose, false);
+    shares.list = CreateListSource(&shares, 1, kFamilyShares, nullptr);
+    shares.list->word = CurrentFilter()->sourceKind; // the fixed list the filter runs over
+    shares.resize(800, 500);
+    shares.OnRefresh();
+    const int whole = ShareListCount(shares.list);
+    ASSERT_GT(whole, 100);
+
+    ASSERT_TRUE(RunFilter(shares.list, CurrentFilter(), 0));
+    const int passed = ShareListCount(shares.list);
+    ASSERT_GT(passed, 0);
+    ASSERT_LT(passed, whole);
+    EXPECT_EQ(ShareListCount(FillListForShareViews(shares.list)), passed) << "a chart follows the filter's rows";
+    shares.OnRefresh();
+    EXPECT_EQ(ShareListCount(shares.list), whole);
+}
+
+// "Size of mark" stays as the user set it through range, criteria and filter edits; only a Z
+// criterion newly chosen is shown size coded.
+TEST_F(ViewDataMiningTest, MarkSizeCodingStaysAsTheUserSetIt)
+{
+    CViewDataMining& v = Make();
+    DMFilter& f = *CurrentFilter();
+    ASSERT_NE(f.axisCriterion(FilterAxis::Z), nullptr);
+    DataMiningGraphSettings s = Settings();
+    s.scatterFlags &= ~(kScatterSizeByZ | kScatterColourByZ);
+    Write(s);
+    for (uint32_t message : {kMsgRangeChanged, kMsgCriteriaReordered, kMsgCriteriaChanged, kMsgFilterEdited}) {
+        v.onProgramMessage(message, 1, 0);
+        EXPECT_FALSE(Settings().scatter(kScatterSizeByZ)) << message;
+    }
+    EXPECT_EQ(ZLegendText(v.GraphInput()), "");
+
+    f.axes[size_t(FilterAxis::Z)] = 1;
+    v.onProgramMessage(kMsgAxisChanged, 2, 0);
+    EXPECT_TRUE(Settings().scatter(kScatterSizeByZ)) << "a new Z criterion is shown coded";
+    s = Settings();
+    s.scatterFlags &= ~kScatterSizeByZ;
+    Write(s);
+    v.onProgramMessage(kMsgRangeChanged, 1, 0);
+    EXPECT_FALSE(Settings().scatter(kScatterSizeByZ));
 }
 
 TEST_F(ViewDataMiningTest, RendersOfTheGraphs)

@@ -3,6 +3,7 @@
 
 #include "core/ShareList.h"
 #include "devtools/lib/ShareListChain.h"
+#include "platform/ByteOrder.h"
 #include "portfolio/PortfolioChooserRules.h"
 #include "portfolio/PortfolioFile.h"
 #include "portfolio/PortfolioMaking.h"
@@ -296,6 +297,72 @@ TEST_F(Chooser, RendersOfEveryModeAndTheSmallDialogs)
     EXPECT_FALSE(SaveRender(RenderWidget(name), "portfolio-new-name").isEmpty());
     CAdjustPortfolios adjust(*FindPortfolioByNumber(5));
     EXPECT_FALSE(SaveRender(RenderWidget(adjust), "portfolio-adjust-group").isEmpty());
+}
+
+// Deleting a member through the chooser's Delete leaves no window on the group with its rows: the
+// group is made again from the members left and every list showing it takes the new rows.
+TEST_F(Chooser, DeletingAMemberRefillsEveryWindowOnItsGroup)
+{
+    std::vector<std::unique_ptr<uint8_t[]>> records;
+    auto share = [&records](uint16_t id) {
+        auto& r = records.emplace_back(std::make_unique<uint8_t[]>(16));
+        std::memset(r.get(), 0, 16);
+        StoreU16(r.get(), 16);
+        StoreU16(r.get() + 2, id);
+        return RecordCursor{r.get(), 0};
+    };
+    Portfolio* growth = FindPortfolioByNumber(0);
+    Portfolio* income = FindPortfolioByNumber(2);
+    Portfolio* group = FindPortfolioByNumber(5);
+    for (uint16_t id : {1, 2})
+        AddPortfolioEntry(*growth, share(id));
+    for (uint16_t id : {3, 4, 5})
+        AddPortfolioEntry(*income, share(id));
+    SetGroupMemberKeys(*group, {1, 3});
+    RebuildGroupPortfolio(group);
+    group->changed = 0;
+    ShareList* first = CreateShareList(1, 0, kFamilyShares, nullptr, true);
+    ShareList* second = CreateShareList(1, 0, kFamilyShares, nullptr, true);
+    SetShareListSource(first, group, 0, 0, true, false);
+    SetShareListSource(second, group, 4, 0, true, false);
+    ASSERT_EQ(ShareListCount(first), 5);
+    ASSERT_EQ(ShareListCount(second), 5);
+
+    CPortfolioChooser chooser;
+    chooser.SetPortfolioChooserMode(0);
+    chooser.SetShowDelete(true);
+    SetModalDialogRunner([&](QDialog& d) {
+        auto& inner = static_cast<CPortfolioChooser&>(d);
+        Select(inner.portfolioList(), "Income");
+        inner.accept();
+        return inner.result();
+    });
+    boxes_.queue(MsgAnswer::Yes);
+    Control<QPushButton>(chooser, 3)->click();
+    ASSERT_EQ(FindPortfolioByNumber(2), nullptr);
+    chooser.reject();
+
+    EXPECT_EQ(GroupMemberKeys(*group), std::vector<uint16_t>{1});
+    EXPECT_EQ(CountPortfolioEntries(*group), 2u);
+    EXPECT_TRUE(group->changed) << "the group's totals are worked out again at its next refresh";
+    for (ShareList* list : {first, second}) {
+        ASSERT_EQ(ShareListCount(list), 2);
+        EXPECT_EQ(EntryRecordId(list->entries[0]) + EntryRecordId(list->entries[1]), 3);
+    }
+    EXPECT_EQ(second->current, 0) << "a list on a share the group no longer holds moves to its first row";
+}
+
+// A toolbar shortcut to a deleted portfolio moves to the first user or group portfolio left, never to
+// a pre-set list at the head of the chain; with none left it is not moved.
+TEST_F(Chooser, AShortcutToADeletedPortfolioMovesToAUserPortfolio)
+{
+    std::vector<std::pair<uint16_t, uint16_t>> moved;
+    auto kept = std::exchange(GetPortfolioRoutineHooks().replaceShortcuts,
+                              [&moved](uint16_t removed, uint16_t replacement) { moved.emplace_back(removed, replacement); });
+    for (uint16_t number : {0, 5, 2})
+        DeletePortfolio(FindPortfolioByNumber(number));
+    GetPortfolioRoutineHooks().replaceShortcuts = std::move(kept);
+    EXPECT_EQ(moved, (std::vector<std::pair<uint16_t, uint16_t>>{{0, 2}, {5, 2}}));
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "shell/MenuBarPlan.h"
 #include "shell/PortfolioCommands.h"
 #include "shell/ToolbarCatalogue.h"
+#include "shell/ToolbarTexts.h"
 #include "shell/UserToolbars.h"
 #include "shell/ui/CustomToolBar.h"
 #include "shell/ui/MainFrame.h"
@@ -339,7 +340,10 @@ TEST_F(FrameCommandHost, NextAndPreviousPortfolioStopAtTheEndsAndTheQuickTableSh
     EXPECT_FALSE(QueryCommandUi(kCommandNextPortfolio).enabled) << "the last portfolio has no successor";
     EXPECT_TRUE(QueryCommandUi(kCommandPreviousPortfolio).enabled);
 
+    ProgramToolbars().portfolioTargets[0] = 7; // no portfolio has it: unset
     EXPECT_FALSE(QueryCommandUi(kCommandFirstQuickPortfolio).enabled);
+    EXPECT_EQ(WideButtonLabel(kFirstPortfolioCode, 7), "Portfolio 1");
+    EXPECT_EQ(ButtonTooltipText(kFirstPortfolioCode, 7), "Portfolio - not set");
     ProgramToolbars().portfolioTargets[0] = 1;
     frame->OnCommand(kCommandPreviousPortfolio);
     Settle();
@@ -348,6 +352,16 @@ TEST_F(FrameCommandHost, NextAndPreviousPortfolioStopAtTheEndsAndTheQuickTableSh
     frame->OnCommand(kCommandFirstQuickPortfolio);
     Settle();
     EXPECT_EQ(MainFrameState().activeView->list->source, second);
+
+    // The first portfolio is number 0, a target like any other.
+    portfolio.name = "Demo Portfolio";
+    ProgramToolbars().portfolioTargets[0] = 0;
+    EXPECT_EQ(WideButtonLabel(kFirstPortfolioCode, 0), "Demo Portfolio");
+    EXPECT_EQ(ButtonTooltipText(kFirstPortfolioCode, 0), "Portfolio: Demo Portfolio");
+    ASSERT_TRUE(QueryCommandUi(kCommandFirstQuickPortfolio).enabled);
+    frame->OnCommand(kCommandFirstQuickPortfolio);
+    Settle();
+    EXPECT_EQ(MainFrameState().activeView->list->source, &portfolio);
 }
 
 TEST_F(FrameCommandHost, ASlideShowOverFiveSharesWithoutLoopEndsOnItsStartShare)
