@@ -10,6 +10,7 @@
 #include "chartmodel/IndicatorCalc.h"
 #include "chartmodel/MovAvgLines.h"
 #include "chartmodel/IndicatorRecord.h"
+#include "chartmodel/RangeVolumeCalcs.h"
 #include "chartmodel/IndicatorTable.h"
 #include "chartmodel/LegendModel.h"
 #include "chartmodel/PaneLayout.h"

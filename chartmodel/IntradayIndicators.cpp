@@ -1,6 +1,7 @@
 // Intraday indicator calculators and levels by indicator type.
 #include "chartmodel/IntradayIndicators.h"
 
+#include "chartmodel/AverageCalcs.h"
 #include "chartmodel/IndicatorRecord.h"
 #include "chartmodel/IndicatorTable.h"
 

@@ -31,7 +31,7 @@ std::optional<std::array<std::string, 2>> ModeReadoutTexts(const ModeReadoutInpu
             const std::string first = in.handleState == 0   ? "Line out of range"
                                       : in.handleState == 9 ? "Line selected"
                                                             : in.handlePosition;
-            return Texts{first, "Line " + in.objectDescription};
+            return Texts{in.trend.empty() ? first : first + "   " + in.trend, "Line " + in.objectDescription};
         }
         return std::nullopt;
     case kModeGraphText:

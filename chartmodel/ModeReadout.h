@@ -22,6 +22,7 @@ struct ModeReadoutInput {
     uint32_t handleState = 0;         // modes 10, 11: 0 out of range, 9 selected, else a handle dragged
     std::string handlePosition;       // ... the position of that handle
     std::string objectDescription;    // ... the object's description
+    std::string trend;                // ... the line's rate, on a chart that reads one out
     std::string anchorDate;           // mode 12: the text's anchor
     double anchorValue = 0;
 };

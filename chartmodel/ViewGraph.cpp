@@ -687,7 +687,10 @@ void CViewGraph::DrawAxisPass(GraphPane* pane, const ValueRange* range, bool per
         in.offset = -100;
         in.suffix = "%";
     } else if (axis.hundreds) {
+        // Pence read as pounds ("£12.80"), so that the figures cannot pass for pence.
         scale = 0.01;
+        if (pane->id == kPanePrice)
+            in.prefix = MajorUnitText(currencyUnit);
     } else if (pane->id == kPanePrice) {
         // Prices read as prices ("72,000p"); a portfolio's value or profit as money ("£72,000").
         if (graphSourceKind & (kSourcePortfolioValue | kSourcePortfolioProfit))

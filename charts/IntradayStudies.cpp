@@ -4,6 +4,7 @@
 #include "chartmodel/IndicatorCalc.h"
 #include "chartmodel/IndicatorRecord.h"
 #include "chartmodel/MovAvgLines.h"
+#include "chartmodel/RangeVolumeCalcs.h"
 #include "core/MovingAverage.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "chartmodel/GraphModel.h"
+#include "chartmodel/ModeReadout.h"
 #include "chartmodel/PaneLayout.h"
 #include "chartmodel/ViewGraph.h"
 #include "charts/ChartDrawingHooks.h"
@@ -135,6 +136,13 @@ protected:
         readouts.FillStatusTexts(texts, this->lastMouseX, this->lastMouseY, this->MouseInside(), drawing.selected());
         if (this->modeRecord.active && this->modeRecord.mode != 0)
             texts[0] = mode;
+    }
+    // A selected line's rate stands beside the mode's own texts, which take the status panes over.
+    void FillObjectReadout(ModeReadoutInput& in) const override
+    {
+        ChartDrawingHooks<Base>::FillObjectReadout(in);
+        if (const LineObject* line = drawing.selected())
+            in.trend = readouts.TrendText(*line);
     }
     void ComputeValueRanges() override
     {

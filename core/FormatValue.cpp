@@ -117,6 +117,15 @@ bool HasNonZeroDigit(const std::string& s)
     return std::any_of(s.begin(), s.end(), [](char c) { return c >= '1' && c <= '9'; });
 }
 
+std::string MajorUnitText(const CurrencySymbols& symbols)
+{
+    std::string text;
+    for (char c : symbols.major)
+        if (c)
+            text += c;
+    return text;
+}
+
 } // namespace
 
 int FormatValueText(ValueTextRequest& req)
@@ -174,6 +183,8 @@ CurrencySymbols GetCurrencyUnitSymbols(int currency)
     }
 }
 
+std::string MajorUnitText(int currency) { return MajorUnitText(GetCurrencyUnitSymbols(currency)); }
+
 std::string CurrentPriceText(const RecordCursor& share, double price)
 {
     const char minor = GetCurrencyUnitSymbols(int(GetShareFieldType(&share, 0))).minor;
@@ -222,9 +233,7 @@ int FormatPriceText(ValueTextRequest& req, const CurrencySymbols& symbols, int m
         } else if (mode == 2) {
             style = (style & 0xE1) | 0x01;
         } else {
-            for (char c : symbols.major)
-                if (c)
-                    text += c;
+            text += MajorUnitText(symbols);
             v *= 0.01;
             style = (style & 0xE2) | 0x02;
         }

@@ -44,6 +44,8 @@ static_assert(sizeof(CurrencySymbols) == 3);
 // Symbols of currency codes 0-6 (pounds, Irish pounds, none, dollars, francs, marks, euros); other
 // codes have none. The euro's major symbol is "E" while the plain-euro option is on.
 CurrencySymbols GetCurrencyUnitSymbols(int currency);
+// The major symbol as text ("\xA3", "I\xA3", "$"), empty where the currency has none.
+std::string MajorUnitText(int currency);
 
 // "Current price: %g %c": the price with the share's own minor unit (pence, cents), without one where
 // its currency has none (an index), as the alarm dialogs show it.

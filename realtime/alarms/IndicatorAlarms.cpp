@@ -1,8 +1,10 @@
 // The indicator crosses of the intraday alarms, computed with the chart's streaming calculators.
 #include "realtime/alarms/IndicatorAlarms.h"
 
+#include "chartmodel/AverageCalcs.h"
 #include "chartmodel/IndicatorCalc.h"
 #include "chartmodel/IndicatorRecord.h"
+#include "chartmodel/OscillatorCalcs.h"
 #include "core/MovingAverage.h"
 #include "core/StringPrintf.h"
 #include "realtime/alarms/AlarmRules.h"

@@ -1,7 +1,11 @@
 // Tests the streaming indicator calculators against references written here from the textbook
 // definitions and the calculators' own rules, and their whole-series path against the bar-by-bar one.
+#include "chartmodel/AdmCalc.h"
+#include "chartmodel/AverageCalcs.h"
 #include "chartmodel/IndicatorCalc.h"
 #include "chartmodel/IndicatorRecord.h"
+#include "chartmodel/OscillatorCalcs.h"
+#include "chartmodel/RangeVolumeCalcs.h"
 #include "chartmodel/TruncatedValues.h"
 #include "chartmodel/WindowExtremes.h"
 #include "core/MovingAverage.h"

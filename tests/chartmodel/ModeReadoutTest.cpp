@@ -54,6 +54,22 @@ TEST(ModeReadout, EachModeAndStageHasItsTexts)
     }
 }
 
+// A chart that reads out a line's rate keeps it in view while the line's own texts take the panes.
+TEST(ModeReadout, ALinesRateStandsBesideItsSelectedOrDraggedText)
+{
+    for (const uint32_t handle : {9u, 2u}) {
+        ModeReadoutInput in = Mode(10, handle == 9 ? 3 : 4);
+        in.handleState = handle;
+        in.handlePosition = "12:00.00";
+        in.objectDescription = "Trend line";
+        in.trend = "Trend +5.00/hr";
+        const auto texts = ModeReadoutTexts(in);
+        ASSERT_TRUE(texts);
+        EXPECT_EQ((*texts)[0], std::string(handle == 9 ? "Line selected" : "12:00.00") + "   Trend +5.00/hr");
+        EXPECT_EQ((*texts)[1], "Line Trend line");
+    }
+}
+
 TEST(ModeReadout, NoTextsWithoutAModeBandsOrWhileTrainingOrEditingPrices)
 {
     EXPECT_FALSE(ModeReadoutTexts(Mode(6, 2)));  // a stage without texts

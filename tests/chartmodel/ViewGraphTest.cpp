@@ -477,6 +477,17 @@ TEST_F(ViewGraph, PricesAbove1000AreShownInHundredsWhenTheOptionIsOn)
         chart.labels.clear();
         chart.MeasureAxisLabels(true);
         EXPECT_EQ(chart.paneAxis[kPanePrice].hundreds, c.hundreds);
+        if (!c.hundreds)
+            continue;
+        // In hundreds the figures are pounds (dollars), and the axis says so.
+        chart.labels.clear();
+        chart.DrawValueAxis(&chart.Pane(kPanePrice), true);
+        ASSERT_FALSE(chart.labels.empty());
+        const std::string major = c.unit == 3 ? "$" : "\xA3";
+        for (const std::string& label : chart.labels) {
+            EXPECT_EQ(label.rfind(major, 0), 0u) << label;
+            EXPECT_EQ(label.find_first_of("pc"), std::string::npos) << label;
+        }
     }
     ChartOptions().hundreds = 0;
 }

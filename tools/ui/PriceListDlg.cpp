@@ -3,6 +3,7 @@
 
 #include "views/ActiveShare.h"
 #include "chartmodel/EodPriceEdit.h"
+#include "core/PackedPen.h"
 #include "core/RecordLookup.h"
 #include "core/ShareList.h"
 #include "lists/ListViewOptions.h"
@@ -59,7 +60,8 @@ constexpr SettingBox kSettingBoxes[8] = {
     {4091, "Show only edited prices", &PriceListOptions::editedOnly},
 };
 
-// The options themselves are the option block's; the registry keeps the window and the print flag.
+// The options themselves are the option block's; the registry keeps the window and the print flag,
+// which the pens read when they draw on a printer.
 void StoreSettings()
 {
     Registry& registry = Registry::Instance();
@@ -67,7 +69,7 @@ void StoreSettings()
     registry.setString(kSection, "PriceListRect",
                        std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.width) + "," +
                            std::to_string(r.height));
-    registry.setU32(kSection, "PrintDoubleLines", PrintDoubleLines() ? 1 : 0);
+    registry.setU32(kSection, "PrintDoubleLines", DoublePrintWidths() ? 1 : 0);
 }
 
 void LoadSettings()
@@ -77,7 +79,7 @@ void LoadSettings()
     if (std::optional<std::string> text = registry.getString(kSection, "PriceListRect"))
         if (std::sscanf(text->c_str(), "%d,%d,%d,%d", &r.left, &r.top, &r.width, &r.height) == 4)
             PriceListWindowRect() = r;
-    PrintDoubleLines() = registry.getU32(kSection, "PrintDoubleLines").value_or(0) != 0;
+    SetDoublePrintWidths(registry.getU32(kSection, "PrintDoubleLines").value_or(0) != 0);
 }
 
 // The kept rectangle when at least 30 pixels of its height lie on a screen, else the default.
@@ -107,25 +109,19 @@ bool RunPriceList()
 bool RunPrintSettings()
 {
     ListViewOptions& options = CurrentListViewOptions();
-    CPrintSettingsDlg dialog(options.printFontSize, PrintDoubleLines(), QApplication::activeWindow());
+    CPrintSettingsDlg dialog(options.printFontSize, DoublePrintWidths(), QApplication::activeWindow());
     dialog.SetDataMiningPrint(options.dataMiningOwnPrintPage, options.dataMiningPrintRows);
     if (RunModalDialog(dialog) != QDialog::Accepted)
         return false;
     options.printFontSize = dialog.stored();
     options.dataMiningOwnPrintPage = dialog.graphsBox()->isChecked();
     options.dataMiningPrintRows = dialog.rowsBox()->isChecked();
-    PrintDoubleLines() = dialog.doubleLines();
+    SetDoublePrintWidths(dialog.doubleLines());
     StoreSettings();
     return true;
 }
 
 } // namespace
-
-bool& PrintDoubleLines()
-{
-    static bool doubleLines = false;
-    return doubleLines;
-}
 
 CPriceListDlg::CPriceListDlg(const RecordCursor& share, bool editedPrices, QWidget* parent)
     : QDialog(parent), share_(share), editedPrices_(editedPrices), list_(new CGridListBox(true, this)),

@@ -101,9 +101,6 @@ private:
     bool doubleLines_;
 };
 
-// Whether printed lists draw double thick lines.
-bool& PrintDoubleLines();
-
 // Installs the price list on 21117 (the active view's current share), in its edited-prices form on the
 // chart's "Review saved values..." (27262), and the print settings on 26213.
 void InstallPriceListDialogs();

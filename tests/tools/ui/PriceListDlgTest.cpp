@@ -5,6 +5,8 @@
 
 #include "chartmodel/EodPriceEdit.h"
 #include "core/ConfigState.h"
+#include "core/PackedPen.h"
+#include "core/ui/PenSelect.h"
 #include "core/VarInt.h"
 #include "support/DatabaseFixture.h"
 #include "support/PriceFixtures.h"
@@ -23,6 +25,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -311,6 +317,128 @@ TEST(PrintSettingsDlgTest, TheCommandSetsTheDataMiningPrint)
     EXPECT_EQ(PlanListPrint(3, true, &dataMining).pages, 1) << "the graphs' page alone";
     options = saved;
     RemovePriceListDialogs();
+}
+
+
+// A printer whose pages are drawn into an image, so that printed lines can be measured: the painter
+// sees a paged device, as on a real printer, and the engine hands each drawing on to an image painter.
+class ImagePrintEngine final : public QPaintEngine {
+public:
+    explicit ImagePrintEngine(QSize size) : QPaintEngine(AllFeatures), image(size, QImage::Format_RGB32)
+    {
+        image.fill(Qt::white);
+    }
+    bool begin(QPaintDevice*) override { return painter_.begin(&image); }
+    bool end() override { return painter_.end(); }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & DirtyPen)
+            painter_.setPen(state.pen());
+        if (state.state() & DirtyBrush)
+            painter_.setBrush(state.brush());
+        if (state.state() & DirtyTransform)
+            painter_.setTransform(state.transform());
+    }
+    void drawLines(const QLineF* lines, int count) override { painter_.drawLines(lines, count); }
+    void drawPath(const QPainterPath& path) override { painter_.drawPath(path); }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+    {
+        if (mode == PolylineMode)
+            painter_.drawPolyline(points, count);
+        else
+            painter_.drawPolygon(points, count);
+    }
+    void drawPixmap(const QRectF& r, const QPixmap& pixmap, const QRectF& source) override
+    {
+        painter_.drawPixmap(r, pixmap, source);
+    }
+    Type type() const override { return User; }
+
+    QImage image;
+
+private:
+    QPainter painter_;
+};
+
+class ImagePrinter final : public QPdfWriter {
+public:
+    ImagePrinter(const QString& file, QSize size) : QPdfWriter(file), engine_(size) {}
+    QImage& image() { return engine_.image; }
+
+private:
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return engine_.image.width();
+        case PdmHeight: return engine_.image.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        default: return QPdfWriter::metric(metric);
+        }
+    }
+    mutable ImagePrintEngine engine_;
+};
+
+// The height of the run of `colour` pixels down column x.
+int RunDown(const QImage& image, int x, QRgb colour)
+{
+    int run = 0;
+    for (int y = 0; y < image.height(); ++y)
+        run += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
+    return run;
+}
+
+// A solid pen 2 wide drawn across a printed page and across the screen: how thick each line is.
+std::pair<int, int> PrintedAndShownWidths()
+{
+    auto draw = [](QPaintDevice& device) {
+        QPainter painter(&device);
+        PenObject pen;
+        SelectPackedPen(painter, pen, 0x100000FF); // red, width field 1
+        painter.drawLine(10, 20, 90, 20);
+        ReleasePen(painter, pen);
+    };
+    QTemporaryDir dir;
+    ImagePrinter printer(dir.filePath("page.pdf"), QSize(100, 40));
+    draw(printer);
+    QImage screen(100, 40, QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    draw(screen);
+    return {RunDown(printer.image(), 50, qRgb(255, 0, 0)), RunDown(screen, 50, qRgb(255, 0, 0))};
+}
+
+// "Print double thick lines" set in File > Print Settings doubles the lines printed from then on, and
+// after the next start; the screen keeps its widths.
+TEST(PrintSettingsDlgTest, DoubleThickLinesPrintTwiceAsThickFromTheCommandAndTheNextStart)
+{
+    test::PrivateRegistry registry;
+    InstallPriceListDialogs();
+    const CommandDialog* command = FindCommandDialog(26213);
+    ASSERT_NE(command, nullptr);
+    for (const bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked);
+        SetModalDialogRunner([&](QDialog& d) {
+            for (QCheckBox* box : d.findChildren<QCheckBox*>())
+                if (box->text() == QStringLiteral("Print double thick lines"))
+                    box->setChecked(ticked);
+            d.accept();
+            return d.result();
+        });
+        EXPECT_TRUE((*command)());
+        SetModalDialogRunner({});
+        EXPECT_EQ(PrintedAndShownWidths(), std::make_pair(ticked ? 4 : 2, 2));
+        // The next start reads the stored option back.
+        RemovePriceListDialogs();
+        SetDoublePrintWidths(!ticked);
+        InstallPriceListDialogs();
+        command = FindCommandDialog(26213);
+        EXPECT_EQ(PrintedAndShownWidths().first, ticked ? 4 : 2);
+    }
+    RemovePriceListDialogs();
+    SetDoublePrintWidths(false);
 }
 
 } // namespace
