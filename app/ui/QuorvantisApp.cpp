@@ -252,7 +252,7 @@ void CQuorvantisApp::armDeveloperHooks()
 
 bool CQuorvantisApp::notify(QObject* receiver, QEvent* event)
 {
-    const bool command = EndsACommand(*event);
+    const bool command = EndsACommand(receiver, *event);
     const bool handled = QApplication::notify(receiver, event);
     if (command)
         KeepAfterCommand();

@@ -10,7 +10,7 @@
 
 namespace qv {
 
-bool EndsACommand(const QEvent& event)
+bool EndsACommand(const QObject* receiver, const QEvent& event)
 {
     switch (event.type()) {
     case QEvent::KeyPress:
@@ -23,9 +23,10 @@ bool EndsACommand(const QEvent& event)
     case QEvent::Shortcut:
     case QEvent::ContextMenu:
     case QEvent::Close: return true;
-    default:
-        // The program's own messages (posted commands, deferred view requests) are user events.
-        return event.type() >= QEvent::User && event.type() <= QEvent::MaxUser;
+    // The program's posted messages (posted commands, deferred view requests) reach it as a queued
+    // call on the application.
+    case QEvent::MetaCall: return receiver == QCoreApplication::instance();
+    default: return false;
     }
 }
 
