@@ -16,10 +16,12 @@
 #include "views/ViewKinds.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -174,9 +176,14 @@ private:
 
     // Every store's file holds what memory holds: none is ahead of what the keeper last wrote, and
     // each one written since the last check reads back from the disk as it was written. Only the
-    // stores written are read, so the check costs a comparison of images per command.
+    // stores written are read, so the check costs a comparison of images per command. The loop
+    // first reaches its idle moment, as it does after every command in use (the settling above only
+    // handles what is waiting).
     void CheckKept(const QString& command)
     {
+        QEventLoop idle;
+        QTimer::singleShot(0, &idle, &QEventLoop::quit);
+        idle.exec();
         StoreKeeper& keeper = TheStoreKeeper();
         for (const std::string& name : keeper.aheadOfDisk())
             result_.unkept << QStringLiteral("%1 left %2 only in memory").arg(command, QString::fromStdString(name));
