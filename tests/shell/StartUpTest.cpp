@@ -353,6 +353,7 @@ TEST_F(StartUpFixture, SettingRecordsAreSavedAndReadBack)
 // left them, and does not widen them again.
 TEST_F(StartUpFixture, AStartAfterAKilledFirstRunFindsTheColumnsAsTheFirstStartLeftThem)
 {
+    test::PrivateRegistry registry; // no window place stored
     host.screenInfo.width = 1024;
     const TableFamily defaults = [] {
         auto fresh = std::make_unique<ConfigState>();
