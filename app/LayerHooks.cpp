@@ -14,8 +14,10 @@
 #include "chartmodel/PriceEdits.h"
 #include "core/ConfigFamilies.h"
 #include "core/ConfigState.h"
+#include "core/CoreStores.h"
 #include "core/DMFilter.h"
 #include "core/ShareList.h"
+#include "core/StoreKeeper.h"
 #include "core/UpperHooks.h"
 #include "datamining/DataMiningGraphs.h"
 #include "datamining/FilterEvaluation.h"
@@ -33,6 +35,7 @@
 #include "news/NewsRecords.h"
 #include "platform/DebugOutput.h"
 #include "portfolio/CashReferences.h"
+#include "portfolio/PortfolioKeeping.h"
 #include "portfolio/PortfolioRoutines.h"
 #include "realtime/RTFeedSettings.h"
 #include "realtime/RTMarketTable.h"
@@ -46,6 +49,7 @@
 #include "shell/PortfolioAdd.h"
 #include "shell/StartupChecks.h"
 #include "shell/StartupSteps.h"
+#include "shell/ToolbarFile.h"
 #include "shell/ViewGroups.h"
 #include "tools/PriceListRows.h"
 #include "tools/alarms/AlarmLines.h"
@@ -54,6 +58,10 @@
 #include "views/ViewBase.h"
 #include "views/ViewGroupFields.h"
 #include "views/ViewKinds.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace qv {
 
@@ -192,10 +200,50 @@ void InstallDataMiningHooks()
     SetFilterPortfolioFill([](Portfolio* portfolio) { FillFilterPortfolio(CurrentFilter(), portfolio); });
 }
 
+
+// The news catalogue's header holds the news options; the stories themselves are written as they
+// merge. A catalogue loaded after the start counts as written as it was read.
+void KeepNewsHeader()
+{
+    auto asRead = std::make_shared<std::vector<uint8_t>>();
+    KeepStore({"News.dat",
+               [asRead] {
+                   const NewsDatabase& news = TheNewsDatabase();
+                   if (!news.loaded()) {
+                       asRead->clear();
+                       return std::vector<uint8_t>{};
+                   }
+                   if (asRead->empty())
+                       *asRead = news.catalogue().header.bytes();
+                   return news.catalogue().header.bytes();
+               },
+               [asRead](std::span<const uint8_t> image) {
+                   NewsDatabase& news = TheNewsDatabase();
+                   if (!news.loaded() || std::equal(image.begin(), image.end(), asRead->begin(), asRead->end()))
+                       return SaveResult::Saved;
+                   // The database tells of its own failed save; the keeper only remembers it.
+                   if (news.save(false) != SaveResult::Saved)
+                       return SaveResult::Skipped;
+                   asRead->assign(image.begin(), image.end());
+                   return SaveResult::Saved;
+               },
+               {}, {}});
+}
+
+// Every store a user's work lives in, for the keeper to write when a command ends.
+void InstallKeptStores()
+{
+    KeepCoreStores();
+    KeepToolbarConfig();
+    KeepPortfolios();
+    KeepNewsHeader();
+}
+
 } // namespace
 
 void InstallLayerHooks()
 {
+    InstallKeptStores();
     InstallDataMiningHooks();
     InstallCoreHooks();
     InstallStartUpSteps();

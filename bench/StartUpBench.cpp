@@ -3,8 +3,7 @@
 // started offscreen and closed as soon as its main window stands, and qvtool started for its shortest
 // verb (what loading the libraries costs a program that links the windows); beside them the floor:
 // /bin/true and an empty Qt Widgets window program started the same way.
-#include "devtools/lib/ProgramFolder.h"
-#include "devtools/lib/TempFolder.h"
+#include "bench/DemoStart.h"
 #include "platform/Paths.h"
 #include "shell/StartUp.h"
 
@@ -27,33 +26,6 @@ extern char** environ;
 
 namespace {
 
-class HeadlessHost : public qv::StartUpHost {
-public:
-    qv::ScreenInfo screen() const override { return {}; }
-    void showSplash() override {}
-    void endSplash() override {}
-    void createFrameObject() override {}
-    bool createFrameWindow(qv::CDoc&) override { return true; }
-    int placeFrame(const qv::FramePlacement&) override { return 800; }
-    void setFrameCaption(const std::string&) override {}
-    void createLayoutWindows() override {}
-    void rebuildMenuBarAndShow() override {}
-    void showTipOfTheDay() override {}
-    void postFrameCommand(uint32_t) override {}
-    void checkBrowserVersion() override {}
-};
-
-struct DemoRun {
-    qv::dev::TempFolder folder{"qv-bench-startup"};
-    DemoRun()
-    {
-        qv::dev::WriteProgramFolder(folder / "demo");
-        std::filesystem::create_directories(folder / "run");
-        ::setenv("QV_CONFIG_HOME", (folder / "config").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
-    }
-};
-
 // One start to the main window, and the exit untimed.
 void StartAndExit(benchmark::State& state, qv::StartUpHost& host)
 {
@@ -69,9 +41,9 @@ void StartAndExit(benchmark::State& state, qv::StartUpHost& host)
 // not hang on how many starts share that one merge.
 void BM_StartUpOrderToMainWindow(benchmark::State& state)
 {
-    DemoRun demo;
+    qv::DemoRun demo;
     qv::SetProgramFolder(demo.folder / "demo");
-    HeadlessHost host;
+    qv::HeadlessHost host;
     {
         qv::ProgramState program;
         qv::RunStartUp(host, program, "/nologo");
@@ -85,10 +57,10 @@ BENCHMARK(BM_StartUpOrderToMainWindow)->Unit(benchmark::kMillisecond);
 // The first start on a new demo folder, its news merge included.
 void BM_StartUpOrderFirstOnNewFolder(benchmark::State& state)
 {
-    HeadlessHost host;
+    qv::HeadlessHost host;
     for (auto _ : state) {
         state.PauseTiming();
-        auto demo = std::make_unique<DemoRun>();
+        auto demo = std::make_unique<qv::DemoRun>();
         qv::SetProgramFolder(demo->folder / "demo");
         state.ResumeTiming();
         StartAndExit(state, host);
@@ -148,7 +120,7 @@ void RunProgramEachIteration(benchmark::State& state, const std::filesystem::pat
 
 void BM_ProgramStartToMainWindowAndClose(benchmark::State& state)
 {
-    DemoRun demo;
+    qv::DemoRun demo;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("QV_AUTO_ANSWER", "1", 1);
     ::setenv("QV_AUTO_EXIT_MS", "0", 1);

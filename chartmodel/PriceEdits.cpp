@@ -4,7 +4,6 @@
 #include "core/LinesAndTextFiles.h"
 #include "core/Memory.h"
 #include "core/PriceSubRecords.h"
-#include "core/PromptSave.h"
 #include "core/RecordAccess.h"
 #include "core/RecordLookup.h"
 #include "platform/ByteOrder.h"
@@ -176,7 +175,6 @@ void SavePriceEdits(PriceEditList& list, const RecordCursor* entry)
         }
     }
     PriceCorrectionStore().SetItem(EntryKey(*entry), kPriceCorrectionKind, 0, std::move(blob));
-    SaveChangedFiles(kPromptSavePriceCorrections);
     RecomputeStreamStatistics(entry);
 }
 
@@ -208,7 +206,6 @@ void SavePriceEditFlags(std::span<const uint8_t> entries, const RecordCursor* en
         std::memcpy(blob.get() + kPriceCorrectionHeadBytes, entries.data(), count * kPriceEditFlagSize);
     }
     PriceCorrectionStore().SetItem(EntryKey(*entry), kPriceEditFlagsKind, 0, std::move(blob));
-    SaveChangedFiles(kPromptSavePriceCorrections);
 }
 
 void UpgradeOldPriceEdits()

@@ -14,7 +14,6 @@
 #include "chartmodel/ValueMapping.h"
 #include "core/Captions.h"
 #include "core/PackedPen.h"
-#include "core/PromptSave.h"
 #include "core/ConfigState.h"
 #include "core/FormatValue.h"
 #include "core/SectorFilter.h"
@@ -1305,8 +1304,6 @@ intptr_t CViewGraph::onProgramMessage(uint32_t message, uintptr_t wParam, intptr
 
 void CViewGraph::NotifyGraphSettings(uint32_t mask)
 {
-    // Every committed change of a chart passes here: it reaches the disk before anything else.
-    SaveChangedFiles(kPromptSaveChartWork);
     if (mask == 0) {
         SendMessageToViews(ShareListChain(), MSG_SETTINGS_CHANGED, 0, 0, true, kind, SettingIndex());
         return;

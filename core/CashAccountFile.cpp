@@ -129,7 +129,6 @@ std::vector<uint8_t> WriteCashFile(const std::vector<StoredCashAccount>& account
 
 namespace {
 
-constexpr const char* kInterimCashFile = "Data\\Cash.new";
 
 // The interim copy, when one is there and reads whole; a damaged one is set aside and the user told,
 // and the accounts come from the file of the last save instead.
@@ -197,10 +196,15 @@ bool SaveCashFile(const std::vector<StoredCashAccount>& accounts)
 
 bool SaveCashFileInterim(const std::vector<StoredCashAccount>& accounts)
 {
+    return SaveCashImageInterim(WriteCashFile(accounts)) == SaveResult::Saved;
+}
+
+SaveResult SaveCashImageInterim(std::span<const uint8_t> image)
+{
     SavePlan plan = CashAccountsSavePlan();
     plan.name = kInterimCashFile;
     plan.older.clear();
-    return SaveFileImage(plan, WriteCashFile(accounts)) == SaveResult::Saved;
+    return SaveFileImage(plan, image);
 }
 
 void LoadCashAccounts()
@@ -228,6 +232,6 @@ void LoadCashAccounts()
 
 bool SaveCashAccounts() { return SaveCashFile(StoredAccounts()); }
 
-bool SaveCashAccountsInterim() { return SaveCashFileInterim(StoredAccounts()); }
+std::vector<uint8_t> CashAccountsImage() { return WriteCashFile(StoredAccounts()); }
 
 } // namespace qv

@@ -2,6 +2,7 @@
 // an entry chain that lost its end.
 #pragma once
 
+#include "core/SaveProtocol.h"
 #include "core/TaggedFile.h"
 
 #include <cstdint>
@@ -64,7 +65,11 @@ bool SaveCashFileInterim(const std::vector<StoredCashAccount>& accounts);
 void LoadCashAccounts();
 // Writes the program-wide account list; false when the disk refused.
 bool SaveCashAccounts();
-// Writes the program-wide account list to the interim copy: called after each change to an account.
-bool SaveCashAccountsInterim();
+// The interim copy beside "Data\Cash.dat".
+constexpr const char* kInterimCashFile = "Data\\Cash.new";
+// The file image of the program-wide account list.
+std::vector<uint8_t> CashAccountsImage();
+// Writes an image of the account list to the interim copy.
+SaveResult SaveCashImageInterim(std::span<const uint8_t> image);
 
 } // namespace qv

@@ -217,6 +217,10 @@ int RestoreConfig(int32_t selector)
     return answer;
 }
 
+std::vector<uint8_t> CurrentConfigImage() { return ConfigImage(kWholeConfig, {}); }
+
+bool ConfigSavesAllowed() { return !SavingDisabled() && !LoadDeclined(); }
+
 SaveResult SaveConfigInterim()
 {
     if (SavingDisabled() || LoadDeclined())

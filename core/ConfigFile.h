@@ -4,6 +4,7 @@
 #include "core/SaveProtocol.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace qv {
 
@@ -36,5 +37,10 @@ SaveResult SaveConfig(int32_t selector);
 // "Restore" goes back to. Skipped when saving is off
 // or the file was declined at start (the interim copy would replace it unasked). Tells nobody.
 SaveResult SaveConfigInterim();
+// The settings as the interim copy would hold them (without its trailer), for comparing with what was
+// last written.
+std::vector<uint8_t> CurrentConfigImage();
+// False under "/NC" or while the declined file is kept: no settings are written at all.
+bool ConfigSavesAllowed();
 
 } // namespace qv

@@ -1,6 +1,7 @@
 // Registry and profile settings through the platform registry.
 #include "core/RegistrySettings.h"
 
+#include "core/StoreKeeper.h"
 #include "platform/ByteOrder.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -11,7 +12,7 @@
 namespace qv {
 namespace {
 
-constexpr const char* kPlacementValue = "WinCoord";
+constexpr const char* kPlacementValue = kWindowPlacementStore;
 constexpr const char* kServersSection = "RTComms2004";
 constexpr const char* kAddressNames[3] = {"IPAddress1", "IPAddress2", "IPAddress3"};
 constexpr const char* kPortNames[3] = {"IPAddPort1", "IPAddPort2", "IPAddPort3"};
@@ -60,6 +61,17 @@ void WindowCoordinates(bool write, WindowPlacement& placement)
     // window from half-filled fields.
     if (bytes && bytes->size() == WindowPlacement::kSize)
         ReadPlacement(*bytes, placement);
+}
+
+void KeepWindowPlacement(std::function<WindowPlacement()> current)
+{
+    auto stored = [] { return Registry::Instance().getBinary("", kPlacementValue).value_or(std::vector<uint8_t>{}); };
+    KeepStore({kPlacementValue, [current] { return PlacementBytes(current()); },
+               [](std::span<const uint8_t> image) {
+                   bool written = Registry::Instance().setBinary("", kPlacementValue, {image.begin(), image.end()});
+                   return written ? SaveResult::Saved : SaveResult::Failed;
+               },
+               stored, stored});
 }
 
 const std::array<std::string, 3>& DefaultRealTimeAddresses()

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace qv {
@@ -24,6 +25,9 @@ struct WindowPlacement {
 // write = false reads "WinCoord" into the placement (flags stays -1 when no value of the right size
 // is stored); write = true stores it.
 void WindowCoordinates(bool write, WindowPlacement& placement);
+// Gives the keeper "WinCoord": the window's place as `current` tells it, written when it moves.
+constexpr const char* kWindowPlacementStore = "WinCoord";
+void KeepWindowPlacement(std::function<WindowPlacement()> current);
 
 struct RealTimeServers {
     static constexpr int kDefaultPort = 7005;

@@ -15,6 +15,7 @@
 #include "platform/FileOps.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "portfolio/PortfolioKeeping.h"
 #include "portfolio/PortfolioRoutines.h"
 #include "portfolio/Transaction.h"
 
@@ -507,6 +508,7 @@ bool SaveOne(Portfolio* p, bool final, bool quiet)
     }
     if (SaveFileImage(plan, image) != SaveResult::Saved)
         return false;
+    NotePortfolioWritten(p->number, image);
     if (!final)
         return true;
     if (ShareList* list = FirstListShowing(p))

@@ -278,8 +278,6 @@ bool UndoRing::apply(UndoSlot& slot, int32_t operation)
     }
     if (!applyToAccount(slot, operation))
         return false;
-    // An undone or redone cash change survives a crash as the change itself does.
-    SaveCashAccountsInterim();
     return true;
 }
 

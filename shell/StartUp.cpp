@@ -6,6 +6,7 @@
 #include "core/ConfigFile.h"
 #include "core/ConfigState.h"
 #include "core/ConfigUpgrade.h"
+#include "core/CoreStores.h"
 #include "core/StatisticsPeriod.h"
 #include "core/DMFilter.h"
 #include "core/Database.h"
@@ -14,10 +15,10 @@
 #include "core/FilterFile.h"
 #include "core/ImportsFile.h"
 #include "core/LinesAndTextFiles.h"
-#include "core/PromptSave.h"
 #include "core/NewsUpdateFiles.h"
 #include "core/RegistrySettings.h"
 #include "core/ShareList.h"
+#include "core/StoreKeeper.h"
 #include "core/SystemServices.h"
 #include "core/TableLock.h"
 #include "core/TimeZoneFile.h"
@@ -175,8 +176,10 @@ void ReadConfiguration(ProgramState& state, FramePlacement& placement, const Scr
     LoadDebugAndEmailSettings();
     SetConfigSavingDisabled(state.commandLine.noConfigSave);
     SetConfigLoadDeclined(state.configSkip);
-    if (LoadStartUpConfig(state.configSkip) == -1)
+    if (LoadStartUpConfig(state.configSkip) == -1) {
         state.placementUsable = false;
+        state.settingsFromFile = false;
+    }
     state.realTimeOptionInFile = RealTimeOption();
     RestoreFirstLoadDate();
     // The global highs-and-lows period is in force before the database's statistics are worked out.
@@ -279,13 +282,16 @@ void ShowMainWindow(StartUpHost& host, const ProgramState& state, const FramePla
 {
     FramePlacement placement = ChoosePlacement(state, stored);
     int rightEdge = host.placeFrame(placement);
-    if (placement.kind == FramePlacement::Kind::Maximised) {
+    // Only the defaults of a first start are fitted to the screen, however the run before ended;
+    // the keeper writes them as soon as the start is done.
+    if (placement.kind == FramePlacement::Kind::Maximised && !state.settingsFromFile) {
         if (rightEdge < 800) {
             ProgramFonts().listHeight = -11;
             ProgramFonts().secondListHeight = -11;
         } else {
             steps::ScaleDefaultListColumns(rightEdge == 800 ? 9 : 10);
         }
+        TheStoreKeeper().markUnwritten(kSettingsStore);
     }
     SyncPrinterOrientation(false);
     ApplicationTitle() = RealTimeOption() ? "Quorvantis Pro" : "Quorvantis Zoze";
@@ -360,12 +366,26 @@ bool RunStartUp(StartUpHost& host, ProgramState& state, const std::string& comma
     if (state.commandLine.showSplash && TipsShowAtStartUp())
         host.showTipOfTheDay();
     StartUpComplete = 1;
-    // Every file a prompt save writes has been read by now.
-    EnablePromptSaves(true);
+    // Every file the keeper writes has been read by now. What this start changed in them (a first
+    // start's columns, the window's place) is written at once, so that a crash before the exit does
+    // not make the next start a first one again.
+    TheStoreKeeper().start();
+    KeepChangedStores();
     PostStartUpCommands(host, state);
     host.checkBrowserVersion();
     return true;
 }
+
+namespace {
+
+void TellIfUnsaved(bool saved, const std::string& name)
+{
+    if (!saved)
+        ShowMessage("Unable to save " + name + ". The previous file has been kept.", {}, MsgButtons::Ok,
+                    MsgIcon::Exclamation);
+}
+
+} // namespace
 
 void SaveProgramData(bool exiting)
 {
@@ -374,11 +394,11 @@ void SaveProgramData(bool exiting)
     // showing and changing them.
     SaveViews(-1);
     SaveAllPortfolios(true);
-    SaveFilters(exiting);
-    SaveCashAccounts();
+    TellIfUnsaved(SaveFilters(exiting), "Filter.cfg");
+    TellIfUnsaved(SaveCashAccounts(), "Cash.dat");
     SaveConfig(-1);
     steps::SaveSignalSetting();
-    SaveImports(exiting);
+    TellIfUnsaved(SaveImports(exiting), "Imports.dat");
     // The setting records (share notes, stop-losses, alarms) travel in "Graph.cfg".
     LinesAndTextStore().StoreSettingRecords();
     LinesAndTextStore().Save(exiting);
@@ -389,8 +409,10 @@ void SaveProgramData(bool exiting)
 
 void RunExit(ProgramState& state)
 {
-    // From here the exit's own saves write every file.
-    EnablePromptSaves(false);
+    // From here the exit's own saves write every file; a store the keeper could not write is
+    // named first, as the exit tries it again.
+    TheStoreKeeper().tellUnsavedAtExit();
+    TheStoreKeeper().stop();
     SyncPrinterOrientation(true);
     // No view is refreshed for the rest of the exit.
     RefreshHoldFlag = 1;

@@ -73,6 +73,8 @@ struct ProgramState {
     uint32_t startTick = 0;
     bool configSkip = false;
     bool placementUsable = true;
+    // The settings came from a file of an earlier run (saved, or its interim copy): not a first start.
+    bool settingsFromFile = true;
     bool realTimeOptionInFile = false;
     bool newMailWaiting = false;
     std::unique_ptr<SingleInstanceLock> instanceLock;

@@ -2,6 +2,7 @@
 #include "shell/ToolbarFile.h"
 
 #include "core/SaveProtocol.h"
+#include "core/StoreKeeper.h"
 #include "core/TaggedFile.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileOps.h"
@@ -299,6 +300,18 @@ void LoadToolbarConfig(bool swapMainBar)
         ShowMessage(std::string("Toolbar.cfg is damaged. ") + used + "; the damaged file has been kept as " +
                         aside->filename().string() + ".",
                     {}, MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+void KeepToolbarConfig()
+{
+    KeepStore({"Toolbar.cfg",
+               [] {
+                   if (ProgramToolbars().toolbars.empty() && KeyTable().empty())
+                       return std::vector<uint8_t>{};
+                   return WriteToolbarFile(ProgramToolbars(), KeyTable());
+               },
+               [](std::span<const uint8_t> image) { return SaveFileImage(ToolbarSavePlan(), image); }, {},
+               [] { return ReadFileBytes(AppPath(ToolbarSavePlan().name)).value_or(std::vector<uint8_t>{}); }});
 }
 
 bool SaveToolbarConfig()

@@ -40,5 +40,7 @@ ToolbarLoadReport LoadToolbarImage(std::optional<std::span<const uint8_t>> image
 void LoadToolbarConfig(bool swapMainBar);
 // Writes "Toolbar.cfg" through its save plan; a failed save keeps the old file and says so.
 bool SaveToolbarConfig();
+// Gives the keeper "Toolbar.cfg", written when a toolbar or key changes.
+void KeepToolbarConfig();
 
 } // namespace qv

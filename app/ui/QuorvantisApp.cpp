@@ -41,6 +41,7 @@
 #include "shell/ProgressText.h"
 #include "shell/StartupSteps.h"
 #include "shell/ui/AppServicesQt.h"
+#include "shell/ui/CommandEnd.h"
 #include "shell/ui/CommandSweep.h"
 #include "shell/ui/PairSweep.h"
 #include "shell/ui/FindShareDlg.h"
@@ -105,6 +106,7 @@ CQuorvantisApp::CQuorvantisApp(int& argc, char** argv) : QApplication(argc, argv
     // The frame's timed callbacks walk the share lists, so they run on this thread.
     InstallQtTimerCallbacks();
     InstallIdleHost();
+    KeepWhenIdle();
     CDialogInputTail::Install();
     InstallCaptionKeeper();
     InstallAppServicesQt();
@@ -224,14 +226,16 @@ void CQuorvantisApp::armDeveloperHooks()
     // For CI: a short session driven as a user would, ending with File > Exit.
     // "round-trip-1" and "round-trip-2": the save, exit and restart check instead; "kill-1" and
     // "kill-2" the kill and restart check; "restore-kill-1" and "-2" a restore before a kill;
-    // "added-portfolio" Add a Portfolio with the saves on.
+    // "added-portfolio" Add a Portfolio with the saves on; "tables-kill" and "tables-exit" the tables
+    // a start leaves.
     if (const char* script = std::getenv("QV_SCRIPTED_USE"); script && *script) {
         const std::string_view mode(script);
         const int roundTrip = mode == "round-trip-1" ? 1 : mode == "round-trip-2" ? 2 : 0;
         const int kill = mode == "kill-1" ? 1 : mode == "kill-2" ? 2 : 0;
         const int restoreKill = mode == "restore-kill-1" ? 1 : mode == "restore-kill-2" ? 2 : 0;
         const bool addedPortfolio = mode == "added-portfolio";
-        QTimer::singleShot(0, frame_.get(), [frame = frame_.get(), roundTrip, kill, restoreKill, addedPortfolio] {
+        const int tables = mode == "tables-kill" ? 1 : mode == "tables-exit" ? 2 : 0;
+        QTimer::singleShot(0, frame_.get(), [frame = frame_.get(), roundTrip, kill, restoreKill, addedPortfolio, tables] {
             if (roundTrip)
                 RunRoundTrip(*frame, roundTrip);
             else if (kill)
@@ -240,10 +244,21 @@ void CQuorvantisApp::armDeveloperHooks()
                 RunRestoreKillCheck(*frame, restoreKill);
             else if (addedPortfolio)
                 RunAddedPortfolioCheck(*frame);
+            else if (tables)
+                RunTablesAtStart(*frame, tables == 1);
             else
                 RunScriptedUse(*frame);
         });
     }
+}
+
+bool CQuorvantisApp::notify(QObject* receiver, QEvent* event)
+{
+    const bool command = EndsACommand(receiver, *event);
+    const bool handled = QApplication::notify(receiver, event);
+    if (command)
+        KeepAfterCommand();
+    return handled;
 }
 
 bool CQuorvantisApp::eventFilter(QObject* watched, QEvent* event)

@@ -47,6 +47,10 @@ public:
     void postFrameCommand(uint32_t command) override;
     void checkBrowserVersion() override;
 
+    // Every event passes here: when one that may have been a command has been handled, the keeper
+    // writes what it changed.
+    bool notify(QObject* receiver, QEvent* event) override;
+
 protected:
     // The splash takes the first key or click.
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -721,4 +721,22 @@ void RunAddedPortfolioCheck(CMainFrame& frame)
 
 void RunRestoreKillCheck(CMainFrame& frame, int phase) { RunKillPhases(frame, phase, ChangeRestoreAndDie); }
 
+// The column records of the list and data-mining tables: what a first start fits to the screen.
+void RunTablesAtStart(CMainFrame& frame, bool kill)
+{
+    SettleEvents(200);
+    for (const TableFamily* family : {&Config().listTables, &Config().dataMiningTables}) {
+        const char* name = family == &Config().listTables ? "list" : "data mining";
+        for (size_t i = 0; i < family->designs.size(); ++i) {
+            const std::vector<uint8_t>& chain = family->designs[i].chain;
+            Say(std::string("tables: ") + name + " " + std::to_string(i + 1) + " bytes " + std::to_string(chain.size()) +
+                " " + Hex(Fnv(chain.data(), chain.size())));
+        }
+    }
+    std::fflush(stderr);
+    if (kill)
+        std::raise(SIGKILL);
+    Check("exit", ChooseMenuCommand(frame, kCommandExit));
+}
+
 } // namespace qv

@@ -23,5 +23,8 @@ void RunAddedPortfolioCheck(CMainFrame& frame);
 // QV_SCRIPTED_USE=restore-kill-1, then restore-kill-2: a change to Setting 1 restored away with
 // "Restore this setting" before a kill; the next run prints the chart work it started with.
 void RunRestoreKillCheck(CMainFrame& frame, int phase);
+// QV_SCRIPTED_USE=tables-kill or tables-exit: the list tables' column records the start left, as
+// "Round trip: tables: ..." lines; then a kill, or File > Exit.
+void RunTablesAtStart(CMainFrame& frame, bool kill);
 
 } // namespace qv

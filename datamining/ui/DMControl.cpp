@@ -2,7 +2,6 @@
 #include "datamining/ui/DMControl.h"
 
 #include "core/Portfolio.h"
-#include "core/PromptSave.h"
 #include "core/StringPrintf.h"
 #include "datamining/CriteriaRange.h"
 #include "datamining/CriterionValue.h"
@@ -449,8 +448,6 @@ bool CDM_Control::ChooseUserPortfolio()
 
 void CDM_Control::Notify(uint32_t message, uintptr_t wParam)
 {
-    // Every change to a filter comes through here: the filters are kept at once, not only at exit.
-    SaveChangedFiles(kPromptSaveFilters);
     if (view_)
         PostProgramMessage(*view_, message, wParam, 0);
     if (message == kMsgRangeChanged || message == kMsgCriteriaChanged || message == kMsgFilterEdited)

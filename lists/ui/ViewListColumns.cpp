@@ -6,7 +6,6 @@
 #include "core/Document.h"
 #include "core/PackedPen.h"
 #include "core/ui/PenSelect.h"
-#include "core/PromptSave.h"
 #include "core/RecordAccess.h"
 #include "core/RecordLookup.h"
 #include "core/ShareList.h"
@@ -911,8 +910,6 @@ void CViewListBase::EditNote(int row, int column)
         return;
     if (!SetShareNote(id, line, note, *text))
         return;
-    // Notes travel among the setting records in "Graph.cfg", kept at once.
-    SaveChangedFiles(kPromptSaveLinesAndText);
     if (list->sortColumn == column)
         SortListColumn(list, kind, ListSignedSort(list));
     RedrawListViews(list, kind);

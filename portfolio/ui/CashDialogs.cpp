@@ -169,7 +169,6 @@ void CCashAccountSelect::accept()
         if (!made)
             return;
         PrepareAndPushUndoStep(kUndoNewCash, kUndoNew, nullptr, made);
-        SaveCashAccountsInterim();
         chosen_ = made;
         QDialog::accept();
         return;

@@ -207,11 +207,9 @@ bool CViewCash::StoreEntry(const CashEntryAnswer& answer)
     return bytes && AddCashEntry(account_->data, account_->dataSize, *bytes);
 }
 
-// Every change to an account is written to the interim copy at once, as a portfolio's transactions
-// are, so that a crash before the next save loses nothing.
+// The keeper writes the change to the interim copy when the command ends; here the views follow it.
 void CViewCash::AfterEntryChange()
 {
-    SaveCashAccountsInterim();
     OnRefresh();
     PushUndoStep(kUndoStepCashEntry, nullptr);
     SendMessageToKind(kind, WM_COMMAND, ID_REFRESH);
@@ -285,7 +283,6 @@ void CViewCash::Rename()
         return;
     PrepareUndoStep(kUndoChange, nullptr, account_);
     account_->name = dialog.name();
-    SaveCashAccountsInterim();
     PushUndoStep(kUndoStepAccount, nullptr);
     SendMessageToKind(kind, WM_COMMAND, ID_REFRESH);
 }
@@ -316,7 +313,6 @@ void CViewCash::ChangeAttachment()
         }
     }
     account_->kind = chosen;
-    SaveCashAccountsInterim();
     if (cleared > 0) {
         for (Portfolio* p = PortfolioChain(); p; p = p->next)
             p->changed = 1;

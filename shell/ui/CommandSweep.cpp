@@ -3,6 +3,7 @@
 
 #include "core/ConfigRecords.h"
 #include "core/ConfigState.h"
+#include "core/StoreKeeper.h"
 #include "platform/MessageDispatch.h"
 #include "resources/MessageIds.h"
 #include "shell/LayoutWindow.h"
@@ -15,12 +16,16 @@
 #include "views/ViewKinds.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 #include <cstdio>
+#include <map>
 #include <set>
+#include <string>
 
 namespace qv {
 namespace {
@@ -163,8 +168,32 @@ private:
                 result_.unhandled << QStringLiteral("%1 (%2 gave %3)").arg(path).arg(command).arg(frame_.commands()[i]);
             for (uint32_t idle : TakeCommandsWithNothingToRun())
                 result_.idle << QStringLiteral("%1 (%2 gave %3)").arg(path).arg(command).arg(idle);
+            CheckKept(QStringLiteral("%1 (%2)").arg(path).arg(command));
             if (sub && !Restore(sub, kind))
                 return;
+        }
+    }
+
+    // Every store's file holds what memory holds: none is ahead of what the keeper last wrote, and
+    // each one written since the last check reads back from the disk as it was written. Only the
+    // stores written are read, so the check costs a comparison of images per command. The loop
+    // first reaches its idle moment, as it does after every command in use (the settling above only
+    // handles what is waiting).
+    void CheckKept(const QString& command)
+    {
+        QEventLoop idle;
+        QTimer::singleShot(0, &idle, &QEventLoop::quit);
+        idle.exec();
+        StoreKeeper& keeper = TheStoreKeeper();
+        for (const std::string& name : keeper.aheadOfDisk())
+            result_.unkept << QStringLiteral("%1 left %2 only in memory").arg(command, QString::fromStdString(name));
+        for (const std::string& name : keeper.names()) {
+            uint64_t& seen = writesSeen_[name];
+            if (keeper.writeCount(name) == seen)
+                continue;
+            seen = keeper.writeCount(name);
+            if (!keeper.diskHoldsLastKept(name))
+                result_.unkept << QStringLiteral("%1 left %2 on disk unlike memory").arg(command, QString::fromStdString(name));
         }
     }
 
@@ -193,6 +222,7 @@ private:
     // While the sweep walks the layouts' windows it chooses the layouts itself.
     bool holdLayouts_ = true;
     std::vector<MenuCommandItem> items_;
+    std::map<std::string, uint64_t> writesSeen_;
 };
 
 } // namespace
@@ -232,9 +262,12 @@ void ReportCommandSweep(const CommandSweepResult& result)
         std::fprintf(stderr, "Command sweep: enabled but not chosen with the mouse: %s\n", item.toLocal8Bit().constData());
     for (const QString& item : result.idle)
         std::fprintf(stderr, "Command sweep: enabled with nothing to run: %s\n", item.toLocal8Bit().constData());
-    std::fprintf(stderr, "Command sweep: %d layouts, %d commands run, %d dialogs answered, %lld skipped, %lld not handled, %lld not chosen, %lld with nothing to run\n",
+    for (const QString& item : result.unkept)
+        std::fprintf(stderr, "Command sweep: not kept: %s\n", item.toLocal8Bit().constData());
+    std::fprintf(stderr, "Command sweep: %d layouts, %d commands run, %d dialogs answered, %lld skipped, %lld not handled, %lld not chosen, %lld with nothing to run, %lld not kept\n",
                  result.layouts, result.commandsRun, result.dialogsAnswered, qlonglong(result.skipped.size()),
-                 qlonglong(result.unhandled.size()), qlonglong(result.unchosen.size()), qlonglong(result.idle.size()));
+                 qlonglong(result.unhandled.size()), qlonglong(result.unchosen.size()), qlonglong(result.idle.size()),
+                 qlonglong(result.unkept.size()));
 }
 
 } // namespace qv

@@ -3,7 +3,8 @@
 // user would; message boxes are answered by QV_AUTO_ANSWER. Dialogs are cancelled unseen, or, in the
 // dialog mode (QV_COMMAND_SWEEP=dialogs), run in their real modal loops and answered from a timer:
 // OK on a first pass over every command, Cancel on a second. Commands that end the program or delete
-// the user's data are left out. What it finds goes to standard error.
+// the user's data are left out. After each command every store the keeper holds must be on disk as
+// memory holds it. What it finds goes to standard error.
 #pragma once
 
 #include <QString>
@@ -33,6 +34,7 @@ struct CommandSweepResult {
     QStringList unchosen;  // enabled items the mouse could not choose
     QStringList dialogs;   // the dialogs answered, with their answers
     QStringList idle;      // enabled items whose handler had nothing to run
+    QStringList unkept;    // commands after which a store's file did not hold what memory held
 };
 
 // Runs the sweep on the frame (the caller's event loop keeps running underneath, so dialogs and

@@ -6,7 +6,6 @@
 #include "core/ConfigFile.h"
 #include "core/ConfigState.h"
 #include "core/Portfolio.h"
-#include "core/PromptSave.h"
 #include "core/RecordLookup.h"
 #include "core/RecordLists.h"
 #include "core/ShareList.h"
@@ -539,8 +538,6 @@ bool CFrameCommandHost::RunOptionsSheet(uint16_t pageMask)
     if (!FrameDialogs().optionsSheet)
         return false;
     const bool accepted = FrameDialogs().optionsSheet(pageMask);
-    // The options, and the page the sheet was left on, are kept at once, not only at the exit.
-    SaveChangedFiles(kPromptSaveSettings);
     if (!accepted)
         return false;
     UpdateAllViewGroups(-1, false, nullptr, true, false);
@@ -810,9 +807,6 @@ bool CFrameCommandHost::RunToolCommand(uint32_t command)
     if (!dialog)
         return false;
     const bool accepted = (*dialog)();
-    // What a dialog's OK changed (alarms among the settings and setting records) is kept at once.
-    if (accepted)
-        SaveChangedFiles(kPromptSaveChartWork);
     // Dialogs whose OK changes what every view shows repaint them all.
     if (accepted && (command == 21111 || command == 26400 || command == 26401 || command == 26402 || command == 26701 ||
                      command == 26707 || command == 26849 || command == 26850))

@@ -6,6 +6,7 @@
 #include "core/Portfolio.h"
 #include "core/RegistrySettings.h"
 #include "core/ShareList.h"
+#include "core/StoreKeeper.h"
 #include "platform/qt/PaintScope.h"
 #include "platform/qt/QtText.h"
 #include "resources/MessageIds.h"
@@ -68,7 +69,7 @@ uint32_t TickCount()
 }
 
 // The normal rectangle of the window is kept as "WinCoord" for the next start.
-void StorePlacement(const QMainWindow& window)
+WindowPlacement PlacementOf(const QMainWindow& window)
 {
     WindowPlacement placement;
     QRect r = window.normalGeometry();
@@ -77,6 +78,12 @@ void StorePlacement(const QMainWindow& window)
     placement.normalTop = r.top();
     placement.normalRight = r.right() + 1;
     placement.normalBottom = r.bottom() + 1;
+    return placement;
+}
+
+void StorePlacement(const QMainWindow& window)
+{
+    WindowPlacement placement = PlacementOf(window);
     WindowCoordinates(true, placement);
     SaveDebugAndEmailSettings();
 }
@@ -123,6 +130,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea
     resize(1024, 720);
     MainFrameTarget() = this;
     MainFrameHooks() = this;
+    KeepWindowPlacement([this] { return PlacementOf(*this); });
     AddCommandTarget(this);
     // Keys typed in the empty client area go to the frame's key handling.
     mdi_->installEventFilter(this);
@@ -149,6 +157,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea
 
 CMainFrame::~CMainFrame()
 {
+    TheStoreKeeper().forget(kWindowPlacementStore);
     // The child windows go first, while the frame's state is still there for them to leave. None is
     // activated as those before it go: at the exit the lists and share data a view reads are gone.
     disconnect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);

@@ -297,7 +297,6 @@ bool CPortfolioCommandHost::RunCommand(uint32_t command)
         if (!account)
             return true;
         PrepareAndPushUndoStep(kUndoNewCash, 0, nullptr, account);
-        SaveCashAccountsInterim();
         CashAccounts().current = account;
         ShowCashAccount(requests_.ShowViewKind(kViewCash, -1, 0, view), account);
         return true;
@@ -312,7 +311,6 @@ bool CPortfolioCommandHost::RunCommand(uint32_t command)
         RemoveCashAccount(account);
         if (!CashAccounts().current)
             CashAccounts().current = CashAccounts().head;
-        SaveCashAccountsInterim();
         RefreshAllViews();
         return true;
     }

@@ -15,7 +15,8 @@
 #include "platform/Paths.h"
 #include "core/ConfigState.h"
 #include "core/Portfolio.h"
-#include "core/PromptSave.h"
+#include "core/CoreStores.h"
+#include "core/StoreKeeper.h"
 #include "core/RecordLookup.h"
 #include "lists/ListPortfolioAdd.h"
 #include "lists/SyntheticRecords.h"
@@ -307,11 +308,12 @@ struct SavedAtOnce {
     SavedAtOnce()
     {
         SetProgramFolder(folder.path());
-        EnablePromptSaves(true);
+        KeepCoreStores();
+        TheStoreKeeper().start();
     }
     ~SavedAtOnce()
     {
-        EnablePromptSaves(false);
+        TheStoreKeeper().stop();
         SetProgramFolder(previous);
     }
     std::filesystem::path previous = ProgramFolder();
@@ -334,6 +336,7 @@ TEST_F(AddedGraphCommandsTest, APortfoliosValueIsDrawnUnderItsName)
     EXPECT_TRUE(State(kCmdAddPortfolioGraph).enabled);
 
     ASSERT_TRUE(Run(kCmdAddPortfolioGraph));
+    KeepChangedStores(); // as the frame does when the command ends
     EXPECT_TRUE(std::filesystem::exists(saves.folder / "Quorva.new")) << "the change was saved at once";
     const AddedGraphEntry entry = ReadAddedGraph(Setting(), 0);
     EXPECT_EQ(entry.id, kAddedOwnRecord);

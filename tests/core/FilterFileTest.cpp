@@ -2,7 +2,8 @@
 #include "core/FilterFile.h"
 
 #include "core/ConfigState.h"
-#include "core/PromptSave.h"
+#include "core/CoreStores.h"
+#include "core/StoreKeeper.h"
 #include "core/SaveProtocol.h"
 #include "devtools/lib/TempFolder.h"
 #include "platform/ByteOrder.h"
@@ -416,7 +417,7 @@ protected:
     }
     void TearDown() override
     {
-        EnablePromptSaves(false);
+        TheStoreKeeper().stop();
         SetSaveFaultHook({});
         SetFreeSpaceHook({});
         SetEditionOptionByte(0);
@@ -514,30 +515,43 @@ TEST_F(FilterFileOnDisk, LowDiskSpaceGivesUpTheSave)
     EXPECT_EQ(FilterList().size(), 5u);
 }
 
-// A filter edit is written at once, as the next start reads it, and the list stays in memory; a
-// save the user gave up for lack of space is not told as a failure, one the disk refused is.
-TEST_F(FilterFileOnDisk, AnEditIsKeptAtOnceAndOnlyARefusedSaveIsTold)
+// A filter edit is written when its command ends, as the next start reads it, and the list stays in
+// memory. On a nearly full disk the one question is the command's only word on Filter.cfg; a Cancel
+// leaves it unsaved, so the next command writes it; a refused save is told once.
+TEST_F(FilterFileOnDisk, AnEditIsKeptWhenItsCommandEndsAndEachFailureIsToldOnce)
 {
     test::FakeMessageBox boxes;
-    EnablePromptSaves(true);
+    KeepCoreStores();
+    TheStoreKeeper().start();
     const auto edited = std::find_if(FilterList().begin(), FilterList().end(),
                                      [](const auto& f) { return !f->readOnly() && f->criteria.size() > 1; });
     ASSERT_NE(edited, FilterList().end());
     const size_t at = size_t(edited - FilterList().begin());
     (*edited)->criteria[1].lower = 9.0f;
-    SaveChangedFiles(kPromptSaveFilters);
+    KeepChangedStores();
     EXPECT_EQ(FilterList().size(), 5u);
     ASSERT_TRUE(file("Filter.cfg"));
     ASSERT_TRUE(LoadFilters("Filter.cfg"));
     EXPECT_EQ(FilterList()[at]->criteria[1].lower, 9.0f);
     EXPECT_EQ(CurrentFilter(), FilterList()[4].get());
+    EXPECT_TRUE(boxes.shown().empty());
 
+    FilterList()[at]->criteria[1].lower = 8.0f;
     SetFreeSpaceHook([] { return std::optional<uint64_t>(19999); });
-    SaveChangedFiles(kPromptSaveFilters);
+    KeepChangedStores(); // Cancel, the default answer
     SetFreeSpaceHook({});
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(TheStoreKeeper().unsaved(), std::vector<std::string>{kFiltersStore});
+
     SetSaveFaultHook([](SaveStep step) { return step == SaveStep::Write; });
-    SaveChangedFiles(kPromptSaveFilters);
+    KeepChangedStores();
+    KeepChangedStores();
     SetSaveFaultHook({});
     ASSERT_EQ(boxes.texts().size(), 2u);
     EXPECT_EQ(boxes.texts()[1], "Unable to save Filter.cfg. The previous file has been kept.");
+
+    KeepChangedStores();
+    EXPECT_TRUE(TheStoreKeeper().unsaved().empty());
+    ASSERT_TRUE(LoadFilters("Filter.cfg"));
+    EXPECT_EQ(FilterList()[at]->criteria[1].lower, 8.0f);
 }

@@ -52,3 +52,33 @@ restore_then_kill() {
   fi
 }
 restore_then_kill
+
+# A start after a crash changes nothing the user set: a first start (no settings, no stored window
+# place) fits the list columns to the screen once; three starts each killed at once, then one more,
+# must show the tables a single clean first start shows.
+tables_after_kills() {
+  local home="$QV_CONFIG_HOME"
+  for copy in first-kills first-clean; do
+    rm -rf "../$copy" "$home-$copy" && cp -r ../demo "../$copy" && mkdir -p "$home-$copy"
+    rm -f "../$copy/Quorva.cfg" "../$copy/Quorva.new"
+  done
+  cd ../first-kills || return
+  for run in 1 2 3; do
+    QV_CONFIG_HOME="$home-first-kills" QV_SCRIPTED_USE=tables-kill "$app" >../first-kills-$run.log 2>&1
+    local code=$?
+    [ "$code" -eq 137 ] || echo "tables run $run exit code $code"
+    # The first start's settings are on disk at once, so the next start is no first one.
+    [ -s Quorva.new ] || echo "not saved: Quorva.new after a first start"
+  done
+  QV_CONFIG_HOME="$home-first-kills" QV_SCRIPTED_USE=tables-exit "$app" >../first-kills-4.log 2>&1
+  cd ../first-clean || return
+  QV_CONFIG_HOME="$home-first-clean" QV_SCRIPTED_USE=tables-exit "$app" >../first-clean.log 2>&1
+  grep '^Round trip: tables:' ../first-clean.log >../first-clean.state
+  local differs=0
+  for run in 1 2 3 4; do
+    grep '^Round trip: tables:' ../first-kills-$run.log >../first-kills-$run.state
+    diff ../first-clean.state ../first-kills-$run.state >/dev/null || { echo "tables after $((run - 1)) kills differ"; differs=1; }
+  done
+  [ -s ../first-clean.state ] && [ "$differs" -eq 0 ] && echo "first start kills: the tables stayed as one clean start left them"
+}
+tables_after_kills

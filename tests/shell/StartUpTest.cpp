@@ -15,7 +15,7 @@
 #include "core/DatabaseNeighbours.h"
 #include "core/Document.h"
 #include "core/Portfolio.h"
-#include "core/PromptSave.h"
+#include "core/StoreKeeper.h"
 #include "core/RegistrySettings.h"
 #include "core/SaveProtocol.h"
 #include "core/SettingRecordStore.h"
@@ -348,20 +348,58 @@ TEST_F(StartUpFixture, SettingRecordsAreSavedAndReadBack)
     }
 }
 
+// A first start fits the default list columns to a wide screen and writes them at once. A start after
+// that run was killed (no exit: no window place stored) takes them from the disk as the first start
+// left them, and does not widen them again.
+TEST_F(StartUpFixture, AStartAfterAKilledFirstRunFindsTheColumnsAsTheFirstStartLeftThem)
+{
+    test::PrivateRegistry registry; // no window place stored
+    host.screenInfo.width = 1024;
+    const TableFamily defaults = [] {
+        auto fresh = std::make_unique<ConfigState>();
+        ResetAllConfigFamilies(*fresh);
+        return fresh->listTables;
+    }();
+    auto state = std::make_unique<ProgramState>();
+    ASSERT_EQ(Start(*state, "/nologo"), -1);
+    const TableFamily firstStart = Config().listTables;
+    EXPECT_NE(firstStart, defaults) << "a first start on a wide screen widens the columns";
+    // What the disk holds now is what a kill would leave (the runtime folder's locks aside).
+    dev::TempFolder killed{"qv-startup-killed"};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+        const std::filesystem::path to = killed.path() / std::filesystem::relative(entry.path(), folder.path());
+        if (entry.is_directory())
+            std::filesystem::create_directories(to);
+        else if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), to, std::filesystem::copy_options::overwrite_existing);
+    }
+    RunExit(*state);
+    state.reset();
+
+    SetProgramFolder(killed.path());
+    for (int run = 0; run < 2; ++run) {
+        ProgramState again;
+        ASSERT_EQ(Start(again, "/nologo"), -1);
+        EXPECT_EQ(host.placement.kind, FramePlacement::Kind::Maximised);
+        EXPECT_EQ(Config().listTables, firstStart) << "start " << run + 2;
+        RunExit(again);
+    }
+}
+
 // Chart work is written as it is committed only while the program runs: not before the start-up
 // has read the files, and not once the exit has begun (its own saves write them, and a whole save of
 // the settings takes their interim copy away).
 TEST_F(StartUpFixture, ChangesAreWrittenAtOnceOnlyBetweenStartUpAndExit)
 {
-    EXPECT_FALSE(PromptSavesEnabled());
+    EXPECT_FALSE(TheStoreKeeper().keeping());
     auto state = std::make_unique<ProgramState>();
     ASSERT_EQ(Start(*state, "/nologo"), -1);
-    EXPECT_TRUE(PromptSavesEnabled());
+    EXPECT_TRUE(TheStoreKeeper().keeping());
     Config().dailyGraphs.records[0].bytes[1045] = 4;
-    SaveChangedFiles(kPromptSaveChartWork);
+    KeepChangedStores();
     EXPECT_TRUE(std::filesystem::exists(AppPath("Quorva.new")));
     RunExit(*state);
-    EXPECT_FALSE(PromptSavesEnabled());
+    EXPECT_FALSE(TheStoreKeeper().keeping());
     EXPECT_FALSE(std::filesystem::exists(AppPath("Quorva.new")));
     state.reset(); // the process ends: the instance lock goes with it
     ProgramState again;

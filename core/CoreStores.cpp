@@ -1,0 +1,108 @@
+// How each core store makes its image and writes it for the keeper.
+#include "core/CoreStores.h"
+
+#include "core/CashAccountFile.h"
+#include "core/ConfigFile.h"
+#include "core/ConfigInterim.h"
+#include "core/DMFilter.h"
+#include "core/FilterFile.h"
+#include "core/ImportsFile.h"
+#include "core/KeyedItemStore.h"
+#include "core/LinesAndTextFiles.h"
+#include "core/StoreKeeper.h"
+#include "core/WindowLayoutFile.h"
+#include "core/WindowLayouts.h"
+#include "platform/FileOps.h"
+#include "platform/Paths.h"
+
+#include <optional>
+
+namespace qv {
+
+namespace {
+
+SaveResult Outcome(bool written) { return written ? SaveResult::Saved : SaveResult::Failed; }
+
+// The bytes of a file below the program folder; none when it is not there.
+std::function<std::vector<uint8_t>()> FileBytes(std::string name)
+{
+    return [name] { return ReadFileBytes(AppPath(name)).value_or(std::vector<uint8_t>{}); };
+}
+
+// The settings part of the interim copy, its trailer left off.
+std::vector<uint8_t> InterimSettingsOnDisk()
+{
+    std::vector<uint8_t> copy = FileBytes(kSettingsStore)();
+    copy.resize(copy.size() > kInterimTrailerBytes ? copy.size() - kInterimTrailerBytes : 0);
+    return copy;
+}
+
+// The image compared is the settings alone; the interim copy's trailer names the "Quorva.cfg" on
+// disk and is made as the copy is written. Under "/NC" nothing is written, by the user's wish.
+KeptStore SettingsStore()
+{
+    return {kSettingsStore, [] { return CurrentConfigImage(); },
+            [](std::span<const uint8_t>) { return ConfigSavesAllowed() ? SaveConfigInterim() : SaveResult::Saved; },
+            {}, InterimSettingsOnDisk};
+}
+
+// The setting records (share notes, stop-losses, alarms) travel in "Graph.cfg"; the store keeps none
+// between saves, so the copy goes into the image only.
+KeptStore LinesAndTextKept()
+{
+    return {kLinesAndTextStore,
+            [] {
+                Blob records = KeyedItemStore::SettingRecordsBlob();
+                return LinesAndTextStore().WriteImageWith(KeyedItemStore::kSettingRecordsKey, records.get());
+            },
+            [](std::span<const uint8_t> image) { return Outcome(LinesAndTextStore().WriteFile(image)); }, {},
+            FileBytes(kLinesAndTextStore)};
+}
+
+KeptStore PriceCorrectionsKept()
+{
+    return {kPriceCorrectionsStore, [] { return PriceCorrectionStore().WriteImage(); },
+            [](std::span<const uint8_t> image) { return Outcome(PriceCorrectionStore().WriteFile(image)); }, {},
+            FileBytes(kPriceCorrectionsStore)};
+}
+
+KeptStore FiltersStore()
+{
+    return {kFiltersStore, [] { return BuildFilterFile(FilterList(), CurrentFilter()); },
+            [](std::span<const uint8_t> image) { return SaveFileImage(FilterSavePlan(), image); }, {},
+            FileBytes(FilterSavePlan().name)};
+}
+
+KeptStore LayoutsStore()
+{
+    return {kLayoutsStore, [] { return BuildLayoutFile(WindowLayouts(), -1, std::nullopt); },
+            [](std::span<const uint8_t> image) { return SaveFileImage(WindowLayoutSavePlan(), image); }, {},
+            FileBytes(WindowLayoutSavePlan().name)};
+}
+
+KeptStore ImportsStore()
+{
+    return {kImportsStore, [] { return BuildImportsImage(); },
+            [](std::span<const uint8_t> image) { return SaveFileImage(ImportsSavePlan(), image); }, {},
+            FileBytes(ImportsSavePlan().name)};
+}
+
+// An entry made since the last save goes to the interim copy, which outranks "Cash.dat" at the next
+// start; the exit's save writes "Cash.dat" itself.
+KeptStore CashStore()
+{
+    return {kCashStore, [] { return CashAccountsImage(); },
+            [](std::span<const uint8_t> image) { return SaveCashImageInterim(image); }, {},
+            FileBytes(kInterimCashFile)};
+}
+
+} // namespace
+
+void KeepCoreStores()
+{
+    for (KeptStore store : {SettingsStore(), LinesAndTextKept(), PriceCorrectionsKept(), FiltersStore(), LayoutsStore(),
+                            ImportsStore(), CashStore()})
+        KeepStore(std::move(store));
+}
+
+} // namespace qv

@@ -1,0 +1,99 @@
+// The keeper of every file a user's work lives in: each store tells it how to make its image and how
+// to write it, and when a command ends the keeper writes, through the crash-safe save, each store
+// whose image differs from the one it last wrote, so that no command has to remember a save.
+#pragma once
+
+#include "core/SaveProtocol.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+struct KeptStore {
+    // The file as the user is told of it ("Filter.cfg").
+    std::string name;
+    // The bytes the store would write now. Empty: the store holds nothing to write, and its file
+    // (or its absence) stays as it is.
+    std::function<std::vector<uint8_t>()> image;
+    // Writes the image through the crash-safe save; Skipped when the user gave the save up.
+    std::function<SaveResult(std::span<const uint8_t> image)> write;
+    // What is on disk now, in the image's form, taken when keeping starts. Without it the image at
+    // that moment counts as written (the store was just read from its file).
+    std::function<std::vector<uint8_t>()> stored;
+    // What the file on disk holds now, in the image's form, for the check that a write reached it.
+    std::function<std::vector<uint8_t>()> onDisk;
+};
+
+struct KeepOutcome {
+    std::vector<std::string> written;
+    std::vector<std::string> unsaved; // failed, or given up by the user
+};
+
+class StoreKeeper {
+public:
+    // Registers a store, replacing one of the same name.
+    void keep(KeptStore store);
+    void forget(const std::string& name);
+
+    // Keeping starts once every file has been read (before then a write could put defaults over
+    // the user's files) and stops before the exit's own saves.
+    void start();
+    void stop() { on_ = false; }
+    bool keeping() const { return on_; }
+
+    // The store is written at the next keep even though its image may equal the one taken as
+    // written (a start that made what it did not read); this holds across start().
+    void markUnwritten(const std::string& name);
+
+    // Writes each changed store once. A failed write is told in one message per store, and not
+    // again until that store has been written; a save given up at the low-space question (the
+    // question was the word on it) stays unsaved and is tried again after the next command.
+    KeepOutcome keepChanged();
+
+    // The stores whose image differs from what was last written: a change only in memory.
+    std::vector<std::string> aheadOfDisk() const;
+    // The stores whose last write failed or was given up, not written since.
+    std::vector<std::string> unsaved() const;
+    // Said at the exit before its own saves: the stores whose changes never reached the disk.
+    void tellUnsavedAtExit() const;
+
+    // For checks: the stores by name; how many times one was written since keeping started; whether
+    // its file holds the image last written (true for a store without a file check).
+    std::vector<std::string> names() const;
+    uint64_t writeCount(const std::string& name) const;
+    bool diskHoldsLastKept(const std::string& name) const;
+
+private:
+    struct Entry {
+        KeptStore store;
+        std::vector<uint8_t> lastWritten;
+        bool written = false; // lastWritten holds what the disk holds
+        bool forced = false;  // to be written whatever its image
+        bool unsaved = false;
+        bool failureTold = false;
+        uint64_t writes = 0;
+    };
+    Entry* find(const std::string& name);
+    const Entry* find(const std::string& name) const;
+    static void takeBaseline(Entry& e);
+    static bool ahead(const Entry& e, const std::vector<uint8_t>& image);
+    static void noteWritten(Entry& e, std::vector<uint8_t> image);
+    static void noteUnsaved(Entry& e, SaveResult result);
+
+    std::vector<Entry> entries_;
+    bool on_ = false;
+};
+
+// The program's keeper: the stores of every layer register with it, the frame keeps after each
+// command, the start-up starts it and the exit stops it.
+StoreKeeper& TheStoreKeeper();
+
+// The program keeper's everyday calls.
+inline void KeepStore(KeptStore store) { TheStoreKeeper().keep(std::move(store)); }
+inline KeepOutcome KeepChangedStores() { return TheStoreKeeper().keepChanged(); }
+
+} // namespace qv

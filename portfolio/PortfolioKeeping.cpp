@@ -1,0 +1,82 @@
+// How the keeper sees the portfolio files: one image made of every portfolio's, and a write that
+// goes only to the portfolios whose own image changed.
+#include "portfolio/PortfolioKeeping.h"
+
+#include "core/Portfolio.h"
+#include "core/StoreKeeper.h"
+#include "platform/ByteOrder.h"
+#include "portfolio/PortfolioFile.h"
+
+#include <map>
+#include <vector>
+
+namespace qv {
+
+namespace {
+
+using Images = std::map<uint16_t, std::vector<uint8_t>>;
+
+// Each portfolio's image as last written or read.
+Images& Written()
+{
+    static Images images;
+    return images;
+}
+
+bool HasFile(const Portfolio& p) { return p.type == kUserPortfolio || p.type == kGroupPortfolio; }
+
+Images CurrentImages()
+{
+    Images images;
+    for (Portfolio* p = PortfolioChain(); p; p = p->next)
+        if (HasFile(*p))
+            images[p->number] = BuildPortfolioImage(*p);
+    return images;
+}
+
+// Number, length and image of each portfolio, one after another.
+std::vector<uint8_t> Joined(const Images& images)
+{
+    ByteWriter out;
+    for (const auto& [number, image] : images) {
+        out.u16(number);
+        out.u32(uint32_t(image.size()));
+        out.bytes(image.data(), image.size());
+    }
+    return out.take();
+}
+
+SaveResult WriteChanged()
+{
+    for (Portfolio* p = PortfolioChain(); p; p = p->next) {
+        if (!HasFile(*p))
+            continue;
+        auto written = Written().find(p->number);
+        if (written != Written().end() && written->second == BuildPortfolioImage(*p))
+            continue;
+        if (!SavePortfolio(p, false))
+            return SaveResult::Failed;
+    }
+    return SaveResult::Saved;
+}
+
+} // namespace
+
+void KeepPortfolios()
+{
+    KeepStore({kPortfoliosStore, [] { return Joined(CurrentImages()); },
+               [](std::span<const uint8_t>) { return WriteChanged(); },
+               [] {
+                   // Keeping starts with the portfolios as they were read.
+                   Written() = CurrentImages();
+                   return Joined(Written());
+               },
+               {}});
+}
+
+void NotePortfolioWritten(uint16_t number, std::span<const uint8_t> image)
+{
+    Written()[number].assign(image.begin(), image.end());
+}
+
+} // namespace qv

@@ -1,0 +1,51 @@
+// When the loop has handled a command's event, the keeper writes what changed.
+#include "shell/ui/CommandEnd.h"
+
+#include "core/StoreKeeper.h"
+#include "shell/IdleWork.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace qv {
+
+bool EndsACommand(const QObject* receiver, const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::Close: return true;
+    // The program's posted messages (posted commands, deferred view requests) reach it as a queued
+    // call on the application.
+    case QEvent::MetaCall: return receiver == QCoreApplication::instance();
+    default: return false;
+    }
+}
+
+void KeepAfterCommand()
+{
+    // A long operation pumping the loop is in the middle of its change; it is kept when it ends.
+    if (PumpBusy)
+        return;
+    KeepChangedStores();
+}
+
+void KeepWhenIdle()
+{
+    static bool installed = false;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
+    if (installed || !dispatcher)
+        return;
+    installed = true;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, QCoreApplication::instance(), KeepAfterCommand);
+}
+
+} // namespace qv
