@@ -16,6 +16,8 @@
 #include "views/ViewKinds.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -45,7 +47,77 @@ const ValueRange* SeriesRange(const GraphPane* pane)
     return pane && pane->firstSeries ? pane->firstSeries->range : nullptr;
 }
 
+// The editors of the open daily charts: the owner of a share's shown corrections tells them all.
+std::vector<EodPriceEdit*>& OpenEditors()
+{
+    static std::vector<EodPriceEdit*> editors;
+    return editors;
+}
+
 } // namespace
+
+EodPriceEdit::EodPriceEdit(CViewGraph& view, EodChartView& chart) : view_(view), chart_(chart)
+{
+    OpenEditors().push_back(this);
+}
+
+EodPriceEdit::~EodPriceEdit()
+{
+    Forget();
+    std::erase(OpenEditors(), this);
+}
+
+bool EodPriceEdit::Shows(const RecordCursor& share) const
+{
+    return entry_.record && entry_.record == share.record && entry_.count == share.count;
+}
+
+void EodPriceEdit::TellOtherCharts()
+{
+    for (EodPriceEdit* other : OpenEditors())
+        if (other != this && other->Shows(entry_))
+            other->TakeCorrections(list_);
+}
+
+void EodPriceEdit::TakeCorrections(const PriceEditList& from)
+{
+    // Days adjusted for a split do not stand as stored: that chart takes the saved ones at its next load.
+    if (!chart_.pricesAsStored()) {
+        chart_.Reload();
+        view_.InvalidateWindow();
+        return;
+    }
+    std::vector<DayRecord>& days = chart_.editableDays();
+    const uint16_t currentDate = current_ ? current_->record->date : 0;
+    auto corrected = [&from](uint16_t date) {
+        return std::any_of(from.begin(), from.end(), [date](const PriceEdit& node) { return node.record->date == date; });
+    };
+    for (auto it = list_.begin(); it != list_.end();) {
+        PriceEdit* node = &*it++;
+        if (!corrected(node->record->date))
+            RemovePriceEdit(list_, node, true);
+    }
+    for (const PriceEdit& node : from) {
+        DayRecord* day = FindPriceRecordByDay(std::span<DayRecord>(days), node.record->date);
+        if (!day)
+            continue;
+        PriceEdit* mine = AddPriceEdit(list_, day, node.changed);
+        mine->changed = node.changed;
+        *day = *node.record;
+    }
+    DayRecord* currentDay = currentDate ? FindPriceRecordByDay(std::span<DayRecord>(days), currentDate) : nullptr;
+    current_ = currentDay ? FindPriceEdit(list_, currentDay) : nullptr;
+    view_.InvalidateWindow();
+}
+
+void EodPriceEdit::StoredCorrectionsChanged(const RecordCursor& share)
+{
+    for (EodPriceEdit* editor : OpenEditors())
+        if (editor->Shows(share)) {
+            editor->chart_.Reload();
+            editor->view_.InvalidateWindow();
+        }
+}
 
 bool& PriceEditInfoSuppressed()
 {
@@ -136,8 +208,10 @@ bool EodPriceEdit::Drag(int32_t x, int32_t y)
 bool EodPriceEdit::EndDrag()
 {
     const bool edited = edited_ && view_.priceEditField != kEditPartNone;
-    if (edited)
+    if (edited) {
+        TellOtherCharts();
         RepaintListViews();
+    }
     edited_ = false;
     held_ = -1;
     return edited;
@@ -168,6 +242,7 @@ void EodPriceEdit::RepaintListViews()
 void EodPriceEdit::SaveAndRepaint()
 {
     SavePriceEdits(list_, &entry_);
+    TellOtherCharts();
     RepaintListViews();
     view_.InvalidateWindow();
 }
@@ -298,6 +373,8 @@ bool EditShareDay(const RecordCursor& share, PackedDate date)
         FreePriceEdits(list, false);
     }
     ProFree(days);
+    if (changed)
+        EodPriceEdit::StoredCorrectionsChanged(share);
     return changed;
 }
 

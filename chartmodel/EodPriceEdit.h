@@ -20,8 +20,9 @@ struct CommandUi;
 
 class EodPriceEdit {
 public:
-    EodPriceEdit(CViewGraph& view, EodChartView& chart) : view_(view), chart_(chart) {}
-    ~EodPriceEdit() { Forget(); }
+    // Every chart's editor is known, so that a correction made in one reaches the others on the share.
+    EodPriceEdit(CViewGraph& view, EodChartView& chart);
+    ~EodPriceEdit();
     EodPriceEdit(const EodPriceEdit&) = delete;
     EodPriceEdit& operator=(const EodPriceEdit&) = delete;
 
@@ -50,10 +51,18 @@ public:
     const PriceEditList& corrections() const { return list_; }
     const PriceEdit* current() const { return current_; }
 
+    // The share's stored corrections changed away from any chart (the price list's editor): every
+    // chart of the share loads its days again.
+    static void StoredCorrectionsChanged(const RecordCursor& share);
+
 private:
     void SaveAndRepaint();
     void RepaintListViews();
     bool Offered() const;
+    bool Shows(const RecordCursor& share) const;
+    // The other charts of the share take this chart's corrections as their own and redraw.
+    void TellOtherCharts();
+    void TakeCorrections(const PriceEditList& from);
 
     CViewGraph& view_;
     EodChartView& chart_;

@@ -110,16 +110,6 @@ void CViewList::RowsGoing()
     }
 }
 
-void CViewList::RememberRowAndSort()
-{
-    if (!list || SortBusy)
-        return;
-    RowsGoing();
-    // Rows left unsorted by a removed column keep the table unsorted (0), which draws no mark.
-    SetSettingSort(kind, list->tableSetting, list->tradeMarket,
-                   list->unsortedMark ? 0 : (list->sortColumn + 1) * list->sortDirection);
-}
-
 void CViewList::paintEvent(QPaintEvent* event)
 {
     if (list && !SortBusy) {
@@ -147,7 +137,8 @@ void CViewList::FollowLinkedList()
 
 void CViewList::focusOutEvent(QFocusEvent* event)
 {
-    RememberRowAndSort();
+    // Only the row is the window's own to keep; the sort is the table's and was stored when made.
+    RowsGoing();
     CViewListBase::focusOutEvent(event);
 }
 

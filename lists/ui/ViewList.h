@@ -22,8 +22,6 @@ public:
     bool UpdateCommand(CommandUi& ui) override;
     bool RunCommand(uint32_t command) override;
 
-    // Losing focus: the current row and the signed sort are remembered for the list.
-    void RememberRowAndSort();
     // Rows about to be filled again: the row the user is on is the one the refill comes back to.
     void RowsGoing() override;
     // True when a portfolio window shows the group's list too.

@@ -26,6 +26,7 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/StatusBarEx.h"
 #include "views/FrameState.h"
+#include "views/ViewKinds.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -338,8 +339,13 @@ bool CViewListBase::DrawInit(const QSize& size, bool onScreen)
     if (kind != 4) {
         int stored = GetSettingSort(kind, SettingNumber(), list->tradeMarket);
         int current = (list->sortColumn + 1) * list->sortDirection;
-        // Rows marked unsorted (their sort column was removed) keep their order until a sort.
-        if (!list->unsortedMark && (stored != current || !list->sorted) && stored != 0 && stored != -1) {
+        // The table owns the sort. Its 0 (the sorted column was removed) keeps the rows as they are
+        // with no mark; rows left so take the table's next sort like any others.
+        if (stored == 0 && IsListViewKind(kind))
+            list->unsortedMark = 1;
+        if ((stored != current || !list->sorted || list->unsortedMark) && stored != 0 && stored != -1) {
+            if (list->unsortedMark)
+                list->sorted = 0;
             SortKeepingCurrentRow(list, stored);
             // A sort running elsewhere (this paint came from its progress text) refused or stopped
             // this one: paint again once it is over, so that the rows shown follow the heading.
@@ -511,6 +517,25 @@ void CViewListBase::paintEvent(QPaintEvent*)
     PlaceScrollBars();
     UpdateTitle();
     ShowStatusTexts();
+}
+
+// The column drags' marks over the table: the resize line and the moving column's outline.
+void CViewListBase::DrawDragMarks(QPainter& painter)
+{
+    const GridRect& table = grid_.table();
+    if (resize_.column >= 0) {
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.setPen(Qt::white);
+        painter.drawLine(resize_.lineX, headingTop_, resize_.lineX, table.bottom);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    if (move_.column >= 0 && move_.lastX != move_.startX && move_.column < grid_.columnCount()) {
+        const int width = grid_.columnX(move_.column + 1) - grid_.columnX(move_.column);
+        const int left = move_.lastX - width / 2;
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.setBrush(QColor(0, 0, 128, 60));
+        painter.drawRect(left, headingTop_, width, grid_.rowsTop() - headingTop_ - 1);
+    }
 }
 
 void CViewListBase::OnSetFocus()

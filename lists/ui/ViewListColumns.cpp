@@ -938,22 +938,4 @@ void CViewListBase::OpenRow(int row)
     PostProgramMessage(*frame, WM_COMMAND, ID_INTERNAL_508);
 }
 
-void CViewListBase::DrawDragMarks(QPainter& painter)
-{
-    const GridRect& table = grid_.table();
-    if (resize_.column >= 0) {
-        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter.setPen(Qt::white);
-        painter.drawLine(resize_.lineX, headingTop_, resize_.lineX, table.bottom);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
-    if (move_.column >= 0 && move_.lastX != move_.startX && move_.column < grid_.columnCount()) {
-        const int width = grid_.columnX(move_.column + 1) - grid_.columnX(move_.column);
-        const int left = move_.lastX - width / 2;
-        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-        painter.setBrush(QColor(0, 0, 128, 60));
-        painter.drawRect(left, headingTop_, width, grid_.rowsTop() - headingTop_ - 1);
-    }
-}
-
 } // namespace qv

@@ -240,8 +240,6 @@ void CViewPort::KeepPosition()
     p->current = GetSourceEntryIndex(p, CurrentEntry(list));
     p->last = std::max(ShareListCount(list) - 1, 0);
     p->firstVisible = list->firstVisible;
-    SetSettingSort(kind, list->tableSetting, list->tradeMarket,
-                   list->unsortedMark ? 0 : (list->sortColumn + 1) * list->sortDirection);
 }
 
 bool CViewPort::UpdateCommand(CommandUi& ui)

@@ -25,8 +25,8 @@ public:
 
     // Whether the strip sums the investments (command 25094) or shows the list line.
     bool investmentInfo() const;
-    // Writes the current row, the row count and the first visible row into the portfolio, and the
-    // sort into the table of sorts (not while a filter runs).
+    // Writes the current row, the row count and the first visible row into the portfolio (not while
+    // a filter runs); the sort is the table's, stored when it was made.
     void KeepPosition();
 
     // The program's current portfolio view (the one last active); null when none is open.

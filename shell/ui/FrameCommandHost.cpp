@@ -56,6 +56,7 @@
 #include "views/FrameState.h"
 #include "views/ViewBase.h"
 #include "views/ViewKinds.h"
+#include "views/ui/ViewBaseWindow.h"
 
 #include <QApplication>
 #include <QScopedValueRollback>
@@ -142,6 +143,13 @@ bool WaitsForBusy(uint32_t c)
     case 27063: case 27276: case 26265: return true;
     default: return false;
     }
+}
+
+// Every window takes its title afresh: a table or setting it may name was renamed.
+void RetitleAllWindows()
+{
+    for (ShareList* list = ShareListChain(); list; list = list->next)
+        RetitleGroup(list);
 }
 
 } // namespace
@@ -430,6 +438,7 @@ void CFrameCommandHost::RenameConfiguration(int32_t number)
         return;
     *name = ToCp1252(dialog.name());
     SelectSetting(view, number, false, true);
+    RetitleAllWindows();
     MarkToolbarImagesStale();
     frame_.RefreshToolbars();
     frame_.RebuildMenuBar();

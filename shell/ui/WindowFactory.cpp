@@ -94,12 +94,20 @@ void ApplyTableSort(ShareList* list, int32_t kind)
     list->sortColumn = std::abs(sort) - 1;
 }
 
-// A layout restored from disk comes back as saved: the list takes the sort its window had then,
-// whatever its table's sort has become since (the table itself keeps its own).
-void ApplyRecordSort(ShareList* list, int32_t signedSortColumn)
+// A layout restored from disk comes back as saved. A table of shares takes the sort its windows
+// had then, unsorted included, so that every window on the table shows that one sort; the lists of
+// other kinds take the record's sort as their own.
+void ApplyRecordSort(ShareList* list, const LayoutWindow& r)
 {
-    list->sortDirection = signedSortColumn < 0 ? -1 : 1;
-    list->sortColumn = std::abs(signedSortColumn) - 1;
+    const auto& store = CoreUpperHooks().storeSortColumnSetting;
+    if (IsListViewKind(r.kind) && store)
+        store(list->tableSetting, r.kind, r.signedSortColumn);
+    if (IsListViewKind(r.kind) || r.signedSortColumn == 0) {
+        ApplyTableSort(list, r.kind);
+        return;
+    }
+    list->sortDirection = r.signedSortColumn < 0 ? -1 : 1;
+    list->sortColumn = std::abs(r.signedSortColumn) - 1;
 }
 
 void AttachToChain(CViewBase* view, ShareList* list)
@@ -450,8 +458,8 @@ CViewBaseWnd* CWindowFactory::CreateViewWindow(const LayoutWindow& record, CChil
     AttachToGroups(view, r);
     ShareList* own = view->list;
     if (own && own != view->secondList) {
-        if (sortFromRecords_ && r.signedSortColumn != 0)
-            ApplyRecordSort(own, r.signedSortColumn);
+        if (sortFromRecords_)
+            ApplyRecordSort(own, r);
         else
             ApplyTableSort(own, r.kind);
         if (r.kind != kViewDealings && r.kind != kViewCash && r.kind != kViewNews && r.kind != kViewTradeList &&
@@ -599,7 +607,8 @@ LayoutWindow CWindowFactory::SaveViewToLayoutRecord(CViewBase* view, bool isActi
             w.listOptionA = words->second.first;
             w.listOptionB = words->second.second;
         }
-        w.signedSortColumn = (own->sortColumn + 1) * (own->sortDirection < 0 ? -1 : 1);
+        // Rows left unsorted by a removed column are saved so (0), not as sorted by column 0.
+        w.signedSortColumn = own->unsortedMark ? 0 : (own->sortColumn + 1) * (own->sortDirection < 0 ? -1 : 1);
         if (view->kind == kViewDealings)
             w.dealingsOption = own->viewState2;
         if (view->kind == kViewNews)

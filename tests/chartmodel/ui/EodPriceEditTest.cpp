@@ -213,6 +213,55 @@ TEST_F(PriceEditWindow, ResettingPutsTheDatabaseValuesBackAndAsksFirstForAllDays
     EXPECT_FALSE(State(27264).enabled);
 }
 
+// Two charts of the share: a day edited in one, by the dialog or by a drag, shows in the other at
+// once, its price scale taking the new value; a reset there puts the database's day back in both.
+TEST_F(PriceEditWindow, AnEditShowsInEveryChartOfTheShare)
+{
+    auto other = std::make_unique<CViewGraphEODWnd>(kViewDailyChart);
+    other->list = window->list;
+    other->eod.SetHistory(days.data(), int32_t(days.size()), kShareKey);
+    other->eod.priceEdit().Load(window->list->entries[0]);
+    other->RenderToImage(900, 560);
+    auto otherTop = [&] {
+        other->RenderToImage(900, 560);
+        return other->FindPane(kPanePrice)->firstSeries->range->maximum;
+    };
+    const float highest = otherTop();
+    float close = highest * 3;
+    SetEditDayPriceDialog([&close](DayPriceEdit& edit) {
+        edit.edited.close = close;
+        edit.edited.high = std::max(edit.edited.high, close);
+        edit.saved = true;
+        return DayPriceAnswer::Ok;
+    });
+    Run(27260);
+    window->RenderToImage(900, 560);
+    BarPoint p = Point(40);
+    window->OnMouseMove(0, p.x + window->barHalfWidth, p.close);
+    Run(27261);
+    EXPECT_FLOAT_EQ(other->eod.days()[40].close, close) << "the dialog's edit";
+    EXPECT_GE(otherTop(), close) << "the other chart's scale takes the edit";
+    ASSERT_EQ(other->eod.priceEdit().corrections().size(), 1u);
+    EXPECT_EQ(other->eod.priceEdit().corrections().front().changed, 1u);
+
+    window->RenderToImage(900, 560);
+    p = Point(20);
+    window->OnMouseMove(0, p.x, p.low);
+    window->OnLButtonDown(kMouseKeyLeft, p.x, p.low);
+    window->OnMouseMove(kMouseKeyLeft, p.x, p.low + 20);
+    window->OnLButtonUp(0, p.x, p.low + 20);
+    EXPECT_LT(window->eod.days()[20].low, days[20].low);
+    EXPECT_FLOAT_EQ(other->eod.days()[20].low, window->eod.days()[20].low) << "the drag's edit";
+
+    boxes.queue(MsgAnswer::Ok);
+    Run(27264);
+    EXPECT_FLOAT_EQ(other->eod.days()[40].close, days[40].close) << "reset in both";
+    EXPECT_FLOAT_EQ(other->eod.days()[20].low, days[20].low);
+    EXPECT_TRUE(other->eod.priceEdit().corrections().empty());
+    EXPECT_LT(otherTop(), close);
+    SetEditDayPriceDialog(nullptr);
+}
+
 // Esc, as the popup shows it beside "Exit edit mode", leaves price editing and training mode; with
 // nothing left to leave it goes back to the list (505) while the view-cycling option is on.
 TEST_F(PriceEditWindow, EscapeLeavesPriceEditingAndTrainingThenGoesBackToTheList)

@@ -841,6 +841,70 @@ TEST_F(ViewListColumns, RemovingTheSortedColumnKeepsTheRowsAndDrawsNoTriangle)
     EXPECT_EQ(triangles(), 1);
 }
 
+// Two windows on one table show its one sort: removing the sorted column leaves both unsorted, a
+// sort chosen afterwards in either reorders and marks both, and leaving a window changes no sort.
+TEST_F(ViewListColumns, EveryWindowOnTheTableFollowsItsOneSortThroughARemoval)
+{
+    ShareList* second = NewList(0, 16);
+    second->windowSlot = -1;
+    second->next = ShareListChain();
+    ShareListChain() = second;
+    SelectColumnSetting(second, kListKindShares, 0, false, false);
+    RefreshListRows(second, true, true);
+    CViewList other(1);
+    other.list = second;
+    other.SetFixedFontPixels(12);
+    other.resize(view_->size());
+    auto rowsOf = [](const ShareList* list) {
+        std::vector<uint16_t> ids;
+        for (int32_t i = 0; i < ShareListCount(list); ++i)
+            ids.push_back(EntryRecordId(list->entries[i]));
+        return ids;
+    };
+    auto triangles = [](const CViewListBase& view) {
+        const auto& ops = view.lastOps();
+        return std::count_if(ops.begin(), ops.end(), [](const PaintOp& op) { return op.step == PaintStep::Triangle; });
+    };
+    auto paintBoth = [&] {
+        Paint();
+        other.RenderImage(other.size());
+    };
+    const int name = ColumnOfCode(15);
+    const int price = ColumnOfCode(17); // the price field
+    ASSERT_GT(name, 0);
+    ASSERT_GT(price, name) << "the price column stays where it was found after the name column goes";
+    view_->SetCursorColumn(name);
+    ASSERT_TRUE(view_->RunListCommand(20177));
+    ASSERT_TRUE(view_->RunListCommand(20177));
+    paintBoth();
+    const std::vector<uint16_t> byName = rowsOf(list_);
+    ASSERT_EQ(rowsOf(second), byName);
+    ASSERT_EQ(triangles(other), 1);
+
+    view_->SetCursorColumn(name);
+    ASSERT_TRUE(view_->RunListCommand(20176));
+    QCoreApplication::processEvents();
+    paintBoth();
+    EXPECT_EQ(triangles(*view_), 0);
+    EXPECT_EQ(triangles(other), 0);
+    EXPECT_EQ(rowsOf(second), byName);
+
+    other.SetCursorColumn(price - 1);
+    ASSERT_TRUE(other.RunListCommand(20177));
+    paintBoth();
+    const int chosen = GetSettingSort(kListKindShares, list_->tableSetting);
+    ASSERT_NE(rowsOf(second), byName) << "the fixture's prices must order the rows otherwise";
+    EXPECT_EQ(rowsOf(list_), rowsOf(second)) << "the first window takes the sort made in the second";
+    EXPECT_EQ(triangles(*view_), 1);
+    EXPECT_EQ(ListSignedSort(list_), chosen);
+
+    for (QWidget* left : {static_cast<QWidget*>(view_.get()), static_cast<QWidget*>(&other)}) {
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(left, &out);
+        EXPECT_EQ(GetSettingSort(kListKindShares, list_->tableSetting), chosen) << "no window writes its own copy";
+    }
+}
+
 // "Edit note" (26229, or a double click on a notes cell) shows the row's note under the column's
 // heading and the share's name and stores what the dialog answers: a new text, "" to delete, or
 // nothing on Cancel. Without a notes column the command is greyed.

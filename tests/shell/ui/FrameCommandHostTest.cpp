@@ -30,6 +30,7 @@
 #include "shell/ToolbarCatalogue.h"
 #include "shell/ToolbarTexts.h"
 #include "shell/UserToolbars.h"
+#include "shell/ui/ChildWindow.h"
 #include "shell/ui/CustomToolBar.h"
 #include "shell/ui/MainFrame.h"
 #include "core/ViewSettings.h"
@@ -43,6 +44,7 @@
 #include "views/ViewBase.h"
 #include "views/ViewGroupFields.h"
 #include "views/ViewKinds.h"
+#include "views/ui/ViewBaseWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -264,6 +266,36 @@ TEST_F(FrameCommandHost, RenameNamesTheTableAndTheLayoutThroughTheNamingDialog)
     ASSERT_EQ(captions.size(), 2u);
     EXPECT_EQ(captions[0], "Rename the current list table");
     EXPECT_EQ(captions[1], "Rename the current layout");
+}
+
+// Two list windows on one table: renamed from one, the table's new name is in both captions at once,
+// not only after the other is next painted.
+TEST_F(FrameCommandHost, ARenamedTableRetitlesEveryWindowOnIt)
+{
+    factory->CloseAllWindows();
+    Settle();
+    std::vector<LayoutWindow> windows = BuildDefaultLayout(0, factory->ClientArea());
+    windows.resize(2);
+    windows[0].kind = windows[1].kind = kViewList;
+    windows[1].active = 0;
+    SetLayoutSlotWindows(0, windows);
+    factory->CreateLayoutWindows();
+    Settle();
+    ASSERT_EQ(factory->Children().size(), 2u);
+    std::vector<CViewBaseWnd*> views;
+    for (CChildWindow* child : factory->Children())
+        views.push_back(dynamic_cast<CViewBaseWnd*>(child->widget()));
+    ASSERT_TRUE(views[0] && views[1]);
+    for (CViewBaseWnd* view : views)
+        view->SelectColumnSetting(4, false, true);
+    Settle();
+    SetModalDialogRunner([&](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>()->setText(QStringLiteral("Shared"));
+        return int(QDialog::Accepted);
+    });
+    frame->OnCommand(kCommandRenameTable);
+    for (CViewBaseWnd* view : views)
+        EXPECT_TRUE(view->windowTitle().contains(QStringLiteral("Shared"))) << view->windowTitle().toStdString();
 }
 
 TEST_F(FrameCommandHost, CopyOntoItsOwnNumberDoesNothingAndOntoAnotherTakesNameAndLayout)

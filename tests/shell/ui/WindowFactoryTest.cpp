@@ -234,9 +234,12 @@ TEST_F(Layouts, ALayoutKeepsEachWindowsPortfolioDealingsAndOptionWordsAndNoTable
 }
 
 // A table whose sorted column was removed (its sort 0) opens unsorted with no mark, whatever
-// direction the window's record kept.
+// direction the window's record kept; saved and restored, the layout keeps it unsorted.
 TEST_F(Layouts, AListOnATableLeftUnsortedOpensWithNoMark)
 {
+    dev::TempFolder dir;
+    std::filesystem::path previous = ProgramFolder();
+    SetProgramFolder(dir.path());
     const int savedSort = GetSettingSort(kViewList, 0);
     SetSettingSort(kViewList, 0, 0, 0);
     LayoutWindow shown;
@@ -254,9 +257,22 @@ TEST_F(Layouts, AListOnATableLeftUnsortedOpensWithNoMark)
     ASSERT_TRUE(view && view->list);
     EXPECT_EQ(view->list->unsortedMark, 1);
     EXPECT_EQ(view->list->sortDirection, 1) << "not the record's stale direction";
+
+    frame->OnCommand(kCommandSaveLayout);
+    Settle();
+    ASSERT_EQ(LayoutSlotWindows(0).size(), 1u);
+    EXPECT_EQ(LayoutSlotWindows(0).front().signedSortColumn, 0) << "saved unsorted, not as sorted by column 0";
+    frame->OnCommand(kCommandRestoreLayout);
+    Settle();
+    ASSERT_EQ(factory->Children().size(), 1u);
+    view = dynamic_cast<CViewBase*>(factory->Children().front()->widget());
+    ASSERT_TRUE(view && view->list);
+    EXPECT_EQ(view->list->unsortedMark, 1) << "restored: no mark";
+    EXPECT_EQ(GetSettingSort(kViewList, 0), 0) << "restored: the table stays unsorted";
     factory->CloseAllWindows();
     Settle();
     SetSettingSort(kViewList, 0, 0, savedSort);
+    SetProgramFolder(previous);
 }
 
 // A trade list comes back in the mode it was left in (trades, quotes, or both).
@@ -599,7 +615,7 @@ TEST_F(Layouts, SavingTheLayoutsTakesTheWindowsAsTheyAreEvenBehindAHiddenFrame)
 }
 
 // "Restore this window layout" brings a list back sorted as it was when the layout was saved, though
-// its table's sort has changed since; the table keeps its own sort, and a plain switch still follows it.
+// its table's sort has changed since: the table takes that sort again, so a switch keeps it too.
 TEST_F(Layouts, ARestoredLayoutComesBackWithTheSortItWasSavedWith)
 {
     dev::TempFolder dir;
@@ -635,10 +651,10 @@ TEST_F(Layouts, ARestoredLayoutComesBackWithTheSortItWasSavedWith)
     frame->OnCommand(kCommandRestoreLayout);
     Settle();
     EXPECT_EQ(listSort(), 3) << "as saved";
-    EXPECT_EQ(GetSettingSort(kViewList, 0), -3) << "the table's sort is left alone";
+    EXPECT_EQ(GetSettingSort(kViewList, 0), 3) << "the table's one sort, which every window on it shows";
     frame->OnCommand(kCommandRelayLayout);
     Settle();
-    EXPECT_EQ(listSort(), -3) << "laid out again, the table's sort";
+    EXPECT_EQ(listSort(), 3) << "laid out again, the table's sort";
 
     factory->CloseAllWindows();
     Settle();
