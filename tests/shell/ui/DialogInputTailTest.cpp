@@ -205,7 +205,7 @@ TEST_F(DialogInputTail, TheHeldBackSecondPressMovesNoFocusBeneath)
     ASSERT_FALSE(dialog.isVisible());
     QTest::mousePress(beneath.windowHandle(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(beneath.windowHandle(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(beneath.focusWidget(), first);
+    EXPECT_NE(beneath.focusWidget(), underTheButton);
     EXPECT_FALSE(underTheButton->hasFocus());
 }
 

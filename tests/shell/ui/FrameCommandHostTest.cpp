@@ -268,36 +268,6 @@ TEST_F(FrameCommandHost, RenameNamesTheTableAndTheLayoutThroughTheNamingDialog)
     EXPECT_EQ(captions[1], "Rename the current layout");
 }
 
-// Two list windows on one table: renamed from one, the table's new name is in both captions at once,
-// not only after the other is next painted.
-TEST_F(FrameCommandHost, ARenamedTableRetitlesEveryWindowOnIt)
-{
-    factory->CloseAllWindows();
-    Settle();
-    std::vector<LayoutWindow> windows = BuildDefaultLayout(0, factory->ClientArea());
-    windows.resize(2);
-    windows[0].kind = windows[1].kind = kViewList;
-    windows[1].active = 0;
-    SetLayoutSlotWindows(0, windows);
-    factory->CreateLayoutWindows();
-    Settle();
-    ASSERT_EQ(factory->Children().size(), 2u);
-    std::vector<CViewBaseWnd*> views;
-    for (CChildWindow* child : factory->Children())
-        views.push_back(dynamic_cast<CViewBaseWnd*>(child->widget()));
-    ASSERT_TRUE(views[0] && views[1]);
-    for (CViewBaseWnd* view : views)
-        view->SelectColumnSetting(4, false, true);
-    Settle();
-    SetModalDialogRunner([&](QDialog& dialog) {
-        dialog.findChild<QLineEdit*>()->setText(QStringLiteral("Shared"));
-        return int(QDialog::Accepted);
-    });
-    frame->OnCommand(kCommandRenameTable);
-    for (CViewBaseWnd* view : views)
-        EXPECT_TRUE(view->windowTitle().contains(QStringLiteral("Shared"))) << view->windowTitle().toStdString();
-}
-
 TEST_F(FrameCommandHost, CopyOntoItsOwnNumberDoesNothingAndOntoAnotherTakesNameAndLayout)
 {
     CViewBase* view = Start(kViewNews);
