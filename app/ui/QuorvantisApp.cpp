@@ -257,7 +257,7 @@ bool CQuorvantisApp::notify(QObject* receiver, QEvent* event)
     const bool command = EndsACommand(receiver, *event);
     const bool handled = QApplication::notify(receiver, event);
     if (command)
-        KeepAfterCommand();
+        KeepSoon();
     return handled;
 }
 

@@ -7,8 +7,35 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
+
+#include <chrono>
 
 namespace qv {
+
+namespace {
+
+using KeepClock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kKeepSpacing{50};
+
+KeepClock::time_point& LastKeep()
+{
+    static KeepClock::time_point last;
+    return last;
+}
+
+QTimer& LeftOverKeep()
+{
+    static QTimer* timer = [] {
+        auto* t = new QTimer(QCoreApplication::instance());
+        t->setSingleShot(true);
+        QObject::connect(t, &QTimer::timeout, t, [] { KeepAfterCommand(); });
+        return t;
+    }();
+    return *timer;
+}
+
+} // namespace
 
 bool EndsACommand(const QObject* receiver, const QEvent& event)
 {
@@ -35,7 +62,28 @@ void KeepAfterCommand()
     // A long operation pumping the loop is in the middle of its change; it is kept when it ends.
     if (PumpBusy)
         return;
+    LeftOverKeep().stop();
+    LastKeep() = KeepClock::now();
     KeepChangedStores();
+}
+
+void KeepSoon()
+{
+    if (PumpBusy)
+        return;
+    const auto since = KeepClock::now() - LastKeep();
+    if (since >= kKeepSpacing) {
+        KeepAfterCommand();
+        return;
+    }
+    if (!LeftOverKeep().isActive())
+        LeftOverKeep().start(std::chrono::ceil<std::chrono::milliseconds>(kKeepSpacing - since));
+}
+
+void KeepWhatIsPending()
+{
+    if (LeftOverKeep().isActive())
+        KeepAfterCommand();
 }
 
 void KeepWhenIdle()
@@ -45,7 +93,7 @@ void KeepWhenIdle()
     if (installed || !dispatcher)
         return;
     installed = true;
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, QCoreApplication::instance(), KeepAfterCommand);
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, QCoreApplication::instance(), KeepSoon);
 }
 
 } // namespace qv

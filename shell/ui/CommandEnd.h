@@ -11,8 +11,15 @@ namespace qv {
 
 // Whether handling this event (sent to `receiver`) may have been a user's command.
 bool EndsACommand(const QObject* receiver, const QEvent& event);
-// Writes every changed store, unless a long operation is pumping the loop in its middle.
+// Writes every changed store at once, unless a long operation is pumping the loop in its middle.
 void KeepAfterCommand();
+// After a key, a click or a posted message, and at the loop's idle moment: a burst of input or a feed
+// posting thousands of messages a second would make the keeper compare every store thousands of
+// times, so these keep at most once in a short spacing (50 ms), and one that comes inside it is
+// kept when the spacing ends.
+void KeepSoon();
+// Runs at once a keep that `KeepSoon` left for the end of its spacing, as that moment would.
+void KeepWhatIsPending();
 // The loop's idle moment keeps too (installed once).
 void KeepWhenIdle();
 

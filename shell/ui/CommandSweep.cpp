@@ -7,6 +7,7 @@
 #include "platform/MessageDispatch.h"
 #include "resources/MessageIds.h"
 #include "shell/LayoutWindow.h"
+#include "shell/ui/CommandEnd.h"
 #include "shell/ui/DialogAnswerer.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MenuWalk.h"
@@ -184,6 +185,7 @@ private:
         QEventLoop idle;
         QTimer::singleShot(0, &idle, &QEventLoop::quit);
         idle.exec();
+        KeepWhatIsPending();
         StoreKeeper& keeper = TheStoreKeeper();
         for (const std::string& name : keeper.aheadOfDisk())
             result_.unkept << QStringLiteral("%1 left %2 only in memory").arg(command, QString::fromStdString(name));
