@@ -173,6 +173,8 @@ public:
 
     bool RunCommand(uint32_t command);
     bool UpdateCommand(CommandUi& ui) const;
+    // The object drawn under a point, as the last drawing placed it; none off every object.
+    const LineObject* ObjectAt(int32_t x, int32_t y) const;
     // The context menu at a point: selects the object under it when no mode runs.
     ChartMenuChoice ContextMenu(int32_t x, int32_t y);
     // The commit after the menu: a working copy taken for the menu goes back to stage 2.

@@ -238,6 +238,14 @@ bool DailyChartDrawing::SelectAt(int32_t x, int32_t y, bool drag)
     return true;
 }
 
+const LineObject* DailyChartDrawing::ObjectAt(int32_t x, int32_t y) const
+{
+    const GraphPane* pane = SeriesPaneAt(x, y);
+    if (!pane)
+        return nullptr;
+    return FindObjectAt(lists_[pane->id], {x, y}, Setting()).object;
+}
+
 void DailyChartDrawing::Deselect()
 {
     if (selected_ && placing_) {

@@ -215,7 +215,8 @@ std::string IntradayChartReadouts::PaneText(const Point& at, const IntradayReado
     return n > 1 ? "Value " + outputs[0] + " " + outputs[1] : "Value " + outputs[0];
 }
 
-std::array<std::string, kReadoutTexts> IntradayChartReadouts::CursorTexts(int32_t x, int32_t y, bool inside) const
+std::array<std::string, kReadoutTexts> IntradayChartReadouts::CursorTexts(int32_t x, int32_t y, bool inside,
+                                                                          const LineObject* under) const
 {
     IntradayReadoutValues v;
     const std::optional<Point> at = inside ? PointAt(x, y) : std::nullopt;
@@ -225,7 +226,8 @@ std::array<std::string, kReadoutTexts> IntradayChartReadouts::CursorTexts(int32_
     FillValues(v, ValuesAt(*at->set, at->time));
     if (!v.volume.empty())
         v.signal = SignalAt(*at->set, at->time);
-    v.pane = PaneText(*at, v);
+    const std::string trend = under ? TrendText(*under) : std::string();
+    v.pane = trend.empty() ? PaneText(*at, v) : trend;
     if (at->series && at->series->range)
         v.cursor = IntradayValueText(view_.YToValue(at->series->range, y));
     return IntradayReadoutTexts(v);

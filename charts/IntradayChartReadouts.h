@@ -38,8 +38,9 @@ public:
     std::string TitleValues() const;
 
     // The six legend texts at a point of the chart, off the graph when the point is outside it or
-    // on no day.
-    std::array<std::string, kReadoutTexts> CursorTexts(int32_t x, int32_t y, bool inside) const;
+    // on no day; over a drawn line the pane's text is the line's trend rate.
+    std::array<std::string, kReadoutTexts> CursorTexts(int32_t x, int32_t y, bool inside,
+                                                       const LineObject* under = nullptr) const;
     // The same for the latest values.
     std::array<std::string, kReadoutTexts> LatestTexts() const;
     // Status panes 1-3: "Cursor" and the time, the mid with bid and offer, the volume (the latest

@@ -44,6 +44,9 @@ public:
     void start();
     void stop() { on_ = false; }
     bool keeping() const { return on_; }
+    // Whether the store is written by the keeper now: a caller's own interim save of it would only
+    // write, and fail, a second time in the same command.
+    bool keepsNow(const std::string& name) const { return on_ && find(name) != nullptr; }
 
     // The store is written at the next keep even though its image may equal the one taken as
     // written (a start that made what it did not read); this holds across start().

@@ -9,6 +9,7 @@
 #include "core/RecordLookup.h"
 #include "core/SaveProtocol.h"
 #include "core/ShareList.h"
+#include "core/StoreKeeper.h"
 #include "core/TableLock.h"
 #include "core/TaggedFile.h"
 #include "platform/ByteOrder.h"
@@ -522,7 +523,15 @@ bool SaveOne(Portfolio* p, bool final, bool quiet)
 
 } // namespace
 
-bool SavePortfolio(Portfolio* p, bool final) { return SaveOne(p, final, false); }
+bool SavePortfolio(Portfolio* p, bool final)
+{
+    // An interim copy made while the keeper runs is its to write, once, when the command ends.
+    if (!final && TheStoreKeeper().keepsNow(kPortfoliosStore))
+        return true;
+    return SaveOne(p, final, false);
+}
+
+bool WritePortfolioInterimCopy(Portfolio* p) { return SaveOne(p, false, false); }
 
 bool SaveAllPortfolios(bool final)
 {

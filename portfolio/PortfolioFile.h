@@ -41,6 +41,8 @@ Portfolio* LoadPortfolio(uint16_t number, bool interim, int index, int total);
 // ".old"), or the interim ".new" copy. True for portfolios that have no file; false when the file
 // could not be written, no database is loaded or the number has no file name.
 bool SavePortfolio(Portfolio* p, bool final);
+// Writes the portfolio's interim copy now, whoever keeps the portfolios.
+bool WritePortfolioInterimCopy(Portfolio* p);
 // Saves every portfolio of the chain and reports those that failed in one message.
 bool SaveAllPortfolios(bool final);
 

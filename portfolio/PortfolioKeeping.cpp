@@ -54,7 +54,7 @@ SaveResult WriteChanged()
         auto written = Written().find(p->number);
         if (written != Written().end() && written->second == BuildPortfolioImage(*p))
             continue;
-        if (!SavePortfolio(p, false))
+        if (!WritePortfolioInterimCopy(p))
             return SaveResult::Failed;
     }
     return SaveResult::Saved;

@@ -318,6 +318,10 @@ bool SaveToolbarConfig()
 {
     if (ProgramToolbars().toolbars.empty() && KeyTable().empty())
         return true;
+    // While the program runs the keeper writes the file when the command ends, and tells a failure
+    // once; the exit stops it before its own saves.
+    if (TheStoreKeeper().keepsNow(kFileName))
+        return true;
     SaveResult result = SaveFileImage(ToolbarSavePlan(), WriteToolbarFile(ProgramToolbars(), KeyTable()));
     if (result == SaveResult::Failed)
         ShowMessage("Unable to save Toolbar.cfg. The previous file has been kept.", {}, MsgButtons::Ok,

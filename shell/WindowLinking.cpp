@@ -78,6 +78,10 @@ void LinkViewToGroup(CViewBase* view, ShareList* target, int32_t position)
         ViewGroupFields fields = GetViewGroupFields(target);
         fields.builtFor = position;
         SetViewGroupFields(target, fields);
+        // The group's rows were ordered for the windows already on it (a chart keeps them in name
+        // order): a table joining it sorts them by its own heading before it marks that heading.
+        if (IsListViewKind(view->kind))
+            target->sorted = 0;
     } else {
         view->secondList = target;
         SetShareListSource(view->list, target->source, 0, 0, false, false);

@@ -194,7 +194,9 @@ void CViewGraphRTWnd::FillLegendSource(LegendSource& source)
     source.latest = {};
     source.cursor = {};
     const auto latest = readouts.LatestTexts();
-    const auto cursor = readouts.CursorTexts(lastMouseX, lastMouseY, MouseInside());
+    const bool inside = MouseInside();
+    const auto cursor = readouts.CursorTexts(lastMouseX, lastMouseY, inside,
+                                             inside ? drawing.ObjectAt(lastMouseX, lastMouseY) : nullptr);
     std::copy(latest.begin(), latest.end(), source.latest.begin());
     std::copy(cursor.begin(), cursor.end(), source.cursor.begin());
     source.shareName = chart.share().name;

@@ -3,6 +3,7 @@
 
 #include "core/StoreKeeper.h"
 #include "shell/IdleWork.h"
+#include "views/ui/ViewBaseWindow.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -65,6 +66,8 @@ void KeepAfterCommand()
     LeftOverKeep().stop();
     LastKeep() = KeepClock::now();
     KeepChangedStores();
+    // Whatever the command renamed or changed, every caption says it now, as a fresh window's would.
+    RetitleAllViews();
 }
 
 void KeepSoon()

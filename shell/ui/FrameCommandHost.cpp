@@ -145,13 +145,6 @@ bool WaitsForBusy(uint32_t c)
     }
 }
 
-// Every window takes its title afresh: a table or setting it may name was renamed.
-void RetitleAllWindows()
-{
-    for (ShareList* list = ShareListChain(); list; list = list->next)
-        RetitleGroup(list);
-}
-
 } // namespace
 
 CFrameCommandHost::CFrameCommandHost(CMainFrame& frame, CViewRequests& requests)
@@ -438,7 +431,7 @@ void CFrameCommandHost::RenameConfiguration(int32_t number)
         return;
     *name = ToCp1252(dialog.name());
     SelectSetting(view, number, false, true);
-    RetitleAllWindows();
+    RetitleAllViews();
     MarkToolbarImagesStale();
     frame_.RefreshToolbars();
     frame_.RebuildMenuBar();

@@ -32,6 +32,7 @@
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "portfolio/PortfolioFile.h"
+#include "portfolio/PortfolioKeeping.h"
 #include "portfolio/Transaction.h"
 #include "shell/UserToolbars.h"
 #include "realtime/FeedStates.h"
@@ -306,6 +307,7 @@ TEST_F(StartUpFixture, TheSaveCommandKeepsPortfoliosAndToolbarsForTheExitToWrite
     const size_t toolbars = ProgramToolbars().Count();
 
     SaveProgramData(false);
+    KeepChangedStores(); // the keeper writes the toolbars when the command ends
     const auto portfolioFile = ReadFileBytes(AppPath("Quorva005.por"));
     const auto toolbarFile = ReadFileBytes(AppPath("Toolbar.cfg"));
     ASSERT_TRUE(portfolioFile);
@@ -320,6 +322,35 @@ TEST_F(StartUpFixture, TheSaveCommandKeepsPortfoliosAndToolbarsForTheExitToWrite
     EXPECT_EQ(ReadFileBytes(AppPath("Quorva005.por")), portfolioFile);
     EXPECT_EQ(ReadFileBytes(AppPath("Toolbar.cfg")), toolbarFile);
     EXPECT_EQ(ProgramToolbars().Count(), 0u) << "only the exit lets the toolbars go, after writing them";
+}
+
+// A command's own interim save of a portfolio leaves the write to the keeper: a copy that cannot be
+// written is told once when the command ends, not once by the command and again by the keeper.
+TEST_F(StartUpFixture, AFailedPortfolioSaveIsToldOncePerCommand)
+{
+    auto state = std::make_unique<ProgramState>();
+    ASSERT_EQ(Start(*state, "/nologo"), -1);
+    auto* kept = new Portfolio;
+    kept->number = 5;
+    kept->name = "Kept";
+    ResetPortfolioEntries(*kept);
+    kept->next = PortfolioChain();
+    PortfolioChain() = kept;
+    // A folder where the interim copy goes: every write of it fails.
+    std::filesystem::create_directories(AppPath("Quorva005.new"));
+    const size_t before = box.texts().size();
+
+    EXPECT_TRUE(SavePortfolio(kept, false)) << "the keeper writes it when the command ends";
+    EXPECT_EQ(box.texts().size(), before) << testing::PrintToString(box.texts());
+    KeepOutcome outcome = KeepChangedStores();
+    EXPECT_EQ(outcome.unsaved, std::vector<std::string>{kPortfoliosStore});
+    EXPECT_EQ(box.texts().size(), before + 1) << testing::PrintToString(box.texts());
+    KeepChangedStores();
+    EXPECT_EQ(box.texts().size(), before + 1) << "told once until it is written";
+    std::filesystem::remove_all(AppPath("Quorva005.new"));
+    EXPECT_EQ(KeepChangedStores().written, std::vector<std::string>{kPortfoliosStore});
+    EXPECT_TRUE(std::filesystem::is_regular_file(AppPath("Quorva005.new")));
+    RunExit(*state);
 }
 
 // The setting records (a share's alarm, say) are written into "Graph.cfg" by the Save command and

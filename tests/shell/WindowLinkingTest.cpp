@@ -102,14 +102,18 @@ TEST_F(Linking, AViewJoinsTheTargetGroup)
     CViewBase& chart = Open(kViewDailyChart, b);
     CViewBase& deals = Open(kViewDealings, dealings);
     b->word = 7;
+    b->sorted = 1;
     LinkViewToGroup(&list, b, 7);
+    EXPECT_EQ(b->sorted, 0) << "a table joining the group sorts its rows by its own heading first";
     EXPECT_EQ(list.list, b);
     EXPECT_EQ(list.secondList, nullptr);
     EXPECT_EQ(GetViewGroupFields(b).builtFor, 7);
     EXPECT_EQ(GroupViewCount(b), 2);
     EXPECT_EQ(GroupViewCount(a), 0);
     // Another family follows as a linked view and keeps its own list, marked as linked.
+    b->sorted = 1;
     LinkViewToGroup(&deals, b, 7);
+    EXPECT_EQ(b->sorted, 1) << "a linked view of another family leaves the group's order alone";
     EXPECT_EQ(deals.list, dealings);
     EXPECT_EQ(deals.secondList, b);
     EXPECT_TRUE(dealings->viewState2 & 0x40);

@@ -44,6 +44,12 @@ void RetitleGroup(ShareList* group)
             window->UpdateTitle();
 }
 
+void RetitleAllViews()
+{
+    for (ShareList* list = ShareListChain(); list; list = list->next)
+        RetitleGroup(list);
+}
+
 CViewBaseWnd::CViewBaseWnd(int32_t kind, QWidget* parent) : CViewBase(kind), QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);

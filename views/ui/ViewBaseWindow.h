@@ -50,6 +50,9 @@ private:
 
 // Re-titles the windows of a group after a view joined or left it.
 void RetitleGroup(ShareList* group);
+// Re-titles every window: a command may have renamed a table, a setting or a portfolio that windows
+// of any group name, or changed what a window's caption counts.
+void RetitleAllViews();
 
 // Opens a view-base view of the kind on the list (a new list of the kind's family when null) in a
 // new child window of the frame, shown and active.

@@ -27,7 +27,9 @@
 #include "platform/ByteOrder.h"
 #include "platform/Paths.h"
 #include "resources/MessageIds.h"
+#include "shell/SettingCommands.h"
 #include "shell/SoftMenu.h"
+#include "shell/ui/CommandEnd.h"
 #include "shell/ui/ModalDialog.h"
 #include "shell/ui/PopupListTip.h"
 #include "shell/ui/SoftMenuQt.h"
@@ -1124,4 +1126,28 @@ TEST_F(ViewListColumns, CutCellTipShowsTheWholeTextInTheViewsColours)
     ASSERT_NE(list_->current, 3);
     EXPECT_EQ(image.pixelColor(image.width() - 3, 3), list.pixelColor(name.left + 2, view_->grid().RowTop(3) + 1))
         << "the title stands on the list's own background";
+}
+
+// A rename, from whichever window or dialog, shows in the caption of every window on the table once
+// the command ends, as a fresh window's would.
+TEST_F(ViewListColumns, EveryWindowOnTheTableTakesItsNewNameWhenACommandEnds)
+{
+    CViewList second(1);
+    second.list = list_;
+    for (CViewBase* v : {static_cast<CViewBase*>(view_.get()), static_cast<CViewBase*>(&second)}) {
+        v->nextInList = list_->views;
+        list_->views = v;
+    }
+    view_->UpdateTitle();
+    second.UpdateTitle();
+    ASSERT_FALSE(second.windowTitle().contains("Mine")) << second.windowTitle().toStdString();
+    ConfigKind table;
+    table.kind = kListKindShares;
+    std::optional<std::string>* name = ConfigurationName(Config(), table, 0); // the table SetUp chose
+    ASSERT_TRUE(name);
+    *name = "Mine";
+    KeepAfterCommand();
+    EXPECT_TRUE(view_->windowTitle().contains("Mine")) << view_->windowTitle().toStdString();
+    EXPECT_TRUE(second.windowTitle().contains("Mine")) << second.windowTitle().toStdString();
+    EXPECT_EQ(second.windowTitle(), second.Title()) << "the caption a fresh window would show";
 }

@@ -841,6 +841,19 @@ TEST_F(IntradayLineAlarm, SetOnASelectedLineAndRemovedWithoutAPrice)
     std::array<std::string, 3> status;
     chart.readouts.FillStatusTexts(status, -1, -1, false, chart.drawing.selected());
     EXPECT_EQ(status[2], "Volume 265k at 110.25    Trend +5.00/hr");
+    {
+        // With the cursor over the line, the legend's first text gives its rate for the pane's value.
+        const DrawnLineObject line = chart.drawing.Figures().back();
+        const int32_t x = (line.from.x + line.to.x) / 2;
+        const int32_t y = (line.from.y + line.to.y) / 2;
+        const LineObject* under = chart.drawing.ObjectAt(x, y);
+        ASSERT_EQ(under, chart.drawing.selected());
+        const std::string over = chart.readouts.CursorTexts(x, y, true, under)[0];
+        EXPECT_NE(over.find(", Trend +5.00/hr"), std::string::npos) << over;
+        const std::string plain = chart.readouts.CursorTexts(x, y, true)[0];
+        EXPECT_EQ(plain.find("Trend"), std::string::npos) << plain;
+        EXPECT_EQ(chart.drawing.ObjectAt(x, line.from.y + 60), nullptr) << "off the line";
+    }
     CommandUi ui = Menu();
     EXPECT_TRUE(ui.enabled);
     EXPECT_FALSE(ui.checked.value_or(true));
