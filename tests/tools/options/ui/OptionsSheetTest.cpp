@@ -15,6 +15,7 @@
 #include "shell/FrameDialogSeams.h"
 #include "shell/PortfolioAdd.h"
 #include "core/SystemDate.h"
+#include "shell/ui/CaptionWidth.h"
 #include "shell/ui/DateEdit.h"
 #include "shell/ui/ModalDialog.h"
 #include "shell/ui/ToolbarImages.h"
@@ -25,6 +26,7 @@
 #include "tools/options/OptionSettings.h"
 #include "tools/options/ui/OptionPages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -301,6 +303,24 @@ TEST_F(SheetFixture, WithoutTheRealTimeOptionTheIntradayControlsAreHiddenAndKept
     COptions sheet(0x0001);
     sheet.show();
     EXPECT_TRUE(Control<QCheckBox>(sheet, 3061)->isVisibleTo(&sheet));
+}
+
+// With the intraday pages the sheet is far wider than its caption: shown under the program's watch
+// on captions, it still takes the width its pages and tabs need, so no field is cut off.
+TEST_F(SheetFixture, TheWholeIntradaySheetShowsEveryPageWhole)
+{
+    CCaptionKeeper keeper;
+    QApplication::instance()->installEventFilter(&keeper);
+    Config().optionsA.data()[OptionBlockA::kRealTimeOption] = 1;
+    {
+        COptions sheet(0xFFFF);
+        sheet.show();
+        QApplication::processEvents();
+        EXPECT_GE(sheet.width(), sheet.minimumSizeHint().width());
+        EXPECT_GE(sheet.tabs()->width(), sheet.tabs()->minimumSizeHint().width());
+        sheet.reject();
+    }
+    QApplication::instance()->removeEventFilter(&keeper);
 }
 
 TEST_F(SheetFixture, TheSpecialEditionPageAppliesAChangedChoiceOnceAndNothingOtherwise)
