@@ -29,7 +29,8 @@ void KeepCaptionWhole(QWidget& window)
     const int width = CaptionMinimumWidth(window);
     if (window.maximumWidth() < width)
         window.setMaximumWidth(width);
-    window.setMinimumWidth(std::max(window.minimumWidth(), width));
+    // A minimum set by hand replaces the one the layout would give: keep the contents' own as well.
+    window.setMinimumWidth(std::max({window.minimumWidth(), window.minimumSizeHint().width(), width}));
 }
 
 bool CCaptionKeeper::eventFilter(QObject* watched, QEvent* event)
@@ -38,7 +39,10 @@ bool CCaptionKeeper::eventFilter(QObject* watched, QEvent* event)
     if (type != QEvent::Show && type != QEvent::Resize && type != QEvent::WindowTitleChange)
         return false;
     auto* dialog = qobject_cast<QDialog*>(watched);
-    if (dialog && dialog->isWindow() && dialog->width() < CaptionMinimumWidth(*dialog))
+    // Before it shows, a dialog's size is not yet the one its layout gives it.
+    if (!dialog || !dialog->isWindow() || (type != QEvent::Show && !dialog->isVisible()))
+        return false;
+    if (dialog->width() < CaptionMinimumWidth(*dialog))
         KeepCaptionWhole(*dialog);
     return false;
 }

@@ -84,6 +84,19 @@ TEST(DialogCaptions, EveryDialogAndBoxShownKeepsItsWholeCaption)
     dialog->findChild<QLabel*>()->setText(QStringLiteral("Shorter"));
     QApplication::processEvents();
     EXPECT_GE(dialog->width(), CaptionMinimumWidth(*dialog)) << "after its layout sized it again";
+
+    // A dialog over a window starts out small; its caption set then, it still gets the width its
+    // contents need when it shows: the caption's minimum never replaces the layout's.
+    QWidget frame;
+    auto wide = std::make_unique<QDialog>(&frame);
+    wide->setWindowTitle(QStringLiteral("Quorvantis options"));
+    auto* contents = new QLabel(QStringLiteral("Wide"));
+    contents->setMinimumWidth(700);
+    (new QVBoxLayout(wide.get()))->addWidget(contents);
+    wide->show();
+    QApplication::processEvents();
+    EXPECT_GE(contents->width(), 700) << "the contents are not cut";
+    EXPECT_GE(wide->minimumWidth(), 700);
     QApplication::instance()->removeEventFilter(&keeper);
 }
 

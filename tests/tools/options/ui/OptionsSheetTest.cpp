@@ -313,7 +313,9 @@ TEST_F(SheetFixture, TheWholeIntradaySheetShowsEveryPageWhole)
     QApplication::instance()->installEventFilter(&keeper);
     Config().optionsA.data()[OptionBlockA::kRealTimeOption] = 1;
     {
-        COptions sheet(0xFFFF);
+        // Made over the frame, as the program makes it: a dialog with a parent starts out small.
+        QWidget frame;
+        COptions sheet(0xFFFF, &frame);
         sheet.show();
         QApplication::processEvents();
         EXPECT_GE(sheet.width(), sheet.minimumSizeHint().width());
