@@ -282,16 +282,29 @@ TEST_F(StartUpFixture, TheSaveCommandKeepsTheStoresThatTheExitFrees)
     EXPECT_EQ(LinesAndTextStore().GetItem(key.share, key.kind, key.subKey), nullptr);
 }
 
+namespace {
+
+// A user portfolio numbered 5, "Kept", at the head of the chain.
+Portfolio* AddKeptPortfolio()
+{
+    auto* kept = new Portfolio;
+    kept->number = 5;
+    kept->name = "Kept";
+    ResetPortfolioEntries(*kept);
+    kept->next = PortfolioChain();
+    PortfolioChain() = kept;
+    return kept;
+}
+
+} // namespace
+
 // File > Save leaves the portfolios' transactions and the toolbars in memory: the views go on showing
 // them, and a second Save and the exit write the same files again.
 TEST_F(StartUpFixture, TheSaveCommandKeepsPortfoliosAndToolbarsForTheExitToWriteAgain)
 {
     auto state = std::make_unique<ProgramState>();
     ASSERT_EQ(Start(*state, "/nologo"), -1);
-    auto* kept = new Portfolio;
-    kept->number = 5;
-    kept->name = "Kept";
-    ResetPortfolioEntries(*kept);
+    Portfolio* kept = AddKeptPortfolio();
     TransactionFields bought;
     bought.type = 1;
     bought.shareId = 0x4001;
@@ -301,8 +314,6 @@ TEST_F(StartUpFixture, TheSaveCommandKeepsPortfoliosAndToolbarsForTheExitToWrite
     auto* record = new Transaction;
     record->bytes = *EncodeTransaction(bought);
     InsertSortedByName(kept->transactions, record);
-    kept->next = PortfolioChain();
-    PortfolioChain() = kept;
     ProgramToolbars().AddToolbar(-1);
     const size_t toolbars = ProgramToolbars().Count();
 
@@ -330,12 +341,7 @@ TEST_F(StartUpFixture, AFailedPortfolioSaveIsToldOncePerCommand)
 {
     auto state = std::make_unique<ProgramState>();
     ASSERT_EQ(Start(*state, "/nologo"), -1);
-    auto* kept = new Portfolio;
-    kept->number = 5;
-    kept->name = "Kept";
-    ResetPortfolioEntries(*kept);
-    kept->next = PortfolioChain();
-    PortfolioChain() = kept;
+    Portfolio* kept = AddKeptPortfolio();
     // A folder where the interim copy goes: every write of it fails.
     std::filesystem::create_directories(AppPath("Quorva005.new"));
     const size_t before = box.texts().size();
