@@ -1,0 +1,38 @@
+// The refusal tip of number, date and time fields.
+#include "shell/ui/RefusedKey.h"
+
+#include <QApplication>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QToolTip>
+
+namespace qv {
+namespace {
+
+RefusalsTold& Told()
+{
+    static RefusalsTold told;
+    return told;
+}
+
+} // namespace
+
+void TellRefusedKey(QWidget& field, const QString& tip)
+{
+    ++Told().count;
+    Told().lastTip = tip;
+    QApplication::beep();
+    QToolTip::showText(field.mapToGlobal(QPoint(0, field.height())), tip, &field);
+}
+
+const RefusalsTold& RefusedKeysTold() { return Told(); }
+
+void TellRefusedInput(QLineEdit& edit)
+{
+    QObject::connect(&edit, &QLineEdit::inputRejected, &edit, [&edit] {
+        const bool whole = qobject_cast<const QIntValidator*>(edit.validator()) != nullptr;
+        TellRefusedKey(edit, QString::fromLatin1(whole ? kWholeNumberFieldTip : kNumberFieldTip));
+    });
+}
+
+} // namespace qv

@@ -1,0 +1,81 @@
+// A character a number, date or time field does not take is told with the field's tip, never
+// dropped unseen; what the field takes is told nothing.
+#include "shell/ui/RefusedKey.h"
+
+#include "shell/ui/DateEdit.h"
+#include "shell/ui/TimeEdit.h"
+#include "support/RecordingTarget.h"
+
+#include <QDoubleValidator>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace qv;
+
+namespace {
+
+QLineEdit* WithValidator(QWidget* host, QValidator* validator)
+{
+    auto* edit = new QLineEdit(host);
+    validator->setParent(edit);
+    edit->setValidator(validator);
+    TellRefusedInput(*edit);
+    return edit;
+}
+
+} // namespace
+
+TEST(RefusedKey, EachFieldKindTellsWhatItTakes)
+{
+    test::RecordingTarget owner;
+    struct Case {
+        const char* name;
+        std::function<QLineEdit*(QWidget*)> make;
+        const char* typed;
+        const char* kept;
+        const char* tip; // null: nothing refused
+    };
+    const Case cases[] = {
+        {"date", [&](QWidget* h) { return new CDateEditField(0, &owner, h); }, "1a4/3/27", "14/3/27", kDateFieldTip},
+        {"calculator", [&](QWidget* h) { return new CDateEditField(1, &owner, h); }, "9x000", "9000", kNumberFieldTip},
+        {"calculator clean", [&](QWidget* h) { return new CDateEditField(1, &owner, h); }, "12.5", "12.5", nullptr},
+        {"decimal", [](QWidget* h) { return WithValidator(h, new QDoubleValidator(-1e12, 1e12, 6, nullptr)); }, "4o0",
+         "40", kNumberFieldTip},
+        {"whole", [](QWidget* h) { return WithValidator(h, new QIntValidator(0, 65535, nullptr)); }, "1.5", "15",
+         kWholeNumberFieldTip},
+        {"whole clean", [](QWidget* h) { return WithValidator(h, new QIntValidator(0, 65535, nullptr)); }, "365", "365",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget host;
+        QLineEdit* edit = c.make(&host);
+        host.show();
+        edit->setFocus();
+        const int before = RefusedKeysTold().count;
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(RefusedKeysTold().count - before, c.tip ? 1 : 0);
+        if (c.tip)
+            EXPECT_EQ(RefusedKeysTold().lastTip, QString::fromLatin1(c.tip));
+    }
+}
+
+// The time field tells its own tip.
+TEST(RefusedKey, TheTimeFieldTellsATime)
+{
+    QWidget host;
+    CTimeEdit time(&host);
+    host.show();
+    auto* edit = time.findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    const int before = RefusedKeysTold().count;
+    QTest::keyClicks(edit, QStringLiteral("9h"));
+    EXPECT_EQ(RefusedKeysTold().count - before, 1);
+    EXPECT_EQ(RefusedKeysTold().lastTip, QString::fromLatin1(kTimeFieldTip));
+}
