@@ -65,7 +65,7 @@ QString Number(double value)
     return text;
 }
 
-double Value(const QLineEdit* edit) { return edit ? edit->text().toDouble() : 0; }
+double Value(const QLineEdit* edit) { return edit ? ReadNumberField(*edit) : 0; }
 
 bool HidesAllCharges(int type) { return type == 8 || type == 10 || TranIsOrder(type) || TranIsSplit(type); }
 bool HidesStampAndLevy(int type) { return type == 9 || type == 3; }

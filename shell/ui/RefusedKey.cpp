@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QLocale>
 #include <QToolTip>
 
 namespace qv {
@@ -33,6 +34,15 @@ void TellRefusedInput(QLineEdit& edit)
         const bool whole = qobject_cast<const QIntValidator*>(edit.validator()) != nullptr;
         TellRefusedKey(edit, QString::fromLatin1(whole ? kWholeNumberFieldTip : kNumberFieldTip));
     });
+}
+
+double ReadNumberField(const QLineEdit& edit)
+{
+    const QString text = edit.text().trimmed();
+    const QLocale locale = edit.validator() ? edit.validator()->locale() : QLocale::c();
+    bool ok = false;
+    const double value = locale.toDouble(text, &ok);
+    return ok ? value : text.toDouble();
 }
 
 } // namespace qv

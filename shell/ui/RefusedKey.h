@@ -24,5 +24,8 @@ struct RefusalsTold {
 const RefusalsTold& RefusedKeysTold();
 // Tells every key or paste the edit's validator refuses: an integer validator's tip says so.
 void TellRefusedInput(QLineEdit& edit);
+// The number a validated field holds, read as its validator takes it: "9,000" (which the validator
+// lets through) is 9000, never 0; an empty or partial text is 0.
+double ReadNumberField(const QLineEdit& edit);
 
 } // namespace qv

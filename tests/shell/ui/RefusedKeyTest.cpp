@@ -65,6 +65,22 @@ TEST(RefusedKey, EachFieldKindTellsWhatItTakes)
     }
 }
 
+// A number the validator lets through with a thousands comma reads as that number.
+TEST(RefusedKey, AGroupedNumberReadsWhole)
+{
+    QWidget host;
+    QLineEdit* edit = WithValidator(&host, new QDoubleValidator(-1e12, 1e12, 6, nullptr));
+    struct Case {
+        const char* text;
+        double value;
+    };
+    for (const Case& c : {Case{"9,000", 9000}, Case{"1,234.5", 1234.5}, Case{"12.25", 12.25}, Case{"", 0}, Case{"-", 0}}) {
+        SCOPED_TRACE(c.text);
+        edit->setText(QString::fromLatin1(c.text));
+        EXPECT_DOUBLE_EQ(ReadNumberField(*edit), c.value);
+    }
+}
+
 // The time field tells its own tip.
 TEST(RefusedKey, TheTimeFieldTellsATime)
 {
