@@ -78,6 +78,8 @@ float WithinDataRange(const DMCriterion& c, float bound)
 
 float ShownLowerBound(const DMCriterion& c) { return WithinDataRange(c, c.lower); }
 float ShownUpperBound(const DMCriterion& c) { return WithinDataRange(c, c.upper); }
+float FieldLowerBound(const DMCriterion& c) { return c.lower <= kNoLowerLimit ? ShownLowerBound(c) : c.lower; }
+float FieldUpperBound(const DMCriterion& c) { return c.upper >= kNoUpperLimit ? ShownUpperBound(c) : c.upper; }
 
 void OpenCriterionRange(DMCriterion& c)
 {

@@ -37,11 +37,15 @@ double RangePixelToValue(const CriteriaRangeGeometry& g, int x, RangeHandle hand
 
 // An upper bound below the lower one: the whole data range is selected instead.
 void NormaliseSelectedRange(DMCriterion& criterion);
-// A bound as the strip, the row's fields and the graph show it: kept within the data range of the
-// source in view. The stored bound is left as it is, so an open bound stays open for every source.
-// A criterion not yet measured (its data range empty) shows its bound as stored.
+// A bound as the strip and the graph show it: kept within the data range of the source in view.
+// The stored bound is left as it is, so an open bound stays open for every source. A criterion not
+// yet measured (its data range empty) shows its bound as stored.
 float ShownLowerBound(const DMCriterion& criterion);
 float ShownUpperBound(const DMCriterion& criterion);
+// A bound as a field shows it for typing: the stored bound, which the filter applies and the export
+// writes, even outside the data; an open bound reads as the data's end it stands at.
+float FieldLowerBound(const DMCriterion& criterion);
+float FieldUpperBound(const DMCriterion& criterion);
 // Selects the whole range: both bounds open, so that every value of every source passes.
 void OpenCriterionRange(DMCriterion& criterion);
 // The handle a press at x takes: the lower one only when it is strictly nearer.

@@ -12,6 +12,7 @@
 #include "datamining/CriterionKinds.h"
 #include "datamining/FilterProgress.h"
 #include "datamining/FilterValues.h"
+#include "lists/CellNumber.h"
 #include "lists/CellValue.h"
 #include "lists/ResultsFigures.h"
 #include "platform/ByteOrder.h"
@@ -267,8 +268,9 @@ CriterionDialogFields FieldsOf(const DMCriterion& c)
         f.firstDate = c.firstDate;
         f.secondDate = c.secondDate;
     }
-    f.lower = ShownLowerBound(c);
-    f.upper = ShownUpperBound(c);
+    const double scale = CriterionShownScale(c);
+    f.lower = float(FieldLowerBound(c) * scale);
+    f.upper = float(FieldUpperBound(c) * scale);
     return f;
 }
 
@@ -290,9 +292,10 @@ void ChooseEditedBounds(const CriterionDialogFields& shown, const CriterionDialo
         return;
     }
     const bool same = MeasuresTheSame(before, c);
+    const double scale = CriterionShownScale(c);
     const auto choose = [&](float typed, float was, float stored, float open) {
         if (TypedBound(typed, was))
-            return typed;
+            return float(typed / scale);
         return same ? stored : open;
     };
     c.lower = choose(given.lower, shown.lower, before.lower, kNoLowerLimit);
@@ -300,6 +303,20 @@ void ChooseEditedBounds(const CriterionDialogFields& shown, const CriterionDialo
 }
 
 } // namespace
+
+double CriterionShownScale(const DMCriterion& c)
+{
+    const CriterionKind* kind = CriterionKindOf(c.kind);
+    if (!kind || kind->valueClass != kValueColumn)
+        return 1;
+    const int32_t id = GetCriterionColumnId(c);
+    if (id < 0)
+        return 1;
+    const std::vector<uint8_t> column = ColumnTemplate(c, id);
+    const bool pounds = column.size() > ColumnDefLayout::FormatA &&
+                        (column[ColumnDefLayout::FormatA] & CellFormatBits::MoneyUnit) == CellFormatBits::MoneyPounds;
+    return pounds ? 0.01 : 1;
+}
 
 bool MeasuresTheSame(const DMCriterion& a, const DMCriterion& b)
 {

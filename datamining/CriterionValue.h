@@ -41,6 +41,10 @@ void UpdateFilterStatistics(const RecordCursor* rows, CViewBase* view, const uin
 // Whether two criteria measure the same thing: kind, parameter, settings and dates (bounds aside).
 bool MeasuresTheSame(const DMCriterion& a, const DMCriterion& b);
 
+// What a stored bound is multiplied by to read in the unit its list column shows: a money column
+// shown in pounds holds pence (capitalisation, 8064087.50, shows as 80640.88 under "(m)"); 1 else.
+double CriterionShownScale(const DMCriterion& criterion);
+
 // The "Add Criteria" dialog in edit mode: what it shows and gives back.
 struct CriterionDialogFields {
     uint8_t kind = 0;

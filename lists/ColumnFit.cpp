@@ -7,6 +7,7 @@
 #include "lists/ListPaintPlan.h"
 
 #include <algorithm>
+#include <string>
 
 namespace qv {
 namespace {
@@ -27,11 +28,20 @@ int FitColumnWidth(ListRowSource& rows, const uint8_t* column, std::string_view 
     for (int row = 0; row < rows.RowCount(); ++row)
         widest = std::max(widest, measures.body->TextWidth(rows.CellText(row, column, value)));
     widest += 2 * measures.whiteSpace + 1 + arrow;
+    return std::max(widest, HeadingWordsWidth(heading, *measures.heading));
+}
+
+int HeadingWordsWidth(std::string_view heading, const TextMetrics& headingFont)
+{
+    int widest = 0;
     size_t start = 0;
     while (start <= heading.size()) {
         const size_t end = std::min(heading.find(' ', start), heading.size());
-        if (end > start)
-            widest = std::max(widest, measures.heading->TextWidth(heading.substr(start, end - start)) + kHeadingPad);
+        if (end > start) {
+            std::string word(heading.substr(start, end - start));
+            std::replace(word.begin(), word.end(), '_', ' ');
+            widest = std::max(widest, headingFont.TextWidth(word) + kHeadingPad);
+        }
         start = end + 1;
     }
     return widest;

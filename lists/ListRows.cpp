@@ -387,12 +387,26 @@ RememberedRow RowOfAnotherList(const ShareList* list)
     return {};
 }
 
+// How far below the window's first row the list shows its current share; -1 when it shows none.
+int32_t CurrentRowOffset(const ShareList* list)
+{
+    const int32_t n = ShareListCount(list);
+    if (list->current < list->firstVisible || list->current >= n)
+        return -1;
+    const RecordCursor& entry = list->entries[list->current];
+    return entry.record && EntryRecordId(entry) == list->currentId ? list->current - list->firstVisible : -1;
+}
+
 } // namespace
 
 void RefillListSource(ShareList* list, bool rebuild)
 {
     if (!list || !list->entries)
         return;
+    // A list refilled under its window (after an import, say) keeps its current row where it stood
+    // when the row stays on the same share.
+    const int32_t shownOffset = CurrentRowOffset(list);
+    const uint32_t shownId = list->currentId;
     int kind = RowOwnerViewKind(list);
     bool remembers = kind == kListKindShares || kind == kListKindDataMining;
     // A list not filled yet that carries a share of its own (one a window layout made) starts on
@@ -428,8 +442,9 @@ void RefillListSource(ShareList* list, bool rebuild)
         if (n > 0) {
             int32_t at = FindListEntryIndex(list->entries, list->capacity, list->currentId, list->currentSub);
             list->current = at;
-            list->firstVisible = std::max(at - 1, 0);
             list->currentId = EntryRecordId(list->entries[at]);
+            const bool sameShare = shownOffset >= 0 && list->currentId == shownId;
+            list->firstVisible = std::max(at - (sameShare ? shownOffset : 1), 0);
             list->currentSub = list->entries[at].count;
             break;
         }

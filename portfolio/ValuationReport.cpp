@@ -94,6 +94,11 @@ ValuationSettings& CurrentValuationSettings()
     return settings;
 }
 
+bool ValuationIncludesCash(const ValuationSettings& settings, bool cashOption)
+{
+    return settings.includeCash.value_or(cashOption);
+}
+
 PackedDate ValuationDay(PackedDate date)
 {
     if (WeekdayOf(date) >= 5 || IsMarketHoliday(date))

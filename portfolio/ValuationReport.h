@@ -5,6 +5,7 @@
 #include "core/PackedDate.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,13 @@ struct ValuationSettings {
     bool useDate = false;         // false: the database's latest date
     bool compare = false;
     int changeAs = 0;             // 0 percent, 1 absolute change
-    bool includeCash = false;
+    // Unset until the user answers the dates dialog: the portfolio option on attached cash decides,
+    // so that the report counts the cash whenever the portfolio's header does.
+    std::optional<bool> includeCash;
 };
 ValuationSettings& CurrentValuationSettings();
+// The settings' include-cash choice, or the option's while the user has made none.
+bool ValuationIncludesCash(const ValuationSettings& settings, bool cashOption);
 
 struct ValuationCash {
     std::string name;

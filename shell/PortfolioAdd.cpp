@@ -139,6 +139,8 @@ void NotifyPortfolioChanged(Portfolio* portfolio)
     InvalidateMatchingViews(ShareListChain(), false, -1, -1, kAnyId, nullptr);
 }
 
+void NotifyCashChanged() { InvalidateMatchingViews(ShareListChain(), false, -1, -1, kAnyId, nullptr); }
+
 bool AskAddToPortfolio(const Portfolio* portfolio, int32_t count)
 {
     uint32_t option = AddToPortfolioConfirmOption;

@@ -25,6 +25,9 @@ void InvalidateMatchingViews(ShareList* first, bool thisListOnly, int32_t kind, 
 void PostListViewsRefresh(ShareList* list, bool force);
 
 void NotifyPortfolioChanged(Portfolio* portfolio);
+// Told after a cash account's entries, attachment or existence change: every visible list view is
+// repainted, as a portfolio's header counts the balances of the accounts attached to it.
+void NotifyCashChanged();
 // Told of every portfolio change after the lists (null: any portfolio); the charts' breadth series
 // of the portfolio are built again when next shown.
 std::function<void(const Portfolio*)>& PortfolioChangeListener();

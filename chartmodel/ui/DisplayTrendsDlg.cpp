@@ -4,6 +4,7 @@
 #include "chartmodel/GraphSettingDefaults.h"
 #include "chartmodel/GraphSettingLayout.h"
 #include "shell/ui/DialogHelp.h"
+#include "shell/ui/RefusedKey.h"
 #include "shell/ui/StyleButton.h"
 
 #include <QButtonGroup>
@@ -62,6 +63,7 @@ CDisplayTrendsDlg::CDisplayTrendsDlg(GraphSetting& setting, bool intraday, QWidg
     periods_ = new QLineEdit(this);
     periods_->setObjectName(QStringLiteral("1038"));
     periods_->setValidator(new QIntValidator(1, 99999, periods_));
+    TellRefusedInput(*periods_);
     layout->addWidget(periods_, 5, 1);
     connect(range_->button(2), &QRadioButton::clicked, this, [this] { periods_->setFocus(); });
     connect(periods_, &QLineEdit::textEdited, this, [this] { range_->button(2)->setChecked(true); });

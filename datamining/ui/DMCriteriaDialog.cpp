@@ -2,6 +2,7 @@
 #include "datamining/ui/DMCriteriaDialog.h"
 
 #include "datamining/CriteriaRange.h"
+#include "datamining/CriterionValue.h"
 #include "datamining/CriterionText.h"
 #include "datamining/FilterEditing.h"
 #include "datamining/ui/CriteriaRangeCtrl.h"
@@ -85,8 +86,11 @@ CDM_CriteriaDialog::CDM_CriteriaDialog(CDM_Control& panel, QWidget* parent)
     connect(delete_, &QToolButton::clicked, this, [this] { panel_.RunCommand(1936, index_); });
     connect(lower_, &QLineEdit::editingFinished, this, [this] { BoundEdited(true); });
     connect(upper_, &QLineEdit::editingFinished, this, [this] { BoundEdited(false); });
-    connect(range_, &CCriteriaRangeCtrl::boundMoved, this,
-            [this](RangeHandle handle) { ShowBound(handle == RangeHandle::Lower); });
+    // A drag writes both bounds (the other one brought within the data), so both fields follow.
+    connect(range_, &CCriteriaRangeCtrl::boundMoved, this, [this] {
+        ShowBound(true);
+        ShowBound(false);
+    });
     connect(range_, &CCriteriaRangeCtrl::rangeChanged, this, [this] { panel_.RangeChanged(true); });
 }
 
@@ -114,7 +118,8 @@ void CDM_CriteriaDialog::ShowBound(bool lower)
 
 QString CDM_CriteriaDialog::BoundText(const DMCriterion& c, bool lower)
 {
-    return QString::fromLatin1(FormatCriterionBound(lower ? ShownLowerBound(c) : ShownUpperBound(c)).c_str());
+    const double bound = lower ? FieldLowerBound(c) : FieldUpperBound(c);
+    return QString::fromLatin1(FormatCriterionBound(float(bound * CriterionShownScale(c))).c_str());
 }
 
 int CDM_CriteriaDialog::FieldWidth() const
@@ -157,7 +162,7 @@ void CDM_CriteriaDialog::BoundEdited(bool lower)
     if (field->text() == BoundText(*c, lower))
         return;
     bool ok = false;
-    const double value = field->text().trimmed().toDouble(&ok);
+    const double value = field->text().trimmed().toDouble(&ok) / CriterionShownScale(*c);
     if (ok && (lower ? AcceptLowerBound(*c, value) : AcceptUpperBound(*c, value))) {
         Repaint();
         panel_.RangeChanged(true);

@@ -572,11 +572,27 @@ int CViewListBase::FitColumn(int column)
     QtTextMetrics bold(fonts_[1]);
     FitMeasures measures{&body, &bold, WindowNumberingOption ? style.whiteSpace / 2 : style.whiteSpace, (def[ColumnDefLayout::Align] & 0x10) != 0};
     ShareListRows rows(*this, list);
-    const int width = FitColumnWidth(rows, def, GetColumnHeading(list, def, true), measures);
+    // The heading the column shows, the user's own title included.
+    const int width = FitColumnWidth(rows, def, GetColumnHeading(list, def, false), measures);
     if (width == 0 || width == ColumnDefWidth(def))
         return 0;
     SetListColumnWidth(list, kind, column, width);
     return width;
+}
+
+bool CViewListBase::WidenColumnToHeading(int column)
+{
+    if (!list)
+        return false;
+    const uint8_t* def = GetColumnDef(list->columnLayout, column);
+    if (!def || def[0] < kColumnDefBytes)
+        return false;
+    fonts_ = MakeListFonts(CurrentStyle(), fixedPixels_);
+    QtTextMetrics bold(fonts_[1]);
+    const int width = HeadingWordsWidth(GetColumnHeading(list, def, false), bold);
+    if (width <= ColumnDefWidth(def))
+        return false;
+    return SetListColumnWidth(list, kind, column, width);
 }
 
 std::string CViewListBase::CellTextAt(int row, const uint8_t* def)

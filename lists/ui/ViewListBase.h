@@ -102,6 +102,8 @@ public:
     bool RunListCommand(uint32_t command);
     // Fits the column's width to its contents; the new width, or 0 when it stays.
     int FitColumn(int column);
+    // Widens the column so that no word of its heading is cut; true when it was widened.
+    bool WidenColumnToHeading(int column);
     // The typed-key search; when it moved the selection, the selected row stands four rows below the top.
     bool OnFindShareKey(uint32_t character) override;
     bool resizing() const { return resize_.column >= 0; }

@@ -473,8 +473,9 @@ bool CViewListBase::RunColumnCommand(uint32_t command)
         const char* own = ColumnDefOwnTitle(def);
         const std::string defaultName = GetColumnHeading(list, def, true);
         const auto title = AskColumnName(this, GetColumnHeading(list, def, false), own ? own : "", defaultName);
-        if (title)
-            RetitleListColumn(list, kind, cursorColumn_, *title, defaultName);
+        // A longer title widens the column rather than being cut at the old width.
+        if (title && RetitleListColumn(list, kind, cursorColumn_, *title, defaultName))
+            WidenColumnToHeading(cursorColumn_);
         break;
     }
     case SetWidth: {

@@ -11,6 +11,7 @@
 #include "shell/FrameDialogSeams.h"
 #include "shell/ui/DateEdit.h"
 #include "shell/ui/DialogHelp.h"
+#include "shell/ui/RefusedKey.h"
 #include "shell/ui/ScreenFit.h"
 
 #include <QButtonGroup>
@@ -64,7 +65,7 @@ QString Number(double value)
     return text;
 }
 
-double Value(const QLineEdit* edit) { return edit ? edit->text().toDouble() : 0; }
+double Value(const QLineEdit* edit) { return edit ? ReadNumberField(*edit) : 0; }
 
 bool HidesAllCharges(int type) { return type == 8 || type == 10 || TranIsOrder(type) || TranIsSplit(type); }
 bool HidesStampAndLevy(int type) { return type == 9 || type == 3; }
@@ -162,6 +163,7 @@ CTransactionRecord::CTransactionRecord(const TransactionDialogSetup& setup, QWid
     auto* validator = new QDoubleValidator(0, 1e12, 4, ignoredAmount_);
     validator->setNotation(QDoubleValidator::StandardNotation);
     ignoredAmount_->setValidator(validator);
+    TellRefusedInput(*ignoredAmount_);
     smallReceipt_ =
         Named(new QCheckBox(QStringLiteral("Treat as a 'small receipt' in CGT calculation"), gains_), C::SmallReceipt);
     historic_ = Named(new QRadioButton(QStringLiteral("Historic cost"), gains_), C::Historic);
@@ -242,6 +244,7 @@ QLineEdit* CTransactionRecord::AddNumber(int id)
     auto* validator = new QDoubleValidator(-1e12, 1e12, 6, edit);
     validator->setNotation(QDoubleValidator::StandardNotation);
     edit->setValidator(validator);
+    TellRefusedInput(*edit);
     connect(edit, &QLineEdit::textEdited, this, [this, id] { NumberEdited(id); });
     numbers_.push_back({id, edit});
     return edit;

@@ -94,7 +94,7 @@ CValuationDates::CValuationDates(const ValuationSettings& settings, QWidget* par
     (settings.useDate ? onDate_ : latest_)->setChecked(true);
     compare_->setChecked(settings.compare);
     (settings.changeAs == 1 ? absolute_ : percent_)->setChecked(true);
-    cash_->setChecked(settings.includeCash);
+    cash_->setChecked(ValuationIncludesCash(settings, IncludeAttachedCashOption()));
     auto* grid = new QGridLayout;
     grid->addWidget(latest_, 0, 0);
     grid->addWidget(onDate_, 1, 0);
@@ -131,7 +131,9 @@ void CValuationDates::accept()
         settings_.comparisonDate = d;
     settings_.compare = compare_->isChecked();
     settings_.changeAs = absolute_->isChecked() ? 1 : 0;
-    settings_.includeCash = cash_->isChecked();
+    // A box left as it opened keeps following the portfolio option.
+    if (cash_->isChecked() != ValuationIncludesCash(settings_, IncludeAttachedCashOption()))
+        settings_.includeCash = cash_->isChecked();
     QDialog::accept();
 }
 
@@ -166,7 +168,7 @@ CPortfolioValuation::CPortfolioValuation(const Portfolio* portfolio, const std::
 void CPortfolioValuation::Build()
 {
     const ValuationSettings& settings = CurrentValuationSettings();
-    const ValuationInputs in = InputsOf(portfolio_, settings.includeCash);
+    const ValuationInputs in = InputsOf(portfolio_, ValuationIncludesCash(settings, IncludeAttachedCashOption()));
     const PackedDate date = settings.useDate ? settings.valuationDate : LatestDatabaseDate;
     if (settings.compare) {
         lines_ = ComparisonValuation(in, date, settings.comparisonDate, settings.changeAs == 0);

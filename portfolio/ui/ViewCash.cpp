@@ -21,6 +21,7 @@
 #include "resources/MessageIds.h"
 #include "shell/LayoutStateHooks.h"
 #include "shell/LayoutSwitch.h"
+#include "shell/PortfolioAdd.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/ModalDialog.h"
 #include "shell/ui/StatusBarEx.h"
@@ -213,6 +214,7 @@ void CViewCash::AfterEntryChange()
     OnRefresh();
     PushUndoStep(kUndoStepCashEntry, nullptr);
     SendMessageToKind(kind, WM_COMMAND, ID_REFRESH);
+    NotifyCashChanged();
 }
 
 void CViewCash::AddEntry(uint8_t type)
@@ -319,6 +321,7 @@ void CViewCash::ChangeAttachment()
         SendMessageToKind(kTransactionsKind, WM_COMMAND, ID_REFRESH);
     }
     OnRefresh();
+    NotifyCashChanged();
 }
 
 void CViewCash::mouseDoubleClickEvent(QMouseEvent* event)

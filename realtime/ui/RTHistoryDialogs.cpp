@@ -18,6 +18,7 @@
 #include "shell/ui/FilteredEdit.h"
 #include "shell/ui/GridListBox.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/RefusedKey.h"
 #include "shell/ui/SuppressibleMessage.h"
 
 #include <QButtonGroup>
@@ -356,9 +357,11 @@ CRTPurgeHistoryDlg::CRTPurgeHistoryDlg(bool automatic, QWidget* parent) : QDialo
     days_ = new QLineEdit;
     days_->setObjectName(QStringLiteral("days"));
     days_->setValidator(new QIntValidator(0, 65535, days_));
+    TellRefusedInput(*days_);
     mbytes_ = new QLineEdit;
     mbytes_->setObjectName(QStringLiteral("mbytes"));
     mbytes_->setValidator(new QIntValidator(0, 1000000, mbytes_));
+    TellRefusedInput(*mbytes_);
     // The reminder opens on the limit it measured the history by (the page's days or MBytes), not on
     // whatever method the dialog was last left with.
     const PurgeMethod opening = automatic ? PurgeLimitMethod(s) : s.purgeMethod;

@@ -7,6 +7,7 @@
 #include "shell/DateControlRules.h"
 #include "shell/ui/ControlLook.h"
 #include "shell/ui/DateControl.h"
+#include "shell/ui/RefusedKey.h"
 
 #include "platform/MessageBox.h"
 
@@ -25,6 +26,7 @@ CDateEditField::CDateEditField(int mode, MessageTarget* owner, QWidget* parent)
                     [mode](std::string_view text, char c) { return DateFieldAccepts(mode, text, c); }, parent),
       mode_(mode)
 {
+    SetRefusalTip(mode == 0 ? kDateFieldTip : kNumberFieldTip);
 }
 
 void CDateEditField::SetFocusCommand(MessageTarget* dialog, uintptr_t wParam, intptr_t lParam)

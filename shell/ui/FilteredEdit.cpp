@@ -1,6 +1,8 @@
 // Character filtering and owner notices of the small edit boxes of composite fields.
 #include "shell/ui/FilteredEdit.h"
 
+#include "shell/ui/RefusedKey.h"
+
 #include <QKeyEvent>
 
 namespace qv {
@@ -44,6 +46,8 @@ void CFilteredEdit::keyPressEvent(QKeyEvent* event)
     }
     if (c > 0xFF || !accepts_(text().toStdString(), char(c))) {
         event->accept();
+        if (refusalTip_)
+            TellRefusedKey(*this, QString::fromLatin1(refusalTip_));
         return;
     }
     QLineEdit::keyPressEvent(event);

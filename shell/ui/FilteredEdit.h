@@ -22,6 +22,8 @@ public:
     // The rule sees the text before the character; Backspace comes as 8.
     using Accepts = std::function<bool(std::string_view text, char c)>;
     CFilteredEdit(MessageTarget* owner, uint32_t message, Accepts accepts, QWidget* parent = nullptr);
+    // What a refused character is told with (kNumberFieldTip and its kin); none stays silent.
+    void SetRefusalTip(const char* tip) { refusalTip_ = tip; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -32,6 +34,7 @@ private:
     uint64_t ownerId_; // by id: an owner being destroyed is never called
     uint32_t message_;
     Accepts accepts_;
+    const char* refusalTip_ = nullptr;
 };
 
 } // namespace qv

@@ -286,6 +286,7 @@ bool CPortfolioCommandHost::RunCommand(uint32_t command)
             return true;
         CashAccounts().current = account;
         ShowCashAccount(requests_.ShowViewKind(kViewCash, -1, 0, view), account);
+        NotifyCashChanged();
         return true;
     }
     case kCommandCurrentCash: case kCommandCurrentCashBar:
@@ -299,6 +300,7 @@ bool CPortfolioCommandHost::RunCommand(uint32_t command)
         PrepareAndPushUndoStep(kUndoNewCash, 0, nullptr, account);
         CashAccounts().current = account;
         ShowCashAccount(requests_.ShowViewKind(kViewCash, -1, 0, view), account);
+        NotifyCashChanged();
         return true;
     }
     case kCommandDeleteCash: {

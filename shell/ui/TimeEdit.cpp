@@ -5,6 +5,7 @@
 #include "resources/MessageIds.h"
 #include "shell/ui/ControlLook.h"
 #include "shell/ui/FilteredEdit.h"
+#include "shell/ui/RefusedKey.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -116,6 +117,7 @@ CTimeEdit::CTimeEdit(QWidget* parent)
       button_(new QPushButton(QStringLiteral("..."), this))
 {
     edit_->setObjectName(QString::number(kEditId));
+    edit_->SetRefusalTip(kTimeFieldTip);
     button_->setObjectName(QString::number(kButtonId));
     const QFont font = DefaultGuiFont();
     edit_->setFont(font);

@@ -53,3 +53,17 @@ TEST(ColumnFit, WidestCellOrHeadingWord)
     EXPECT_EQ(FitColumnWidth(shortRows, Column(17).data(), "Capitalisation in pounds", m), 14 * 8 + 7);
     EXPECT_EQ(FitColumnWidth(rows, Column(86).data(), "", m), 0);
 }
+
+// A heading needs its widest word whole; "_" keeps two words together as one.
+TEST(ColumnFit, HeadingWordsWidth)
+{
+    const Monospace bold(8);
+    struct Case {
+        const char* heading;
+        int chars;
+    };
+    for (const Case& c : {Case{"Opening price", 7}, Case{"Opening_price", 13}, Case{"  a  bb ", 2}, Case{"", -1}}) {
+        SCOPED_TRACE(c.heading);
+        EXPECT_EQ(HeadingWordsWidth(c.heading, bold), c.chars < 0 ? 0 : c.chars * 8 + 7);
+    }
+}

@@ -159,6 +159,24 @@ TEST_F(ListRows, RefillKeepsTheCurrentRowOrStartsAtTheFirst)
     EXPECT_EQ(list->current, 0);
 }
 
+// A list refilled under its window (after an import) keeps its current share on the same line of
+// the window; a share that changes is shown one line below the top.
+TEST_F(ListRows, ARefillKeepsTheCurrentShareWhereItStood)
+{
+    ShareList* list = NewList(1);
+    RefillListSource(list, true);
+    ASSERT_GE(ShareListCount(list), 4);
+    list->current = 3;
+    list->firstVisible = 1;
+    list->currentId = EntryRecordId(list->entries[3]);
+    list->currentSub = list->entries[3].count;
+    RememberListRow(1, {list->currentId, list->currentSub});
+    const std::string name = RowNames(list)[3];
+    RefillListSource(list, true);
+    EXPECT_EQ(RowNames(list)[size_t(list->current)], name);
+    EXPECT_EQ(list->current - list->firstVisible, 2) << "not one line below the top";
+}
+
 TEST_F(ListRows, AnEmptyListFallsBackToAllAndAnEmptyAllStaysEmpty)
 {
     ShareList* list = NewList(10); // "Warrant": none here

@@ -49,6 +49,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace qv;
 using namespace qv::test;
 
@@ -146,9 +148,9 @@ TEST_F(DMControlTest, ThePanelShowsTheFilterWithOneRowPerCriterion)
     }
     const DMCriterion& first = Current().criteria[0];
     CDM_CriteriaDialog& row = *panel->rows()[0];
-    // The fields show the bounds within the data range of the source in view.
-    EXPECT_EQ(row.lowerField()->text(), QString::asprintf("%.2f", double(ShownLowerBound(first))));
-    EXPECT_EQ(row.upperField()->text(), QString::asprintf("%.2f", double(ShownUpperBound(first))));
+    // The fields show the bounds the criterion holds (the demo's P/E from 1, below the data).
+    EXPECT_EQ(row.lowerField()->text(), QString::asprintf("%.2f", double(first.lower)));
+    EXPECT_EQ(row.upperField()->text(), QString::asprintf("%.2f", double(FieldUpperBound(first))));
     EXPECT_EQ(row.wording()->font().pixelSize(), 11);
     EXPECT_TRUE(Control<QAbstractButton>(row, 1909)->isChecked()) << "the first criterion is the X criterion";
     EXPECT_FALSE(Control<QAbstractButton>(row, 1919)->isChecked());
@@ -259,7 +261,7 @@ TEST_F(DMControlTest, RowsRefuseBadBoundsAndToggleAxes)
     RenderWidget(panel);
     CDM_CriteriaDialog& row = *panel.rows()[0];
     const DMCriterion before = f.criteria[0];
-    const float shownLower = ShownLowerBound(before), shownUpper = ShownUpperBound(before);
+    const float shownLower = FieldLowerBound(before), shownUpper = FieldUpperBound(before);
     // A lower bound equal to the upper is refused and the old value returns.
     row.lowerField()->setText(QString::asprintf("%.2f", double(shownUpper)));
     emit row.lowerField()->editingFinished();
@@ -270,7 +272,7 @@ TEST_F(DMControlTest, RowsRefuseBadBoundsAndToggleAxes)
     emit row.lowerField()->editingFinished();
     EXPECT_FLOAT_EQ(f.criteria[0].lower, before.lower);
     EXPECT_TRUE(panel.sent.empty());
-    const QString typed = QString::asprintf("%.2f", double((shownLower + shownUpper) / 2));
+    const QString typed = QString::asprintf("%.2f", double((ShownLowerBound(before) + shownUpper) / 2));
     const float inside = typed.toFloat();
     row.lowerField()->setText(typed);
     emit row.lowerField()->editingFinished();
@@ -300,6 +302,76 @@ TEST_F(DMControlTest, RowsRefuseBadBoundsAndToggleAxes)
     EXPECT_TRUE(panel.CommandChecked(1944, 0));
     EXPECT_TRUE(row.wording()->font().underline());
     EXPECT_EQ(panel.sent.back(), (std::pair<uint32_t, uintptr_t>{1205, 0}));
+}
+
+// A row's fields read what the criterion holds, also outside the data; only an open bound reads as
+// the data's end. A drag writes both bounds as the strip shows them, and both fields follow.
+TEST_F(DMControlTest, RowFieldsReadTheBoundsTheCriterionHolds)
+{
+    RecordingPanel panel;
+    DMFilter& f = Current();
+    DMCriterion& c = f.criteria[0];
+    ASSERT_LT(c.dataMin, c.dataMax);
+    const auto text = [](float v) { return QString::asprintf("%.2f", double(v)); };
+    struct Case {
+        float lower, upper;
+        QString lowerShown, upperShown;
+    };
+    const float below = c.dataMin - 5, above = c.dataMax + 5;
+    for (const Case& k : {Case{below, above, text(below), text(above)},
+                          Case{kNoLowerLimit, kNoUpperLimit, text(c.dataMin), text(c.dataMax)}}) {
+        c.lower = k.lower;
+        c.upper = k.upper;
+        panel.SetFilter(&f);
+        RenderWidget(panel);
+        CDM_CriteriaDialog& row = *panel.rows()[0];
+        EXPECT_EQ(row.lowerField()->text(), k.lowerShown);
+        EXPECT_EQ(row.upperField()->text(), k.upperShown);
+    }
+    c.lower = below;
+    panel.SetFilter(&f);
+    RenderWidget(panel);
+    CDM_CriteriaDialog& row = *panel.rows()[0];
+    CCriteriaRangeCtrl& strip = *row.rangeControl();
+    const int upperX = strip.geometry().upperX;
+    QTest::mousePress(&strip, Qt::LeftButton, Qt::NoModifier, QPoint(upperX, 10));
+    QTest::mouseMove(&strip, QPoint(upperX - 20, 10));
+    QTest::mouseRelease(&strip, Qt::LeftButton, Qt::NoModifier, QPoint(upperX - 20, 10));
+    EXPECT_FLOAT_EQ(c.lower, c.dataMin) << "the lower bound takes the end it is drawn at";
+    EXPECT_EQ(row.lowerField()->text(), text(c.lower));
+    EXPECT_EQ(row.upperField()->text(), text(c.upper));
+}
+
+// Capitalisation is held in pence and its list column shows pounds (millions): the row's fields read
+// and take the bounds in that column's unit.
+TEST_F(DMControlTest, CapitalisationBoundsReadInTheColumnsUnit)
+{
+    RecordingPanel panel;
+    DMFilter& f = Current();
+    int index = -1;
+    for (size_t i = 0; i < f.criteria.size(); ++i)
+        if (f.criteria[i].kind == 11) // capitalisation
+            index = int(i);
+    ASSERT_GE(index, 0) << "the demo filter screens on capitalisation";
+    DMCriterion& cap = f.criteria[size_t(index)];
+    EXPECT_DOUBLE_EQ(CriterionShownScale(cap), 0.01);
+    EXPECT_DOUBLE_EQ(CriterionShownScale(f.criteria[size_t(index == 0 ? 1 : 0)]), 1.0);
+    cap.lower = cap.dataMin;
+    cap.upper = cap.dataMax;
+    panel.resize(CDM_Control::kDefaultWidth, 640);
+    panel.SetFilter(&f);
+    RenderWidget(panel);
+    CDM_CriteriaDialog* row = nullptr;
+    for (CDM_CriteriaDialog* r : panel.rows())
+        if (r->criterion() == &cap)
+            row = r;
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->lowerField()->text(), QString::asprintf("%.2f", double(cap.dataMin) / 100));
+    EXPECT_EQ(row->upperField()->text(), QString::asprintf("%.2f", double(cap.dataMax) / 100));
+    const double middle = std::round((double(cap.dataMin) + double(cap.dataMax)) / 2) / 100;
+    row->lowerField()->setText(QString::number(middle, 'f', 2));
+    emit row->lowerField()->editingFinished();
+    EXPECT_NEAR(cap.lower, middle * 100, 1);
 }
 
 // Deleting a criterion leaves every axis on the criterion it named, or on none, and tells the views.

@@ -301,6 +301,28 @@ TEST_F(ViewListColumns, ColumnDialogCommandsOpenTheirDialogs)
     }
 }
 
+// A title longer than its column widens the column, so that the heading is not cut; a shorter one
+// leaves the width alone, and Fit keeps room for the title the column shows.
+TEST_F(ViewListColumns, ALongerTitleWidensItsColumn)
+{
+    const auto width = [&] { return ColumnDefWidth(GetColumnDef(list_->columnLayout, 2)); };
+    std::string answer;
+    ColumnDialogs().rename = [&](const std::string&, const std::string&) -> std::optional<std::string> { return answer; };
+    view_->SetCursorColumn(2);
+    answer = "Opening_price_of_the_last_trading_day";
+    const int before = width();
+    ASSERT_TRUE(view_->RunListCommand(ColumnCommand::Rename));
+    const int widened = width();
+    EXPECT_GT(widened, before);
+
+    ASSERT_TRUE(view_->RunListCommand(ColumnCommand::Fit));
+    EXPECT_EQ(width(), widened) << "the widest part of the column is its title";
+    answer = "P";
+    ASSERT_TRUE(view_->RunListCommand(ColumnCommand::Rename));
+    EXPECT_EQ(width(), widened) << "a shorter title keeps the width";
+    ColumnDialogs().rename = nullptr;
+}
+
 // The column commands whose dialogs make or restyle a column: each opens its dialog through the modal
 // runner; OK adds or changes the column as the dialog was left, Cancel leaves the layout as it was.
 TEST_F(ViewListColumns, DialogColumnsAreAddedAsTheirDialogsAreLeft)

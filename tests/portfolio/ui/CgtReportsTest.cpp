@@ -15,6 +15,7 @@
 #include "platform/qt/QtReportPrinter.h"
 #include "portfolio/CapitalGains.h"
 #include "portfolio/DividendReport.h"
+#include "portfolio/HoldingsPass.h"
 #include "portfolio/PortfolioRoutines.h"
 #include "portfolio/Transaction.h"
 #include "portfolio/CgtSummary.h"
@@ -379,6 +380,37 @@ TEST_F(CgtReports, TheValuationReportAndItsDates)
     });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].id, "572");
+    CurrentValuationSettings() = {};
+}
+
+// The report counts the attached cash as the portfolio's header does: it follows the option until the
+// user answers the dates dialog's cash box otherwise.
+TEST_F(CgtReports, TheValuationCountsTheCashAsTheOptionSays)
+{
+    const auto hasCashLine = [](QDialog& d) {
+        for (const QString& line : LinesOf(d))
+            if (line.contains(QStringLiteral(" (cash)\t")) || line.startsWith(QStringLiteral(" Cash\t")))
+                return true;
+        return false;
+    };
+    const bool option = IncludeAttachedCashOption();
+    for (const bool on : {true, false}) {
+        CurrentValuationSettings() = {};
+        IncludeAttachedCashOption() = on;
+        Run(26398, [&](QDialog& d) {
+            EXPECT_EQ(hasCashLine(d), on) << "option " << on;
+            SetModalDialogRunner([&](QDialog& dates) {
+                EXPECT_EQ(Control<QCheckBox>(dates, 2428)->isChecked(), on);
+                Control<QCheckBox>(dates, 2428)->setChecked(!on);
+                dates.accept();
+                return dates.result();
+            });
+            Control<QPushButton>(d, 26413)->click();
+            EXPECT_EQ(hasCashLine(d), !on) << "the user's answer wins";
+            return int(QDialog::Rejected);
+        });
+    }
+    IncludeAttachedCashOption() = option;
     CurrentValuationSettings() = {};
 }
 

@@ -94,6 +94,17 @@ int Count(const Transaction* t)
     return n;
 }
 
+// Counts the paints a widget gets.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
 class TransactionLayoutViews : public PortfolioLayoutFrame {
 protected:
     TransactionLayoutViews()
@@ -856,6 +867,29 @@ TEST_F(TransactionLayoutViews, CashEntriesAreAddedAndEditedThroughTheirDialog)
     ASSERT_TRUE(cash->UpdateCommand(edit));
     EXPECT_TRUE(edit.enabled);
     ASSERT_TRUE(cash->RunCommand(26576));
+}
+
+// The transactions window beside the cash window repaints when a credit is added, as its header
+// counts the attached account's balance.
+TEST_F(TransactionLayoutViews, ACashEntryRepaintsThePortfolioHeaderBeside)
+{
+    ASSERT_NE(cash, nullptr);
+    ASSERT_NE(tran, nullptr);
+    Activate(cash);
+    ShowAccount(DemoAccount());
+    QApplication::processEvents();
+    PaintCounter painted(*tran);
+    SetModalDialogRunner([](QDialog& d) {
+        auto* amount = Control<CCalcEdit>(d, 2151);
+        amount->edit()->setText("25000");
+        SendProgramMessage(*amount, 1086, 0x10000);
+        d.accept();
+        return d.result();
+    });
+    ASSERT_TRUE(cash->RunCommand(26572));
+    SetModalDialogRunner(nullptr);
+    QApplication::processEvents();
+    EXPECT_GT(painted.count, 0) << "the header beside shows the new balance";
 }
 
 TEST_F(TransactionLayoutViews, TheAccountDialogsGateTheirAnswers)
