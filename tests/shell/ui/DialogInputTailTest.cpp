@@ -14,8 +14,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <QTestKeyboard>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -264,17 +262,28 @@ TEST_F(DialogInputTail, EveryWindowThatClosesOnAKeyKeepsItsRepeatsFromBeneath)
 TEST_F(DialogInputTail, AHeldKeyWorksNoShortcutBeneath)
 {
     int ran = 0;
-    QShortcut shortcut(QKeySequence(Qt::Key_Escape), &beneath, [&ran] { ++ran; }, Qt::ApplicationShortcut);
+    // The window's own, so that the key pressed in the dialog is the dialog's.
+    QShortcut shortcut(QKeySequence(Qt::Key_Escape), &beneath, [&ran] { ++ran; }, Qt::WidgetShortcut);
+    beneath.setFocusPolicy(Qt::StrongFocus);
+    const auto giveBeneathTheKeys = [this] {
+        beneath.activateWindow();
+        beneath.setFocus();
+        return QTest::qWaitForWindowActive(&beneath) && beneath.hasFocus();
+    };
     QWindow* window = beneath.windowHandle();
     ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(giveBeneathTheKeys());
     qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
     ASSERT_EQ(ran, 1) << "a key of its own works the shortcut";
     beneath.seen.clear();
     QDialog dialog;
     dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     Key(&dialog, QEvent::KeyPress, Qt::Key_Escape, 100);
     ASSERT_FALSE(dialog.isVisible()) << "Escape closed the dialog";
+    ASSERT_TRUE(giveBeneathTheKeys());
     for (int i = 0; i < 3; ++i) {
         qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(), true);
         qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
