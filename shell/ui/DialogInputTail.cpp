@@ -40,9 +40,10 @@ bool CDialogInputTail::eventFilter(QObject* watched, QEvent* event)
     const auto* widget = static_cast<const QWidget*>(watched);
     switch (event->type()) {
     case QEvent::Hide:
-        if (widget->isWindow() && qobject_cast<const QDialog*>(widget))
+        if (ClosesOnInput(*widget))
             NoteDialogHidden(widget);
         return false;
+    case QEvent::ShortcutOverride: return TakeShortcut(widget->window(), static_cast<QKeyEvent&>(*event));
     case QEvent::KeyPress:
     case QEvent::KeyRelease: return TakeKey(widget->window(), static_cast<const QKeyEvent&>(*event));
     case QEvent::MouseButtonPress:
@@ -50,6 +51,16 @@ bool CDialogInputTail::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease: return TakeRelease(widget->window(), static_cast<const QMouseEvent&>(*event));
     default: return false;
     }
+}
+
+bool CDialogInputTail::ClosesOnInput(const QWidget& window)
+{
+    if (!window.isWindow())
+        return false;
+    if (qobject_cast<const QDialog*>(&window) || window.isModal())
+        return true;
+    const Qt::WindowType type = window.windowType();
+    return type == Qt::Dialog || type == Qt::Sheet || type == Qt::Popup;
 }
 
 const QWidget* CDialogInputTail::WidgetOf(const QObject* window)
@@ -68,21 +79,36 @@ void CDialogInputTail::NoteDialogHidden(const QWidget* dialog)
     }
     if (pressWindow_ != dialog)
         return;
+    // A press outside a pop-up closes it without clicking in it; the toolkit hands that press on to
+    // the window under it, where it is the user's.
+    if (dialog->windowType() == Qt::Popup && !dialog->frameGeometry().contains(at_))
+        return;
     takeRelease_ = buttonDown_;
     takeSecondClick_ = true;
+}
+
+void CDialogInputTail::NoteKeyOfClosedWindow(const QWidget* window, int key)
+{
+    key_ = heldKey_ = key;
+    keyWindow_ = window;
+    heldReleased_ = false;
 }
 
 bool CDialogInputTail::TakeKey(const QWidget* window, const QKeyEvent& key)
 {
     const bool press = key.type() == QEvent::KeyPress;
     // Keys queued for a dialog faster than it closed (typed on after the one that closed it) would
-    // change the answer it gave.
-    if (press && window->isHidden() && window->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
-        qobject_cast<const QDialog*>(window))
+    // change the answer it gave. Such a key is down all the same, and may be the one that closed it (a
+    // drop-down list closes as the toolkit first offers it the key, before its press): its repeats and
+    // release are held back from the windows beneath.
+    if (press && window->isHidden() && window->testAttribute(Qt::WA_WState_ExplicitShowHide) && ClosesOnInput(*window)) {
+        if (!key.isAutoRepeat())
+            NoteKeyOfClosedWindow(window, key.key());
         return true;
+    }
     // A key still down when another window came up (a question asked on its press) is held back from
     // that window too: its repeats would answer the question before the user has seen it.
-    if (heldKey_ == 0 && key_ != 0 && key.key() == key_ && window != keyWindow_ && qobject_cast<const QDialog*>(window) &&
+    if (heldKey_ == 0 && key_ != 0 && key.key() == key_ && window != keyWindow_ && ClosesOnInput(*window) &&
         (!press || key.isAutoRepeat())) {
         heldKey_ = key_;
         heldReleased_ = false;
@@ -91,7 +117,7 @@ bool CDialogInputTail::TakeKey(const QWidget* window, const QKeyEvent& key)
         // A repeat comes as a release and a press of one time, not always marked as a repeat. Any
         // other press is the key pressed again (its release may have gone to a window that takes no
         // input, behind another dialog).
-        if (!press || key.isAutoRepeat() || (heldReleased_ && key.timestamp() == releasedAt_)) {
+        if (!press || IsHeldRepeat(window, key)) {
             heldReleased_ = !press;
             releasedAt_ = key.timestamp();
             return true;
@@ -106,6 +132,23 @@ bool CDialogInputTail::TakeKey(const QWidget* window, const QKeyEvent& key)
         key_ = 0;
     }
     return false;
+}
+
+bool CDialogInputTail::IsHeldRepeat(const QWidget* window, const QKeyEvent& key) const
+{
+    return heldKey_ != 0 && key.key() == heldKey_ && window != keyWindow_ &&
+           (key.isAutoRepeat() || (heldReleased_ && key.timestamp() == releasedAt_));
+}
+
+bool CDialogInputTail::TakeShortcut(const QWidget* window, QKeyEvent& key) const
+{
+    // The toolkit tries a key as a shortcut of its window before the window sees the press: a held
+    // key's repeat would otherwise press a button or run an action there. Accepted, the key is left
+    // to come as a press, which is taken.
+    if (!IsHeldRepeat(window, key))
+        return false;
+    key.accept();
+    return true;
 }
 
 bool CDialogInputTail::IsSecondClick(const QWidget* window, const QMouseEvent& press) const

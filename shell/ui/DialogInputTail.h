@@ -13,13 +13,17 @@ namespace qv {
 
 // Watches every widget's input for the program. A key held down reaches no window but the one it was
 // pressed in: a dialog it closed leaves its repeats and release to no other window (an Escape held a
-// moment would go on to cycle the view beneath), nor does a box it opened get them. Keys still queued for
-// a dialog that has closed are dropped. A dialog closed by a click leaves the rest of that click to no other window: the release
-// of its button, and a second click of a double click at that place.
+// moment would go on to cycle the view beneath), nor does a box it opened get them, nor a shortcut of
+// the window beneath. Keys still queued for a dialog that has closed are dropped. A dialog closed by a
+// click leaves the rest of that click to no other window: the release of its button, and a second click
+// of a double click at that place. "Dialog" here is every window that closes in answer to the user,
+// however it is run: a dialog or box, a menu, a drop-down list or another pop-up, a modal window.
 class CDialogInputTail : public QObject {
 public:
     // Once for the application; later calls do nothing.
     static void Install();
+    // Whether `window` is one whose closing input is kept from the windows beneath.
+    static bool ClosesOnInput(const QWidget& window);
 
     explicit CDialogInputTail(QObject* parent = nullptr);
 
@@ -29,6 +33,10 @@ protected:
 private:
     void NoteDialogHidden(const QWidget* dialog);
     bool TakeKey(const QWidget* window, const QKeyEvent& key);
+    void NoteKeyOfClosedWindow(const QWidget* window, int key);
+    // A repeat of the held key, which goes to no window but its own.
+    bool IsHeldRepeat(const QWidget* window, const QKeyEvent& key) const;
+    bool TakeShortcut(const QWidget* window, QKeyEvent& key) const;
     bool TakePress(const QWidget* window, const QMouseEvent& press);
     // The second click of a double click whose first closed a dialog, landing in another window.
     bool IsSecondClick(const QWidget* window, const QMouseEvent& press) const;

@@ -6,11 +6,15 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -207,6 +211,110 @@ TEST_F(DialogInputTail, TheHeldBackSecondPressMovesNoFocusBeneath)
     QTest::mouseRelease(beneath.windowHandle(), Qt::LeftButton, {}, at);
     EXPECT_NE(beneath.focusWidget(), underTheButton);
     EXPECT_FALSE(underTheButton->hasFocus());
+}
+
+// Every kind of window that closes in answer to a key, however it is run: the key's repeats and
+// release reach nothing beneath it. Some close before the key's press reaches them (a drop-down list
+// closes as the toolkit first offers it the key), which then comes to a closed window.
+TEST_F(DialogInputTail, EveryWindowThatClosesOnAKeyKeepsItsRepeatsFromBeneath)
+{
+    struct Kind {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> make;
+    };
+    const std::vector<Kind> kinds = {
+        {"dialog", [] { return std::make_unique<QDialog>(); }},
+        {"message box", [] { return std::make_unique<QMessageBox>(QMessageBox::Question, "Title", "Is this ok?"); }},
+        {"menu", [] { return std::make_unique<QMenu>(); }},
+        {"pop-up", [] { return std::make_unique<QWidget>(nullptr, Qt::Popup); }},
+        {"window made a dialog", [] { return std::make_unique<QWidget>(nullptr, Qt::Dialog); }},
+        {"modal window", [] {
+             auto window = std::make_unique<QWidget>();
+             window->setWindowModality(Qt::ApplicationModal);
+             return window;
+         }},
+    };
+    quint64 time = 100;
+    for (const Kind& kind : kinds) {
+        for (const bool closedBeforeThePress : {false, true}) {
+            beneath.seen.clear();
+            std::unique_ptr<QWidget> window = kind.make();
+            window->show();
+            // As its own handling of the key would.
+            if (closedBeforeThePress)
+                window->hide();
+            Key(window.get(), QEvent::KeyPress, Qt::Key_Return, time);
+            window->hide();
+            Key(&beneath, QEvent::KeyRelease, Qt::Key_Return, time + 500, true);
+            Key(&beneath, QEvent::KeyPress, Qt::Key_Return, time + 500, true);
+            Key(&beneath, QEvent::KeyRelease, Qt::Key_Return, time + 520);
+            EXPECT_TRUE(beneath.seen.empty()) << kind.name << closedBeforeThePress;
+            Key(&beneath, QEvent::KeyPress, Qt::Key_Return, time + 900);
+            EXPECT_EQ(beneath.seen, std::vector<QEvent::Type>{QEvent::KeyPress}) << kind.name << closedBeforeThePress;
+            Key(&beneath, QEvent::KeyRelease, Qt::Key_Return, time + 950);
+            time += 10000;
+        }
+    }
+}
+
+// Through the window system a key is tried as a shortcut of the window beneath before that window sees
+// it: a held key's repeats must not work one there either.
+TEST_F(DialogInputTail, AHeldKeyWorksNoShortcutBeneath)
+{
+    int ran = 0;
+    // The window's own, so that the key pressed in the dialog is the dialog's.
+    QShortcut shortcut(QKeySequence(Qt::Key_Escape), &beneath, [&ran] { ++ran; }, Qt::WidgetShortcut);
+    beneath.setFocusPolicy(Qt::StrongFocus);
+    const auto giveBeneathTheKeys = [this] {
+        beneath.activateWindow();
+        beneath.setFocus();
+        return QTest::qWaitForWindowActive(&beneath) && beneath.hasFocus();
+    };
+    QWindow* window = beneath.windowHandle();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(giveBeneathTheKeys());
+    qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    ASSERT_EQ(ran, 1) << "a key of its own works the shortcut";
+    beneath.seen.clear();
+    QDialog dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    Key(&dialog, QEvent::KeyPress, Qt::Key_Escape, 100);
+    ASSERT_FALSE(dialog.isVisible()) << "Escape closed the dialog";
+    ASSERT_TRUE(giveBeneathTheKeys());
+    for (int i = 0; i < 3; ++i) {
+        qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+        qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    }
+    qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(beneath.seen.empty());
+}
+
+// A click in a pop-up that closes it (a menu's item) keeps its second click from beneath; a press outside
+// a pop-up only closes it, and the toolkit hands that press on to the window under it.
+TEST_F(DialogInputTail, APressOutsideAPopUpGoesOnToTheWindowUnderIt)
+{
+    beneath.setGeometry(100, 100, 400, 300);
+    for (const bool inside : {true, false}) {
+        beneath.seen.clear();
+        QWidget popup(nullptr, Qt::Popup);
+        popup.setGeometry(150, 150, 100, 100);
+        popup.show();
+        const QPoint at = inside ? QPoint(200, 200) : QPoint(400, 350);
+        Mouse(&popup, QEvent::MouseButtonPress, at, 1000);
+        if (inside)
+            Mouse(&popup, QEvent::MouseButtonRelease, at, 1010);
+        popup.hide();
+        // The second click of a double click, or the press handed on, at the same place.
+        const quint64 next = inside ? 1100 : 1000;
+        Mouse(&beneath, QEvent::MouseButtonPress, at, next);
+        Mouse(&beneath, QEvent::MouseButtonRelease, at, next + 10);
+        const std::vector<QEvent::Type> through = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
+        EXPECT_EQ(beneath.seen, inside ? std::vector<QEvent::Type>{} : through) << inside;
+    }
 }
 
 } // namespace
