@@ -79,6 +79,7 @@ constexpr WindowStep Pair(uint32_t open, int from = 0) { return {open, from, tru
 
 // Two or three windows on one set of data, each opened as a user opens it; the recipes that delete
 // or rename come last, so that what they remove is gone only for the recipes after them in a run.
+// The shards take the recipes in turn: the long ones (news, data mining, three lists) stand apart.
 constexpr PairRecipe kRecipes[] = {
     {"lists on one table", {{kCommandNewSharesList}, Pair(kCommandNewSharesList)}},
     {"portfolios", {{kCommandNewPortfolio}, Pair(kCommandNewPortfolio)}},
@@ -93,9 +94,9 @@ constexpr PairRecipe kRecipes[] = {
     {"details", {{kCommandNewDetails}, Pair(kCommandNewDetails)}},
     {"transactions", {{kCommandNewPortfolio}, {kCommandNewTransactions, 0}, Pair(kCommandNewTransactions, 1)}, 1},
     {"dealings", {{kCommandNewDealings}, Pair(kCommandNewDealings)}},
+    {"three daily charts", {{kCommandNewDailyChart}, Pair(kCommandNewDailyChart), Pair(kCommandNewDailyChart)}},
     {"three lists on one table",
      {{kCommandNewSharesList}, Pair(kCommandNewSharesList), Pair(kCommandNewSharesList)}},
-    {"three daily charts", {{kCommandNewDailyChart}, Pair(kCommandNewDailyChart), Pair(kCommandNewDailyChart)}},
     {"a list with its linked chart and details",
      {{kCommandNewSharesList}, Pair(kCommandNewDailyChart), Pair(kCommandNewDetails)}},
     {"a portfolio with its transactions", {{kCommandNewPortfolio}, Pair(kCommandNewTransactions)}},
