@@ -112,7 +112,7 @@ constexpr PairRecipe kRecipes[] = {
      "filter note|this criteria|rename filter|delete filter"},
     {"cash accounts, an entry edited and deleted, the account renamed and deleted",
      {{kCommandNewCash}, Pair(kCommandNewCash)}, 0, nullptr,
-     "edit entry|delete entry|rename cash account|delete a cash account"},
+     "edit entry|delete entry|rename cash account|delete cash account|delete a cash account"},
     {"portfolios with their transactions, one renamed and deleted through the chooser",
      {{kCommandNewPortfolio}, Pair(kCommandNewPortfolio), Pair(kCommandNewTransactions)}, 0, nullptr,
      "edit transaction|delete transaction|rename portfolio|delete a portfolio"},
@@ -398,11 +398,13 @@ private:
         }
         ++result_.pairs;
         recipe_ = &recipe;
+        barCommands_.clear();
         Watch(recipe, windows);
         const QPointer<QMdiSubWindow> driven = windows[size_t(recipe.driven)];
         Activate(driven);
         const int32_t kind = MainFrameState().activeKind;
-        result_.opened << QStringLiteral("%1 (kind %2)").arg(name).arg(kind);
+        const int actions = result_.actions;
+        const int compared = result_.compared;
         CompareAll(driven, name + QStringLiteral(", as opened"));
         Work(recipe, driven, kind);
         if (driven) {
@@ -414,6 +416,11 @@ private:
         frame_.OnCommand(kCommandCloseAllWindows);
         Settle();
         recipe_ = nullptr;
+        result_.opened << QStringLiteral("%1 (kind %2): %3 actions, %4 compared")
+                              .arg(name)
+                              .arg(kind)
+                              .arg(result_.actions - actions)
+                              .arg(result_.compared - compared);
     }
 
     // Runs the recipe's commands in its driven window: every one that keeps the user's data, or, for
@@ -456,8 +463,10 @@ private:
             if (!item)
                 return;
             const QString path = item->path;
+            const uint32_t command = item->command;
             if (!ChooseWithMouse(*frame_.menuBar(), *item))
                 continue;
+            barCommands_.insert(command);
             Settle();
             CountAction(path);
             CompareAll(driven, QStringLiteral("%1, after %2 in the first").arg(QString::fromLatin1(recipe_->name), path));
@@ -587,8 +596,10 @@ private:
     {
         if (InLeftOutMenu(item))
             return true;
+        // An edit the bar ran once is not run again: a second deletion could take the last account.
         if (recipe_->edits)
-            return !MatchesWords(item.action->text(), recipe_->edits) || ReplacesWindows(item.command);
+            return !MatchesWords(item.action->text(), recipe_->edits) || ReplacesWindows(item.command) ||
+                   barCommands_.count(item.command);
         if (ReplacesWindows(item.command))
             return true;
         if (MatchesWords(item.action->text(), "remove column|delete column"))
@@ -746,6 +757,7 @@ private:
     std::vector<MenuCommandItem> items_;
     const PairRecipe* recipe_ = nullptr;
     std::vector<Watched> watched_;
+    std::set<uint32_t> barCommands_; // the commands the recipe has run from the bar
     bool sameKind_ = false;
     size_t lastState_ = 0; // the state last compared without a difference; 0 none
 };

@@ -32,7 +32,7 @@ struct PairSweepResult {
     int actions = 0;      // commands and keys run in the first window of a pair
     int compared = 0;     // comparisons of a watched window with a fresh one
     int unchanged = 0;    // actions after which the windows were drawn as at the last comparison
-    QStringList opened;   // each pair: its kind and the command that opened it
+    QStringList opened;   // each recipe run: its kind, the actions run and the comparisons made
     QStringList missing;  // pairs that could not be opened
     QStringList edited;   // the commands the editing recipes ran, by recipe
     QStringList differ;   // what differed, after which action
