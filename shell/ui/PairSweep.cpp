@@ -79,7 +79,8 @@ constexpr WindowStep Pair(uint32_t open, int from = 0) { return {open, from, tru
 
 // Two or three windows on one set of data, each opened as a user opens it; the recipes that delete
 // or rename come last, so that what they remove is gone only for the recipes after them in a run.
-// The shards take the recipes in turn: the long ones (news, data mining, three lists) stand apart.
+// The shards take the recipes in turn: the long ones (news, data mining, three lists, transactions
+// with their portfolio) stand apart.
 constexpr PairRecipe kRecipes[] = {
     {"lists on one table", {{kCommandNewSharesList}, Pair(kCommandNewSharesList)}},
     {"portfolios", {{kCommandNewPortfolio}, Pair(kCommandNewPortfolio)}},
@@ -100,9 +101,9 @@ constexpr PairRecipe kRecipes[] = {
     {"a list with its linked chart and details",
      {{kCommandNewSharesList}, Pair(kCommandNewDailyChart), Pair(kCommandNewDetails)}},
     {"a portfolio with its transactions", {{kCommandNewPortfolio}, Pair(kCommandNewTransactions)}},
+    {"a data-mining table with its chart", {{kCommandNewDataMining}, Pair(kCommandNewDailyChart)}},
     {"transactions with their portfolio and its chart",
      {{kCommandNewPortfolio, kFromLayout, true}, {kCommandNewTransactions, 0}, Pair(kCommandNewDailyChart, 0)}, 1},
-    {"a data-mining table with its chart", {{kCommandNewDataMining}, Pair(kCommandNewDailyChart)}},
     // A list window opened anew shows a list of its own, so the chart's group is watched through the
     // details window that follows it.
     {"a chart with the details beside it",
