@@ -54,6 +54,14 @@ std::vector<MenuCommandItem> OpenMenusAsUser(QMenuBar& bar)
     return items;
 }
 
+std::vector<MenuCommandItem> OpenPopupAsUser(QMenu& menu, const QString& path)
+{
+    std::vector<MenuCommandItem> items;
+    std::vector<QAction*> popups;
+    Walk(menu, path, popups, items);
+    return items;
+}
+
 namespace {
 
 bool WaitUntilShown(QWidget& popup)
@@ -74,27 +82,45 @@ void Click(QWidget& widget, const QPoint& at)
     QApplication::sendEvent(&widget, &release);
 }
 
+// Opens the item's sub-menus from `menu` down; the menu that holds the item, or null.
+QMenu* OpenSubMenus(QMenu* menu, const MenuCommandItem& item, size_t first)
+{
+    for (size_t i = first; i < item.popups.size(); ++i) {
+        menu->setActiveAction(item.popups[i]);
+        menu = item.popups[i]->menu();
+        if (!menu || !WaitUntilShown(*menu))
+            return nullptr;
+    }
+    return menu;
+}
+
+bool ClickItem(QMenu& menu, const MenuCommandItem& item)
+{
+    if (!item.action->isEnabled())
+        return false;
+    menu.setActiveAction(item.action);
+    Click(menu, menu.actionGeometry(item.action).center());
+    // Chosen, the item closes every popup on its way to the bar.
+    return !menu.isVisible();
+}
+
 bool OpenAndClick(QMenuBar& bar, const MenuCommandItem& item)
 {
     bar.setActiveAction(item.popups.front());
     QMenu* menu = item.popups.front()->menu();
     if (!menu || !WaitUntilShown(*menu))
         return false;
-    for (size_t i = 1; i < item.popups.size(); ++i) {
-        menu->setActiveAction(item.popups[i]);
-        menu = item.popups[i]->menu();
-        if (!menu || !WaitUntilShown(*menu))
-            return false;
-    }
-    if (!item.action->isEnabled())
-        return false;
-    menu->setActiveAction(item.action);
-    Click(*menu, menu->actionGeometry(item.action).center());
-    // Chosen, the item closes every popup on its way to the bar.
-    return !menu->isVisible();
+    menu = OpenSubMenus(menu, item, 1);
+    return menu && ClickItem(*menu, item);
 }
 
 } // namespace
+
+bool ChooseInPopup(QMenu& menu, const MenuCommandItem& item)
+{
+    QMenu* holder = OpenSubMenus(&menu, item, 0);
+    return holder && ClickItem(*holder, item);
+}
 
 bool ChooseWithMouse(QMenuBar& bar, const MenuCommandItem& item)
 {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 class QMenuBar;
 
 namespace qv {
@@ -20,6 +21,14 @@ struct MenuCommandItem {
 
 // Every command item of the bar's menus, in menu order, each menu refreshed as it opens.
 std::vector<MenuCommandItem> OpenMenusAsUser(QMenuBar& bar);
+
+// Every command item of a popup that is up (a context menu), in menu order, each sub-menu refreshed
+// as it opens; the paths start with `path`, the popups run from the first sub-menu down.
+std::vector<MenuCommandItem> OpenPopupAsUser(QMenu& menu, const QString& path);
+
+// Chooses an item of OpenPopupAsUser in the popup that is up, its sub-menus opened and the item
+// clicked as a user does. False when a sub-menu did not open or the item is greyed.
+bool ChooseInPopup(QMenu& menu, const MenuCommandItem& item);
 
 // Chooses the item as a user does with the mouse: the bar's popup opened, then each sub-menu, and
 // a click on the item. The command runs once the menus have returned to the event loop. False when

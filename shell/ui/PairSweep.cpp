@@ -10,6 +10,8 @@
 #include "shell/ui/DialogAnswerer.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MenuWalk.h"
+#include "shell/ui/ModalDialog.h"
+#include "platform/MessageBox.h"
 #include "platform/MessageDispatch.h"
 #include "resources/MessageIds.h"
 #include "views/FrameState.h"
@@ -17,18 +19,23 @@
 #include "views/ui/ViewBaseWindow.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -43,29 +50,73 @@ constexpr QSize kIdleSize(360, 240);
 constexpr int kRoomPerRow = 24;
 constexpr int kRoomAboveRows = 200;
 
-struct PairRecipe {
-    const char* name;
-    uint32_t open;        // the New Window command that opens each window of the pair
-    uint32_t from = 0;    // a New Window command that opens the window the first is opened from
-    // A menu whose commands the first window does not run ("&View > Change Window"), or null.
-    const char* leaveOut = nullptr;
+// A window that opens from the layout's active window rather than from one of the recipe's.
+constexpr int kFromLayout = -1;
+constexpr int kMostWindows = 4;
+
+// One window of a recipe: the New Window command that opens it, the recipe's window it is opened
+// from, and whether it is checked against fresh windows while the driven window is worked.
+struct WindowStep {
+    uint32_t open = 0;
+    int from = kFromLayout;
+    bool watched = false;
 };
 
-// The view kinds that show one set of data in two windows, each opened as a user opens a second.
+struct PairRecipe {
+    const char* name;
+    WindowStep windows[kMostWindows];
+    int driven = 0; // the window the commands, context menus and keys are run in
+    // A menu, of the bar or a context menu, whose commands the driven window does not run ("Change
+    // Window"), or null.
+    const char* leaveOut = nullptr;
+    // For a recipe that changes or deletes what its windows show: the words, "|" between them, of
+    // the only commands it runs, their dialogs answered OK and their questions Yes. Null for the
+    // others, which run every command that keeps the user's data.
+    const char* edits = nullptr;
+};
+
+constexpr WindowStep Pair(uint32_t open, int from = 0) { return {open, from, true}; }
+
+// Two or three windows on one set of data, each opened as a user opens it; the recipes that delete
+// or rename come last, so that what they remove is gone only for the recipes after them in a run.
+// The shards take the recipes in turn: the long ones (news, data mining, three lists, transactions
+// with their portfolio) stand apart.
 constexpr PairRecipe kRecipes[] = {
-    {"lists on one table", kCommandNewSharesList},
-    {"portfolios", kCommandNewPortfolio},
-    {"cash accounts", kCommandNewCash},
-    {"news tables", kCommandNewNews},
+    {"lists on one table", {{kCommandNewSharesList}, Pair(kCommandNewSharesList)}},
+    {"portfolios", {{kCommandNewPortfolio}, Pair(kCommandNewPortfolio)}},
+    {"cash accounts", {{kCommandNewCash}, Pair(kCommandNewCash)}},
+    {"news tables", {{kCommandNewNews}, Pair(kCommandNewNews)}},
     // A trade list follows its group's share: turned into another kind of window, the first takes
     // the group's list along, and the second then follows another window's choice.
-    {"trade lists", kCommandNewTradeList, 0, "&View > Change Window"},
-    {"daily charts", kCommandNewDailyChart},
-    {"intraday charts", kCommandNewIntradayChart},
-    {"data-mining windows", kCommandNewDataMining},
-    {"details", kCommandNewDetails},
-    {"transactions", kCommandNewTransactions, kCommandNewPortfolio},
-    {"dealings", kCommandNewDealings},
+    {"trade lists", {{kCommandNewTradeList}, Pair(kCommandNewTradeList)}, 0, "Change Window"},
+    {"daily charts", {{kCommandNewDailyChart}, Pair(kCommandNewDailyChart)}},
+    {"intraday charts", {{kCommandNewIntradayChart}, Pair(kCommandNewIntradayChart)}},
+    {"data-mining windows", {{kCommandNewDataMining}, Pair(kCommandNewDataMining)}},
+    {"details", {{kCommandNewDetails}, Pair(kCommandNewDetails)}},
+    {"transactions", {{kCommandNewPortfolio}, {kCommandNewTransactions, 0}, Pair(kCommandNewTransactions, 1)}, 1},
+    {"dealings", {{kCommandNewDealings}, Pair(kCommandNewDealings)}},
+    {"three daily charts", {{kCommandNewDailyChart}, Pair(kCommandNewDailyChart), Pair(kCommandNewDailyChart)}},
+    {"three lists on one table",
+     {{kCommandNewSharesList}, Pair(kCommandNewSharesList), Pair(kCommandNewSharesList)}},
+    {"a list with its linked chart and details",
+     {{kCommandNewSharesList}, Pair(kCommandNewDailyChart), Pair(kCommandNewDetails)}},
+    {"a portfolio with its transactions", {{kCommandNewPortfolio}, Pair(kCommandNewTransactions)}},
+    {"a data-mining table with its chart", {{kCommandNewDataMining}, Pair(kCommandNewDailyChart)}},
+    {"transactions with their portfolio and its chart",
+     {{kCommandNewPortfolio, kFromLayout, true}, {kCommandNewTransactions, 0}, Pair(kCommandNewDailyChart, 0)}, 1},
+    // A list window opened anew shows a list of its own, so the chart's group is watched through the
+    // details window that follows it.
+    {"a chart with the details beside it",
+     {{kCommandNewSharesList}, {kCommandNewDailyChart, 0}, Pair(kCommandNewDetails, 0)}, 1},
+    {"data-mining windows, their filter edited, renamed and deleted",
+     {{kCommandNewDataMining}, Pair(kCommandNewDataMining), Pair(kCommandNewDailyChart)}, 0, nullptr,
+     "filter note|this criteria|rename filter|delete filter"},
+    {"cash accounts, an entry edited and deleted, the account renamed and deleted",
+     {{kCommandNewCash}, Pair(kCommandNewCash)}, 0, nullptr,
+     "edit entry|delete entry|rename cash account|delete cash account|delete a cash account"},
+    {"portfolios with their transactions, one renamed and deleted through the chooser",
+     {{kCommandNewPortfolio}, Pair(kCommandNewPortfolio), Pair(kCommandNewTransactions)}, 0, nullptr,
+     "edit transaction|delete transaction|rename portfolio|delete a portfolio"},
 };
 
 // How many items of a menu of the fixed lists the first window runs.
@@ -118,27 +169,145 @@ bool SameButCurrentRows(QImage shown, QImage expected)
     return true;
 }
 
+// While a recipe edits or deletes, each question is answered Yes (or OK), as the user who chose the
+// command answers it; the boxes are written to standard error as the unattended ones are.
+class YesToQuestions : public MessageBoxHost {
+public:
+    YesToQuestions()
+    {
+        const char* value = std::getenv("QV_AUTO_ANSWER");
+        autoAnswer_ = value ? value : "";
+        ::unsetenv("QV_AUTO_ANSWER");
+        previous_ = SetMessageBoxHost(this);
+        SetUnattendedDialogsRun(true);
+    }
+    ~YesToQuestions() override
+    {
+        SetUnattendedDialogsRun(false);
+        SetMessageBoxHost(previous_);
+        if (!autoAnswer_.empty())
+            ::setenv("QV_AUTO_ANSWER", autoAnswer_.c_str(), 1);
+    }
+    YesToQuestions(const YesToQuestions&) = delete;
+    YesToQuestions& operator=(const YesToQuestions&) = delete;
+
+    MsgAnswer show(const MessageRequest& request) override
+    {
+        const MsgAnswer answer = Agreeing(request.buttons);
+        std::fprintf(stderr, "[message] %s: %s -> %d\n", request.caption.c_str(), request.text.c_str(), int(answer));
+        return answer;
+    }
+
+private:
+    // Retry would ask again for ever; a box of Abort, Retry and Ignore goes on past its fault.
+    static MsgAnswer Agreeing(MsgButtons buttons)
+    {
+        switch (buttons) {
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
+        case MsgButtons::RetryCancel: return MsgAnswer::Cancel;
+        case MsgButtons::AbortRetryIgnore: return MsgAnswer::Ignore;
+        default: return MsgAnswer::Ok;
+        }
+    }
+
+    std::string autoAnswer_;
+    MessageBoxHost* previous_ = nullptr;
+};
+
+// Whether a command's text holds one of the words ("|" between them), case and "&" aside.
+bool MatchesWords(const QString& text, const char* words)
+{
+    QString plain = text;
+    plain.remove(QLatin1Char('&'));
+    for (const QString& word : QString::fromLatin1(words).split(QLatin1Char('|')))
+        if (plain.contains(word, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Right-clicks the widget at the point (the deepest child there takes it, as under the mouse); while
+// the menu it opens is up, `inMenu` is given it. False when no menu opened.
+bool AtContextMenu(QWidget& widget, QPoint at, const std::function<void(QMenu&)>& inMenu)
+{
+    QWidget* target = widget.childAt(at);
+    const QPoint local = target ? target->mapFrom(&widget, at) : at;
+    if (!target)
+        target = &widget;
+    bool opened = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        opened = true;
+        inMenu(*menu);
+        if (menu->isVisible())
+            menu->hide();
+    });
+    timer.start(0);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+    QApplication::sendEvent(target, &event);
+    timer.stop();
+    return opened;
+}
+
+// A picture's fingerprint: equal pictures give equal sums.
+size_t PictureSum(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    size_t sum = qHash(image.size());
+    for (int y = 0; y < image.height(); ++y)
+        sum = qHashBits(image.constScanLine(y), size_t(image.width()) * 4, sum);
+    return sum;
+}
+
 class PairSweep {
 public:
-    explicit PairSweep(CMainFrame& frame) : frame_(frame) {}
+    PairSweep(CMainFrame& frame, PairShard shard) : frame_(frame), shard_(shard) {}
 
     PairSweepResult Run()
     {
         CDialogAnswerer answerer(CDialogAnswerer::Answer::Cancel);
+        answerer_ = &answerer;
+        result_.shard = shard_;
         uint8_t& multiple = Config().optionsA.data()[OptionBlockA::kMultipleWindows];
         const uint8_t saved = multiple;
         multiple = 1;
         frame_.ReloadMainMenu();
         Settle();
-        for (const PairRecipe& recipe : kRecipes)
-            RunPair(recipe);
+        ChooseFirstPortfolio();
+        const int count = int(std::size(kRecipes));
+        for (int i = 0; i < count; ++i)
+            if (InPairShard(i, shard_))
+                RunRecipe(kRecipes[i]);
         multiple = saved;
         frame_.ReloadMainMenu();
         Settle();
+        answerer_ = nullptr;
         return result_;
     }
 
 private:
+    // Every shard starts as a user who has opened a portfolio once: the first portfolio chosen is
+    // named in every chart's caption, which is no fault of the window that chose it.
+    void ChooseFirstPortfolio()
+    {
+        frame_.OnCommand(kCommandFirstLayout);
+        Settle();
+        frame_.OnCommand(kCommandNewPortfolio);
+        Settle();
+        frame_.OnCommand(kCommandCloseAllWindows);
+        Settle();
+    }
+
+    // A window checked against fresh ones, and the command that opens a fresh one from it.
+    struct Watched {
+        QPointer<QMdiSubWindow> sub;
+        uint32_t open = 0;
+    };
+
     QMdiArea& Area() { return *frame_.mdiArea(); }
 
     QMdiSubWindow* Active() { return Area().activeSubWindow(); }
@@ -181,7 +350,41 @@ private:
         return Active();
     }
 
-    void RunPair(const PairRecipe& recipe)
+    // Opens the recipe's windows in order; empty when one did not open.
+    std::vector<QPointer<QMdiSubWindow>> OpenWindows(const PairRecipe& recipe, const QString& name)
+    {
+        std::vector<QPointer<QMdiSubWindow>> windows;
+        for (const WindowStep& step : recipe.windows) {
+            if (!step.open)
+                break;
+            if (step.from != kFromLayout)
+                Activate(windows[size_t(step.from)]);
+            QPointer<QMdiSubWindow> sub =
+                Open(step.open, QStringLiteral("%1, opening window %2").arg(name).arg(windows.size() + 1));
+            if (!sub)
+                return {};
+            windows.push_back(sub);
+        }
+        return windows;
+    }
+
+    // The recipe's watched windows; a state seen before is skipped only where they are all of the
+    // driven window's kind.
+    void Watch(const PairRecipe& recipe, const std::vector<QPointer<QMdiSubWindow>>& windows)
+    {
+        watched_.clear();
+        lastState_ = 0;
+        sameKind_ = true;
+        const uint32_t drivenOpen = recipe.windows[recipe.driven].open;
+        for (size_t i = 0; i < windows.size(); ++i) {
+            if (!recipe.windows[i].watched || int(i) == recipe.driven)
+                continue;
+            watched_.push_back({windows[i], recipe.windows[i].open});
+            sameKind_ = sameKind_ && recipe.windows[i].open == drivenOpen;
+        }
+    }
+
+    void RunRecipe(const PairRecipe& recipe)
     {
         // From the first layout, with its first window active, as the program starts.
         frame_.OnCommand(kCommandFirstLayout);
@@ -189,69 +392,156 @@ private:
         if (!Area().subWindowList().isEmpty())
             Activate(Area().subWindowList().front());
         const QString name = QString::fromLatin1(recipe.name);
-        if (recipe.from)
-            Open(recipe.from, name + QStringLiteral(", opening the window they come from"));
-        QPointer<QMdiSubWindow> first = Open(recipe.open, name + QStringLiteral(", opening the first"));
-        QPointer<QMdiSubWindow> second = first ? Open(recipe.open, name + QStringLiteral(", opening the second")) : nullptr;
-        if (!first || !second) {
+        const std::vector<QPointer<QMdiSubWindow>> windows = OpenWindows(recipe, name);
+        if (windows.empty()) {
             result_.missing << name;
             return;
         }
         ++result_.pairs;
+        recipe_ = &recipe;
+        barCommands_.clear();
+        Watch(recipe, windows);
+        const QPointer<QMdiSubWindow> driven = windows[size_t(recipe.driven)];
+        Activate(driven);
         const int32_t kind = MainFrameState().activeKind;
-        result_.opened << QStringLiteral("%1 (kind %2)").arg(name).arg(kind);
-        Compare(recipe, second, name + QStringLiteral(", as opened"));
-        RunCommands(recipe, first, second, kind);
-        RunKeys(recipe, first, second);
-        if (first) {
-            Activate(first);
-            first->close();
+        const int actions = result_.actions;
+        const int compared = result_.compared;
+        CompareAll(driven, name + QStringLiteral(", as opened"));
+        Work(recipe, driven, kind);
+        if (driven) {
+            Activate(driven);
+            driven->close();
             Settle();
-            Compare(recipe, second, name + QStringLiteral(", after closing the first"));
+            CompareAll(nullptr, name + QStringLiteral(", after closing the first"));
         }
         frame_.OnCommand(kCommandCloseAllWindows);
         Settle();
+        recipe_ = nullptr;
+        result_.opened << QStringLiteral("%1 (kind %2): %3 actions, %4 compared")
+                              .arg(name)
+                              .arg(kind)
+                              .arg(result_.actions - actions)
+                              .arg(result_.compared - compared);
     }
 
-    // Every enabled command of the first window's menus once, the second compared after each.
-    void RunCommands(const PairRecipe& recipe, const QPointer<QMdiSubWindow>& first, QPointer<QMdiSubWindow>& second,
-                     int32_t kind)
+    // Runs the recipe's commands in its driven window: every one that keeps the user's data, or, for
+    // a recipe that edits, only its edits with their dialogs answered OK and their questions Yes.
+    void Work(const PairRecipe& recipe, const QPointer<QMdiSubWindow>& driven, int32_t kind)
+    {
+        if (!recipe.edits) {
+            RunCommands(driven, kind);
+            RunContextMenus(driven, kind);
+            RunKeys(driven);
+            return;
+        }
+        YesToQuestions yes;
+        answerer_->SetAnswer(CDialogAnswerer::Answer::Ok);
+        RunCommands(driven, kind);
+        RunContextMenus(driven, kind);
+        answerer_->SetAnswer(CDialogAnswerer::Answer::Cancel);
+    }
+
+    void CountAction(const QString& path)
+    {
+        ++result_.actions;
+        if (recipe_->edits)
+            result_.edited << QStringLiteral("%1: %2").arg(QString::fromLatin1(recipe_->name), path);
+    }
+
+    bool AnyWatched() const
+    {
+        return std::any_of(watched_.begin(), watched_.end(), [](const Watched& w) { return !w.sub.isNull(); });
+    }
+
+    // Every enabled command of the driven window's menus once, the others compared after each.
+    void RunCommands(const QPointer<QMdiSubWindow>& driven, int32_t kind)
     {
         std::set<uint32_t> done;
-        while (first && second) {
-            Activate(first);
+        while (driven && AnyWatched()) {
+            Activate(driven);
             RestoreKind(kind);
             const MenuCommandItem* item = NextItem(done);
             if (!item)
                 return;
-            if (recipe.leaveOut && item->path.startsWith(QLatin1String(recipe.leaveOut)))
-                continue;
             const QString path = item->path;
+            const uint32_t command = item->command;
             if (!ChooseWithMouse(*frame_.menuBar(), *item))
                 continue;
+            barCommands_.insert(command);
             Settle();
-            ++result_.actions;
-            if (second)
-                Compare(recipe, second, QStringLiteral("%1, after %2 in the first").arg(QString::fromLatin1(recipe.name), path));
+            CountAction(path);
+            CompareAll(driven, QStringLiteral("%1, after %2 in the first").arg(QString::fromLatin1(recipe_->name), path));
         }
     }
 
-    void RunKeys(const PairRecipe& recipe, const QPointer<QMdiSubWindow>& first, QPointer<QMdiSubWindow>& second)
+    // The points of the driven window a user right-clicks: the column headings (the first point from
+    // the top where a menu opens), the rows, and the lower part (a data-mining window's graph).
+    std::vector<QPoint> ContextPoints(QWidget& view)
+    {
+        std::vector<QPoint> points;
+        const int x = std::min(40, view.width() / 4);
+        for (int y = 1; y < std::min(view.height() / 2, 160); y += 3) {
+            if (AtContextMenu(view, {x, y}, [](QMenu&) {})) {
+                points.push_back({x, y});
+                break;
+            }
+        }
+        points.push_back({x, view.height() / 2});
+        points.push_back({view.width() / 2, view.height() * 7 / 8});
+        return points;
+    }
+
+    // Every enabled command of the driven window's context menus once, each chosen from the menu a
+    // right click opens, the others compared after each.
+    void RunContextMenus(const QPointer<QMdiSubWindow>& driven, int32_t kind)
+    {
+        // A chart offers its menus only on a screen someone sees (DrawingObjectPainter).
+        if (!driven || !driven->widget() || IsChartViewKind(kind))
+            return;
+        Activate(driven);
+        const std::vector<QPoint> points = ContextPoints(*driven->widget());
+        std::set<QString> done;
+        for (const QPoint& at : points) {
+            while (driven && AnyWatched()) {
+                Activate(driven);
+                RestoreKind(kind);
+                QString path;
+                bool chosen = false;
+                AtContextMenu(*driven->widget(), at, [&](QMenu& menu) {
+                    for (const MenuCommandItem& item : OpenPopupAsUser(menu, QStringLiteral("context menu"))) {
+                        if (!item.action->isEnabled() || !done.insert(item.path).second || ContextLeftOut(item))
+                            continue;
+                        path = item.path;
+                        chosen = ChooseInPopup(menu, item);
+                        return;
+                    }
+                });
+                if (path.isEmpty())
+                    break;
+                if (!chosen)
+                    continue;
+                Settle();
+                CountAction(path);
+                CompareAll(driven, QStringLiteral("%1, after %2 in the first").arg(QString::fromLatin1(recipe_->name), path));
+            }
+        }
+    }
+
+    void RunKeys(const QPointer<QMdiSubWindow>& driven)
     {
         for (const auto& [key, modifiers] : kSteppingKeys) {
-            if (!first || !second)
+            if (!driven || !AnyWatched())
                 return;
-            Activate(first);
-            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : first->widget();
+            Activate(driven);
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : driven->widget();
             QKeyEvent press(QEvent::KeyPress, key, modifiers);
             QApplication::sendEvent(target, &press);
             QKeyEvent release(QEvent::KeyRelease, key, modifiers);
             QApplication::sendEvent(target, &release);
             Settle();
             ++result_.actions;
-            if (second)
-                Compare(recipe, second,
-                        QStringLiteral("%1, after %2 in the first").arg(QString::fromLatin1(recipe.name), KeyName(key, modifiers)));
+            CompareAll(driven, QStringLiteral("%1, after %2 in the first")
+                                   .arg(QString::fromLatin1(recipe_->name), KeyName(key, modifiers)));
         }
     }
 
@@ -263,8 +553,8 @@ private:
         Settle();
     }
 
-    // The commands a pair's first window runs: not the ones that open other windows, replace the
-    // windows or end the program, which would leave nothing to compare.
+    // The commands the driven window runs from the bar: not the ones that open other windows, replace
+    // the windows or end the program, which would leave nothing to compare.
     const MenuCommandItem* NextItem(std::set<uint32_t>& done)
     {
         items_ = OpenMenusAsUser(*frame_.menuBar());
@@ -280,57 +570,119 @@ private:
             if (done.count(item.command) || !item.action->isEnabled())
                 continue;
             done.insert(item.command);
-            if (LeftOut(item))
+            if (BarLeftOut(item))
                 continue;
             return &item;
         }
         return nullptr;
     }
 
-    static bool LeftOut(const MenuCommandItem& item)
+    bool BarLeftOut(const MenuCommandItem& item) const
     {
+        if (InLeftOutMenu(item))
+            return true;
+        if (recipe_->edits)
+            return !MatchesWords(item.action->text(), recipe_->edits) || ReplacesWindows(item.command);
         // The menus of files, tools, updates, windows and help hold no command that changes, sorts,
         // steps or refills what a window shows of its data; their dialogs are cancelled unseen.
         for (const char* menu : {"&File > ", "T&ools > ", "&Tools > ", "&Update > ", "&Window > ", "&Help > "})
             if (item.path.startsWith(QLatin1String(menu)))
                 return true;
-        const uint32_t c = item.command;
-        if (SweepSkipsItem(c, item.action->text()) || FindNewWindowCommand(c))
+        return SweepSkipsItem(item.command, item.action->text()) || ReplacesWindows(item.command);
+    }
+
+    // A column taken off a table changes only how its windows show it: the heading menu's removal runs
+    // with the rest. A recipe that edits runs only its edits.
+    bool ContextLeftOut(const MenuCommandItem& item) const
+    {
+        if (InLeftOutMenu(item))
+            return true;
+        // An edit the bar ran once is not run again: a second deletion could take the last account.
+        if (recipe_->edits)
+            return !MatchesWords(item.action->text(), recipe_->edits) || ReplacesWindows(item.command) ||
+                   barCommands_.count(item.command);
+        if (ReplacesWindows(item.command))
+            return true;
+        if (MatchesWords(item.action->text(), "remove column|delete column"))
+            return false;
+        return SweepSkipsItem(item.command, item.action->text());
+    }
+
+    bool InLeftOutMenu(const MenuCommandItem& item) const
+    {
+        return recipe_->leaveOut &&
+               item.path.contains(QStringLiteral(" > %1 > ").arg(QString::fromLatin1(recipe_->leaveOut)));
+    }
+
+    static bool ReplacesWindows(uint32_t c)
+    {
+        if (FindNewWindowCommand(c))
             return true;
         if (c >= kCommandFirstLayout && c <= kCommandLastLayout)
             return true;
         return c == kCommandCloseAllWindows || c == kCommandCloseWindow || (c >= 26974 && c <= 26977);
     }
 
-    // The second window against a fresh one opened from it, both drawn at one size while neither is
-    // the active window. After a difference the fresh window takes the second's place, so that each
-    // fault is reported once, where it shows first.
-    void Compare(const PairRecipe& recipe, QPointer<QMdiSubWindow>& second, const QString& step)
+    // The driven and watched windows as they are drawn now, with every caption: a state the sweep has
+    // compared already needs no fresh windows again. Only where the watched windows are of the driven
+    // one's kind, which then shows every change they should follow.
+    size_t StateSum(QMdiSubWindow* driven)
+    {
+        size_t sum = 0;
+        if (driven && driven->widget())
+            sum = qHash(driven->windowTitle(), PictureSum(driven->widget()->grab().toImage()));
+        for (const Watched& w : watched_)
+            if (w.sub && w.sub->widget())
+                sum = qHash(w.sub->windowTitle(), qHashBits(&sum, sizeof sum, PictureSum(w.sub->widget()->grab().toImage())));
+        return sum;
+    }
+
+    // Each watched window against a fresh one opened from it, unless the driven and watched windows
+    // are drawn as they were at the last comparison.
+    void CompareAll(QMdiSubWindow* driven, const QString& step)
+    {
+        const size_t state = sameKind_ ? StateSum(driven) : 0;
+        if (state && state == lastState_) {
+            ++result_.unchanged;
+            return;
+        }
+        const int differences = int(result_.differ.size());
+        for (Watched& w : watched_)
+            if (w.sub)
+                Compare(w, step);
+        // After a difference the fresh windows stand in for the watched ones, drawn anew.
+        lastState_ = int(result_.differ.size()) == differences ? state : 0;
+    }
+
+    // The watched window against a fresh one opened from it, both drawn at one size while neither is
+    // the active window. After a difference the fresh window takes the watched one's place, so that
+    // each fault is reported once, where it shows first.
+    void Compare(Watched& watched, const QString& step)
     {
         QMdiSubWindow* back = Active();
-        Activate(second);
-        QPointer<QMdiSubWindow> fresh = Open(recipe.open, step + QStringLiteral(", opening a fresh window"));
-        if (!fresh || !second) {
+        Activate(watched.sub);
+        QPointer<QMdiSubWindow> fresh = Open(watched.open, step + QStringLiteral(", opening a fresh window"));
+        if (!fresh || !watched.sub) {
             result_.differ << step + QStringLiteral(": no fresh window opened");
             return;
         }
-        const QSize size = CompareSize(ViewIn(second), ViewIn(fresh));
-        for (QMdiSubWindow* sub : {second.data(), fresh.data()})
+        const QSize size = CompareSize(ViewIn(watched.sub), ViewIn(fresh));
+        for (QMdiSubWindow* sub : {watched.sub.data(), fresh.data()})
             sub->resize(size);
-        TakeSameSetting(second, fresh);
+        TakeSameSetting(watched.sub, fresh);
         Activate(back && back != fresh ? back : nullptr);
-        if (Active() == fresh || Active() == second)
+        if (Active() == fresh || Active() == watched.sub)
             Area().setActiveSubWindow(nullptr);
         Settle();
         ++result_.compared;
-        const bool differs = Differs(second, fresh, step);
+        const bool differs = Differs(watched.sub, fresh, step);
         // The window kept goes back to a size that costs little to draw while the sweep goes on.
-        QMdiSubWindow* kept = differs ? fresh.data() : second.data();
-        (differs ? second : fresh)->close();
+        QMdiSubWindow* kept = differs ? fresh.data() : watched.sub.data();
+        (differs ? watched.sub.data() : fresh.data())->close();
         kept->resize(kIdleSize);
         Settle();
         if (differs)
-            second = fresh;
+            watched.sub = fresh;
     }
 
     bool Differs(QMdiSubWindow* second, QMdiSubWindow* fresh, const QString& step)
@@ -400,15 +752,43 @@ private:
     }
 
     CMainFrame& frame_;
+    PairShard shard_;
     PairSweepResult result_;
+    CDialogAnswerer* answerer_ = nullptr;
     std::vector<MenuCommandItem> items_;
+    const PairRecipe* recipe_ = nullptr;
+    std::vector<Watched> watched_;
+    std::set<uint32_t> barCommands_; // the commands the recipe has run from the bar
+    bool sameKind_ = false;
+    size_t lastState_ = 0; // the state last compared without a difference; 0 none
 };
 
 } // namespace
 
+PairShard ParsePairShard(const char* text)
+{
+    if (!text || !*text)
+        return {};
+    const QStringList parts = QString::fromLatin1(text).split(QLatin1Char('/'));
+    if (parts.size() != 2)
+        return {};
+    bool indexRead = false;
+    bool countRead = false;
+    const int index = parts[0].toInt(&indexRead);
+    const int count = parts[1].toInt(&countRead);
+    if (!indexRead || !countRead || count < 1 || index < 1 || index > count)
+        return {};
+    return {index, count};
+}
+
+bool InPairShard(int recipe, PairShard shard)
+{
+    return recipe % shard.count == shard.index - 1;
+}
+
 PairSweepResult RunPairSweep(CMainFrame& frame)
 {
-    return PairSweep(frame).Run();
+    return PairSweep(frame, ParsePairShard(std::getenv("QV_PAIRS_SWEEP"))).Run();
 }
 
 void ReportPairSweep(const PairSweepResult& result)
@@ -417,10 +797,13 @@ void ReportPairSweep(const PairSweepResult& result)
         std::fprintf(stderr, "Pairs sweep: pair of %s\n", pair.toLocal8Bit().constData());
     for (const QString& name : result.missing)
         std::fprintf(stderr, "Pairs sweep: could not open two %s\n", name.toLocal8Bit().constData());
+    for (const QString& edit : result.edited)
+        std::fprintf(stderr, "Pairs sweep: edited by %s\n", edit.toLocal8Bit().constData());
     for (const QString& what : result.differ)
         std::fprintf(stderr, "Pairs sweep: differs: %s\n", what.toLocal8Bit().constData());
-    std::fprintf(stderr, "Pairs sweep: %d pairs, %d actions, %d compared, %lld not opened, %lld differ\n", result.pairs,
-                 result.actions, result.compared, qlonglong(result.missing.size()), qlonglong(result.differ.size()));
+    std::fprintf(stderr, "Pairs sweep: shard %d of %d: %d pairs, %d actions, %d compared, %d unchanged, %lld not opened, %lld differ\n",
+                 result.shard.index, result.shard.count, result.pairs, result.actions, result.compared, result.unchanged,
+                 qlonglong(result.missing.size()), qlonglong(result.differ.size()));
 }
 
 } // namespace qv

@@ -1,9 +1,12 @@
 // The pairs sweep of unattended runs (QV_COMMAND_SWEEP=pairs): for each view kind that can show the
-// same data in two windows, two windows opened as a user opens them (the second by Window > New
-// Window from the first), every enabled menu command and the stepping keys run in the first, and
-// after each the second compared with a fresh window opened from it: a window on shared data shows
-// what a new window on that data shows. Opening a window must not change the captions of the
-// windows already open. What it finds goes to standard error.
+// same data in two or three windows, and for windows of different kinds that share it (a list with
+// its chart and details, a portfolio with its transactions), the windows opened as a user opens them
+// (by Window > New Window from one another); every enabled command of the menu bar and of the
+// window's headings and context menus, and the stepping keys, run in one, and after each the others
+// compared with fresh windows opened from them: a window on shared data shows what a new window on
+// that data shows. Recipes that edit, rename or delete run only those commands, their dialogs
+// answered OK and their questions Yes. Opening a window must not change the captions of the windows
+// already open. QV_PAIRS_SWEEP=k/n runs shard k of n. What it finds goes to standard error.
 #pragma once
 
 #include <QStringList>
@@ -12,12 +15,26 @@ namespace qv {
 
 class CMainFrame;
 
+// Shard `index` of `count` (from 1) of the recipes, so that the sweep runs in parts side by side.
+struct PairShard {
+    int index = 1;
+    int count = 1;
+};
+
+// "k/n" as QV_PAIRS_SWEEP gives it; the whole sweep for anything else.
+PairShard ParsePairShard(const char* text);
+// Whether the recipe at the index is the shard's: the recipes are dealt to the shards in turn.
+bool InPairShard(int recipe, PairShard shard);
+
 struct PairSweepResult {
+    PairShard shard;
     int pairs = 0;
     int actions = 0;      // commands and keys run in the first window of a pair
-    int compared = 0;     // comparisons of the second window with a fresh one
-    QStringList opened;   // each pair: its kind and the command that opened it
+    int compared = 0;     // comparisons of a watched window with a fresh one
+    int unchanged = 0;    // actions after which the windows were drawn as at the last comparison
+    QStringList opened;   // each recipe run: its kind, the actions run and the comparisons made
     QStringList missing;  // pairs that could not be opened
+    QStringList edited;   // the commands the editing recipes ran, by recipe
     QStringList differ;   // what differed, after which action
 };
 
