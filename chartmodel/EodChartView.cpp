@@ -1117,6 +1117,8 @@ void EodChartView::FillLegendSource(LegendSource& source, bool inside) const
     }
     source.chartFlags = attach_.kindFlags;
     source.showsMainSeries = !days_.empty();
+    // A box chart and the relative line draw no trend of the share's closes.
+    source.showsTrend = !BoxMode() && !PricesBehindRelativeLine();
 }
 
 bool EodChartView::VolumeShowable() const

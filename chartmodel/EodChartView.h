@@ -211,6 +211,8 @@ public:
     // A Kagi, Renko or line-break chart drawn against the dates: the days keep their bars, and the
     // indicator windows and overlays draw as on a bar chart.
     bool DatedReversal() const;
+    // The relative line is drawn in place of the share's hidden prices, on the relative values' axis.
+    bool PricesBehindRelativeLine() const;
     const std::vector<BoxChartPoint>& boxPoints() const { return boxPoints_; }
     int32_t boxFirstColumn() const { return boxFirstColumn_; }
     int32_t boxLowRow() const { return boxLowRow_; }
@@ -293,8 +295,6 @@ private:
     void BuildBoxVolumeSeries();
     void BuildDatedReversalSeries(TimeBand* band, GraphPane* price);
     void AddBoxPriceElement(TimeBand* band, GraphPane* price);
-    // The relative line is drawn in place of the share's hidden prices.
-    bool PricesBehindRelativeLine() const;
     void FitDatedReversalRange();
     bool BoxOption(uint16_t bit) const;
     void FitBoxVolumeRange(int32_t columns);

@@ -121,9 +121,9 @@ uint64_t LegendModel::GetAvailableItems(const LegendSource& source)
     for (int k = 0; k < kAddedGraphCount; ++k)
         if (AddedGraphInUse(s, k))
             mask |= 1ull << (kItemAddedGraph + k);
-    if (U32(s, kTrendShown))
+    if (U32(s, kTrendShown) && source.showsTrend)
         mask |= 1ull << kItemTrend;
-    if (U32(s, kConfidenceShown))
+    if (U32(s, kConfidenceShown) && source.showsTrend)
         mask |= 1ull << kItemConfidence;
     if (source.globalStop)
         mask |= 1ull << kItemGlobalStop;

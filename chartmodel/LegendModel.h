@@ -90,6 +90,7 @@ struct LegendSource {
     bool shortTexts = false;
     bool filterEvaluating = false;    // a data-mining filter runs: list nothing
     bool showsMainSeries = true;
+    bool showsTrend = true;           // the setting's trend and confidence lines are drawn
     uint32_t chartFlags = 0;          // bits 0 and 2: a box chart
     const LegendItemRecord* items = nullptr;
     const GraphSetting* setting = nullptr;

@@ -311,7 +311,9 @@ void DailyChartDrawing::AddTrendLineFromSetting()
     }
     const std::vector<DayRecord>& days = eod_->days();
     const std::vector<FoldedBar>& bars = eod_->bars();
-    if (!ShareSource() || days.empty() || bars.empty() || eod_->BoxMode())
+    // Over the relative line the share's own closes lie off its axis: a trend of them would be a line
+    // the pane cannot show, and its rate a figure for prices the chart hides.
+    if (!ShareSource() || days.empty() || bars.empty() || eod_->BoxMode() || eod_->PricesBehindRelativeLine())
         return;
     // The end is the shown end; the start by the range mode: the shown days, the whole history or the
     // last n records.

@@ -5,7 +5,10 @@
 
 #include "infocentre/InCDescriptor.h"
 #include "platform/FileOps.h"
+#include "platform/FileRead.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -95,10 +98,16 @@ std::optional<std::filesystem::path> ArchiveMemberPath(const std::filesystem::pa
 
 bool UnpackArchive(const std::filesystem::path& archive, const std::filesystem::path& content)
 {
-    int error = 0;
-    std::unique_ptr<zip_t, ArchiveCloser> zip(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
-    if (!zip)
+    // A pipe or a device in the archive's place is refused before the library would wait on it.
+    const int fd = OpenRegularFile(archive, O_RDONLY);
+    if (fd < 0)
         return false;
+    int error = 0;
+    std::unique_ptr<zip_t, ArchiveCloser> zip(zip_fdopen(fd, ZIP_CHECKCONS, &error));
+    if (!zip) {
+        ::close(fd);
+        return false;
+    }
     zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     bool whole = count >= 0 && WithinBounds(zip.get(), count);
     for (zip_int64_t i = 0; whole && i < count; ++i)

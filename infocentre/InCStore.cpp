@@ -6,6 +6,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/Clock.h"
 #include "platform/FileOps.h"
+#include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "shell/TimerCallbacks.h"
@@ -13,7 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace qv {
@@ -22,6 +23,8 @@ namespace {
 constexpr const char* kIntroductionCategory = "Ludrin Ossery";
 constexpr const char* kIntroductionTitle = "Introduction";
 constexpr size_t kMaxCategoryLine = 255;
+// Far above any list of categories: a larger file is not one.
+constexpr uint64_t kCategoryFileLimit = 1u << 20;
 
 CInCStore* current = nullptr;
 
@@ -88,7 +91,8 @@ void SetEntryExpiry(InCEntryHead& head, uint16_t expiry)
 std::vector<std::string> ReadDisabledCategories(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
-    std::ifstream in(folder / "disabled_categories.txt", std::ios::binary);
+    // A pipe or a device in the file's place reads as no list, as a missing file does.
+    std::istringstream in(ReadRegularText(folder / "disabled_categories.txt", kCategoryFileLimit).value_or(""));
     for (std::string line; std::getline(in, line);) {
         line.resize(std::min(line.size(), kMaxCategoryLine));
         while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))

@@ -4,8 +4,8 @@
 #include "core/ColumnDef.h"
 #include "core/SaveProtocol.h"
 #include "platform/ByteOrder.h"
+#include "platform/FileRead.h"
 
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -122,13 +122,13 @@ bool SaveTableFile(const std::filesystem::path& file, const TableDesign& design,
 TableFileLoad LoadTableFile(const std::filesystem::path& file)
 {
     TableFileLoad load;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // A pipe or a device in the file's place is refused as a file that does not open.
+    const std::optional<std::string> text = ReadRegularText(file, kTableFileLimit);
+    if (!text) {
         load.error = kTableFileNotOpened;
         return load;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    load.design = ReadTableFile(text);
+    load.design = ReadTableFile(*text);
     if (!load.design)
         load.error = kTableFileBadFormat;
     return load;

@@ -88,6 +88,8 @@ struct TableFileLoad {
     std::string error;
 };
 inline constexpr const char* kTableFileNotOpened = "The file could not be opened.";
+// Far above any table design: a larger file is not one, and is not read.
+inline constexpr uint64_t kTableFileLimit = 4u << 20;
 TableFileLoad LoadTableFile(const std::filesystem::path& file);
 
 // The question before a load: its title, or the file name when the title is empty.

@@ -33,7 +33,8 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path);
 bool WriteFileBytes(const fs::path& path, std::span<const uint8_t> bytes);
 
 // A file opened for the sole use of this opener: a second exclusive open, from this process or
-// another, fails while it is held.
+// another, fails while it is held. Only an ordinary file opens: a pipe, a device or a folder in its
+// place is refused at once.
 class ExclusiveFile {
 public:
     // CreatePrivate: as Create, a new file readable by the user alone (0600), for files that hold

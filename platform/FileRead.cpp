@@ -7,25 +7,45 @@
 #include <unistd.h>
 
 namespace qv {
+namespace {
 
-FileRead ReadRegularFile(const std::filesystem::path& path, uint64_t limit)
+// Opens without waiting, then keeps the descriptor only for an ordinary file. Without O_NONBLOCK
+// the open of a pipe waits for a writer (or a reader) before any test could refuse it.
+int OpenChecked(const std::filesystem::path& path, int flags, unsigned mode, FileReadError& error)
 {
-    FileRead result;
-    // Without O_NONBLOCK the open of a pipe waits for a writer; the test below then refuses it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0) {
-        result.error = FileReadError::Unopenable;
-        return result;
+        error = FileReadError::Unopenable;
+        return -1;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        result.error = FileReadError::NotRegular;
-        return result;
+        error = FileReadError::NotRegular;
+        errno = ENXIO;
+        return -1;
     }
-    if (uint64_t(info.st_size) > limit) {
+    if (!(flags & O_NONBLOCK)) {
+        const int status = ::fcntl(fd, F_GETFL);
+        if (status != -1)
+            ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    }
+    error = FileReadError::None;
+    return fd;
+}
+
+} // namespace
+
+FileRead ReadRegularFile(const std::filesystem::path& path, uint64_t limit)
+{
+    FileRead result;
+    const int fd = OpenChecked(path, O_RDONLY, 0, result.error);
+    if (fd < 0)
+        return result;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || uint64_t(info.st_size) > limit) {
         ::close(fd);
-        result.error = FileReadError::TooLarge;
+        result.error = uint64_t(info.st_size) > limit ? FileReadError::TooLarge : FileReadError::Failed;
         return result;
     }
     result.bytes.reserve(size_t(info.st_size));
@@ -48,6 +68,40 @@ FileRead ReadRegularFile(const std::filesystem::path& path, uint64_t limit)
     if (result.error != FileReadError::None)
         result.bytes = {};
     return result;
+}
+
+std::optional<std::string> ReadRegularText(const std::filesystem::path& path, uint64_t limit)
+{
+    const FileRead read = ReadRegularFile(path, limit);
+    if (read.error != FileReadError::None)
+        return std::nullopt;
+    return std::string(read.bytes.begin(), read.bytes.end());
+}
+
+int OpenRegularFile(const std::filesystem::path& path, int flags, unsigned mode)
+{
+    FileReadError error = FileReadError::None;
+    return OpenChecked(path, flags, mode, error);
+}
+
+std::FILE* OpenRegularFileForReading(const std::filesystem::path& path)
+{
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
+bool RegularFileOpens(const std::filesystem::path& path)
+{
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 } // namespace qv

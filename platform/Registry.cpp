@@ -2,11 +2,12 @@
 #include "platform/Registry.h"
 
 #include "platform/FileOps.h"
+#include "platform/FileRead.h"
 #include "platform/ProgramExit.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstdint>
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
@@ -131,7 +132,9 @@ void Registry::load()
                                      std::filesystem::perm_options::replace, ec);
         MakePrivateFolder(file_.parent_path());
     }
-    std::ifstream in(file_, std::ios::binary);
+    // A pipe or a device in the file's place reads as no settings, as a missing file does, and the
+    // next save puts a file there; no size is too large, so no setting is ever dropped for one.
+    std::istringstream in(ReadRegularText(file_, UINT64_MAX).value_or(""));
     std::string line, section;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == ';')

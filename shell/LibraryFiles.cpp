@@ -1,8 +1,10 @@
 // Reading the table library's folder for its button.
 #include "shell/LibraryFiles.h"
 
+#include "platform/FileRead.h"
+
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace qv {
@@ -16,9 +18,16 @@ std::string Lower(std::string text)
     return text;
 }
 
+// Far above any table design: a larger file is not one.
+constexpr uint64_t kLibraryFileLimit = 4u << 20;
+
 bool ReadLibraryFile(const std::filesystem::path& path, LibraryEntry& entry)
 {
-    std::ifstream in(path, std::ios::binary);
+    // Read only when it is an ordinary file: a pipe put in the folder would hold the listing.
+    const std::optional<std::string> text = ReadRegularText(path, kLibraryFileLimit);
+    if (!text)
+        return false;
+    std::istringstream in(*text);
     std::string lines[3];
     for (std::string& line : lines) {
         if (!std::getline(in, line) || line.empty() || line.front() != '!')

@@ -3,11 +3,12 @@
 
 #include "core/Document.h"
 #include "platform/FileOps.h"
+#include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdint>
 #include <system_error>
 
 namespace qv {
@@ -58,22 +59,16 @@ void TrimLogFile(const std::filesystem::path& file, uint64_t limit)
 
 std::vector<uint8_t> ReadStoredUpdateMessage(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // Its length word can state no more than this; a pipe or a device in its place is not read.
+    const FileRead read = ReadRegularFile(file, 4 + uint64_t(UINT32_MAX));
+    const std::vector<uint8_t>& bytes = read.bytes;
+    if (read.error != FileReadError::None || bytes.size() < 4)
         return {};
-    uint8_t head[4];
-    if (!in.read(reinterpret_cast<char*>(head), 4))
-        return {};
-    uint32_t length = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
-    std::error_code ec;
-    uint64_t size = std::filesystem::file_size(file, ec);
+    uint32_t length = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
     // A stated length beyond the file is a damaged file: take only what is there.
-    uint64_t available = ec || size < 4 ? 0 : size - 4;
-    uint64_t take = std::min<uint64_t>(length, available);
-    std::vector<uint8_t> message(take + 1, 0);
-    in.read(reinterpret_cast<char*>(message.data()), std::streamsize(take));
-    message.resize(size_t(in.gcount()) + 1);
-    message.back() = 0;
+    const size_t take = size_t(std::min<uint64_t>(length, bytes.size() - 4));
+    std::vector<uint8_t> message(bytes.begin() + 4, bytes.begin() + 4 + ptrdiff_t(take));
+    message.push_back(0);
     return message;
 }
 

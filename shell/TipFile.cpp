@@ -1,6 +1,7 @@
 // Reading tips line by line, skipping comment and blank lines, wrapping at the end of the file.
 #include "shell/TipFile.h"
 
+#include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 constexpr const char* kSection = "Settings";
 constexpr size_t kMaxTipLength = 1000;
+// Far above any file of tips: a larger file is not one.
+constexpr uint64_t kTipFileLimit = 16u << 20;
 
 bool IsSkipped(const std::string& line)
 {
@@ -49,11 +52,13 @@ TipReader::TipReader(const std::filesystem::path& folder)
     showAtStartUp_ = int32_t(registry.getU32(kSection, "ShowTipOnStartUp").value_or(0)) <= 0;
     uint32_t position = registry.getU32(kSection, "TipFilePos").value_or(0);
     std::filesystem::path path = folder / kTipsFileName;
-    file_.open(path, std::ios::binary);
-    if (!file_) {
+    std::optional<std::string> text = ReadRegularText(path, kTipFileLimit);
+    if (!text) {
         tip_ = kWelcomeTip;
         return;
     }
+    file_.str(std::move(*text));
+    hasFile_ = true;
     std::string stamp = TipFileTimeStamp(path);
     if (registry.getString(kSection, "TipTimeStamp").value_or("") != stamp) {
         position = 0;
@@ -66,7 +71,7 @@ TipReader::TipReader(const std::filesystem::path& folder)
 
 TipReader::~TipReader()
 {
-    if (!file_.is_open())
+    if (!hasFile_)
         return;
     file_.clear();
     std::streamoff position = file_.tellg();
@@ -88,7 +93,7 @@ bool TipReader::seek(std::streamoff position)
 
 void TipReader::next()
 {
-    if (!file_.is_open())
+    if (!hasFile_)
         return;
     // One pass through the whole file at most: a file without a tip line cannot loop for ever.
     bool wrapped = false;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace qv {
@@ -24,7 +24,7 @@ public:
     TipReader(const TipReader&) = delete;
     TipReader& operator=(const TipReader&) = delete;
 
-    bool hasFile() const { return file_.is_open(); }
+    bool hasFile() const { return hasFile_; }
     const std::string& tip() const { return tip_; }
     void next();
 
@@ -35,7 +35,9 @@ public:
 private:
     bool seek(std::streamoff position);
 
-    std::ifstream file_;
+    // The file's text, read whole when it is an ordinary file (a pipe in its place is not read).
+    std::istringstream file_;
+    bool hasFile_ = false;
     std::string tip_;
     bool showAtStartUp_ = true;
 };

@@ -297,8 +297,15 @@ void GraphPainter::QueuePaneCaption(const GraphPane* pane, const std::vector<Pan
             continue;
         ChartLabel* label = DrawChartText(x, y, text, kTitleFlags, 0, lines[i].colour, size,
                                           view_.BackgroundAtRow(y), nullptr);
-        if (label)
-            y = label->bottom;
+        if (!label)
+            continue;
+        // The first line stands a margin below the frame: the tip of a bar drawn in that margin would
+        // show as a stroke over the caption's letters, so the margin above it is cleared as its
+        // background will clear the rest.
+        if (i == 0 && label->top > pane->top + 1)
+            painter_.fillRect(QRect(QPoint(label->left, pane->top + 1), QPoint(label->right - 1, label->top - 1)),
+                              ColourFromWord(label->backColour & 0xFFFFFF));
+        y = label->bottom;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "infocentre/ui/InCFindDlg.h"
 #include "infocentre/ui/InCMainDlg.h"
 #include "infocentre/ui/InCSettingsDlg.h"
+#include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 #include "shell/ui/DialogHelp.h"
 
@@ -18,8 +19,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
-
-#include <fstream>
 
 namespace qv {
 
@@ -121,7 +120,7 @@ bool CInCDocDlg::CheckPage(std::string& error) const
         error = "InfoCentre cannot display this document";
         return false;
     }
-    if (std::ifstream(store_.Folder() / summary_.firstFile))
+    if (RegularFileOpens(store_.Folder() / summary_.firstFile))
         return true;
     error = "There is a problem with your InfoCentre configuration.  Please perform\nan Update to fix this problem.  "
             "If you have completed an Update and\nthe problem recurs, please contact Quorvantis support, quoting "

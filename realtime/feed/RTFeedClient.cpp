@@ -265,6 +265,8 @@ bool HandleFeedFrame(const FeedFrame& f)
 {
     FeedServerInfo& info = TheFeedServerInfo();
     ++info.frames;
+    if (f.kind != kFeedLiveRecord && f.kind != kFeedCatchUpBlock && f.kind != kFeedDefinition && f.kind != kFeedStatus)
+        ++info.otherFrames;
     switch (f.kind) {
     case kFeedLiveRecord: HandleFeedRecords(nullptr, f.payload, false); break;
     case kFeedCatchUpBlock:

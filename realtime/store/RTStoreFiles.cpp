@@ -8,6 +8,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileOps.h"
+#include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "realtime/IntradayState.h"
@@ -82,7 +83,8 @@ void CheckSlotIndex(RTShareTable& t)
                      [&](uint32_t a, uint32_t b) { return t.keys[a].key < t.keys[b].key; });
 }
 
-std::FILE* OpenRead(const fs::path& path) { return std::fopen(path.string().c_str(), "rb"); }
+// A pipe or a device in a store file's place is refused as a file that does not open.
+std::FILE* OpenRead(const fs::path& path) { return OpenRegularFileForReading(path); }
 
 uint64_t FileLength(std::FILE* f)
 {

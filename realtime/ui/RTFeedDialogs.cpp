@@ -10,6 +10,7 @@
 #include "realtime/FeedStates.h"
 #include "realtime/IntradayState.h"
 #include "realtime/feed/FeedDecoder.h"
+#include "realtime/feed/FeedMessageCounts.h"
 #include "realtime/feed/FeedServerInfo.h"
 #include "realtime/feed/FeedTransport.h"
 #include "realtime/feed/RTEngine.h"
@@ -146,9 +147,8 @@ void CRTFeedInfoDlg::Refresh(bool force)
     }
     server_->setText(FromCp1252(server));
     status_->setText(FromCp1252(std::string("Status: ") + EngineStateWord(RTEngineState)));
-    const FeedDecodeCounts& d = TheFeedDecodeCounts();
     FeedServerInfo& info = TheFeedServerInfo();
-    const uint64_t frames = info.frames, definitions = info.definitions, control = info.control;
+    const FeedMessageCounts counts = CountFeedMessages(TheFeedDecodeCounts(), info);
     // The message counts are the session's totals; what describes a connection (the shares it
     // defined, its catch-up, the feed's date and time) shows only while one is made, never the
     // stored table's or an earlier connection's.
@@ -161,8 +161,6 @@ void CRTFeedInfoDlg::Refresh(bool force)
         UnlockRTShared();
     }
     const uint64_t records = connected ? info.catchUpBlocks.load() : 0;
-    const uint64_t prices = d.items > d.trades + d.indexValues ? d.items - d.trades - d.indexValues : 0;
-    const uint64_t other = frames > d.records + definitions + control ? frames - d.records - definitions - control : 0;
     const PackedDate day = connected ? PackedDate(info.feedDay) : PackedDate(0);
     uint32_t latest = 0;
     if (day)
@@ -170,9 +168,9 @@ void CRTFeedInfoDlg::Refresh(bool force)
             latest = std::max(latest, e.latestTime);
     const int backfill = connected ? int(info.backfillTotal.load()) : 0;
     std::string values = StringPrintf("%s\r%s\r%s\r%s\r%s\r%i (Back %i)\r%i (%i)\r%s\r\n%02d:%02d:%02d",
-                                      Count(frames).c_str(), Count(d.trades).c_str(), Count(prices).c_str(),
-                                      Count(d.indexValues).c_str(), Count(other).c_str(), epics,
-                                      int(records), int(control), backfill,
+                                      Count(counts.total()).c_str(), Count(counts.trades).c_str(),
+                                      Count(counts.prices).c_str(), Count(counts.indexValues).c_str(),
+                                      Count(counts.other).c_str(), epics, int(records), int(counts.control), backfill,
                                       day ? FormatDate(day).c_str() : "Not set", int(latest / 3600),
                                       int(latest / 60 % 60), int(latest % 60));
     values_->setText(Lines(values));

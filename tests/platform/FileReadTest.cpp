@@ -4,6 +4,7 @@
 #include "devtools/lib/TempFolder.h"
 #include "platform/FileOps.h"
 
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -35,3 +36,32 @@ TEST(FileRead, OnlyAnOrdinaryFileWithinItsLimitIsRead)
     EXPECT_FALSE(ReadFileBytes(dir / "pipe"));
     EXPECT_EQ(ReadFileBytes(dir / "ten")->size(), 10u);
 }
+
+// Every opener of the program's files takes the same care: the descriptor, the stream and the
+// exclusive file open an ordinary file in each mode, and refuse a pipe, a device or a folder at once
+// (an exclusive create over a pipe would otherwise write into it, and a read would wait for a writer).
+TEST(FileRead, TheOpenersRefuseWhatIsNotAnOrdinaryFile)
+{
+    dev::TempFolder dir;
+    std::ofstream(dir / "ten", std::ios::binary) << "0123456789";
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero");
+    const ExclusiveFile::Mode modes[] = {ExclusiveFile::Mode::Read, ExclusiveFile::Mode::ReadWrite,
+                                         ExclusiveFile::Mode::Create};
+    for (const char* name : {"ten", "pipe", "zero", "."}) {
+        const bool ordinary = std::string(name) == "ten";
+        EXPECT_EQ(RegularFileOpens(dir / name), ordinary) << name;
+        std::FILE* stream = OpenRegularFileForReading(dir / name);
+        EXPECT_EQ(stream != nullptr, ordinary) << name;
+        if (stream)
+            std::fclose(stream);
+        EXPECT_EQ(ReadRegularText(dir / name, 100).has_value(), ordinary) << name;
+        for (ExclusiveFile::Mode mode : modes) {
+            ExclusiveFile file;
+            EXPECT_EQ(file.open(dir / name, mode), ordinary) << name << " mode " << int(mode);
+        }
+    }
+    EXPECT_EQ(ReadRegularText(dir / "ten", 100), "") << "the last create emptied it";
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+}
+

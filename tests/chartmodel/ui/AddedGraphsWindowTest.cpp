@@ -205,6 +205,47 @@ TEST_F(AddedGraphsWindow, TheRelativeLineAloneSetsTheAxisAndCarriesTheEventMarks
     ChartOptions() = saved;
 }
 
+// The setting's trend is a fit of the share's closes: over the relative line, whose axis those closes
+// lie off, neither its lines nor its rate are given, in the status readout or in the legend.
+TEST_F(AddedGraphsWindow, OverTheRelativeLineNoTrendOfTheHiddenPricesIsDrawnOrRead)
+{
+    const ChartViewOptions saved = ChartOptions();
+    ChartOptions().deflatedLine = ChartOptions().relativeLine = ChartOptions().relativePercentScale = false;
+    gs::SetU32(Setting(), gs::kTrendShown, 1);
+    gs::SetU32(Setting(), gs::kConfidenceShown, 1);
+    gs::SetU32(Setting(), gs::kTrendRange, 2);
+    gs::SetU32(Setting(), gs::kTrendPeriods, 60);
+    gs::SetU32(Setting(), gs::kTrendPen, kOlive | kTwoPixels);
+    gs::SetU32(Setting(), gs::kConfidencePen, kOlive | kTwoPixels);
+    CViewGraphEODWnd window(kViewDailyChart);
+    window.list = list;
+    const uint64_t trendItems = 1ull << kItemTrend | 1ull << kItemConfidence;
+    auto legendItems = [&window] {
+        LegendSource legend;
+        window.eod.FillLegendSource(legend, false);
+        legend.setting = &Config().dailyGraphs.records[0];
+        return LegendModel::GetAvailableItems(legend);
+    };
+
+    const QImage own = window.RenderToImage(1200, 700);
+    EXPECT_GT(CountColour(own, kOlive), 300) << "the share's own prices carry their trend";
+    EXPECT_EQ(window.eod.LatestTexts().trend.rfind("Trend ", 0), 0u) << window.eod.LatestTexts().trend;
+    EXPECT_EQ(legendItems() & trendItems, trendItems);
+
+    WriteAddedGraph(Setting(), kRelativeEntry, {0, kMagenta | kTwoPixels, kAddedFtse100});
+    const QImage relative = window.RenderToImage(1200, 700);
+    test::SaveRender(relative, "eod_relative_without_trend");
+    ASSERT_GT(CountColour(relative, kMagenta), 300);
+    EXPECT_EQ(CountColour(relative, kOlive), 0);
+    EXPECT_EQ(window.eod.LatestTexts().trend, "No trend line");
+    EXPECT_EQ(legendItems() & trendItems, 0u);
+
+    ChartOptions().deflatedLine = true;
+    window.RenderToImage(1200, 700);
+    EXPECT_EQ(window.eod.LatestTexts().trend.rfind("Trend ", 0), 0u) << "the prices shown again beside the line";
+    ChartOptions() = saved;
+}
+
 // The Graph options read at each draw: the share's own prices beside the deflated line, the level
 // line and the percentage scale of the relative entry, and the exchange before the EPIC in the title
 // and the watermark.

@@ -399,6 +399,31 @@ TEST(GraphPainter, TitlesSayNoDataAndCarryTheUnitWord)
     EXPECT_EQ(chart.view.queuedLabels, nullptr);
 }
 
+// A bar reaching the pane's top under the caption: the caption stands a margin below the frame, and
+// its background covers that margin too, so no stroke of the bar shows over its letters.
+TEST(GraphPainter, ACaptionHidesTheBarTipsAboveIt)
+{
+    Chart chart(300, 200, 5);
+    chart.view.paneMargin = 4;
+    GraphSeries* volume = chart.AddSeriesOf("Volume", 0, 100);
+    Chart::Floats(Chart::Element(volume, 4, 0, {kGreen}), {100, 100, 100, 100, 100});
+    QPainter painter(&chart.image);
+    GraphPainter graph(chart.view, painter);
+    graph.DrawGraph(0);
+    ASSERT_NE(chart.view.queuedLabels, nullptr);
+    const ChartLabel caption = *chart.view.queuedLabels;
+    ASSERT_EQ(caption.top, chart.pane->top + chart.view.paneMargin + 1);
+    const int x = chart.band->scale.firstX;
+    ASSERT_LT(caption.left, x);
+    ASSERT_GT(caption.right, x);
+    graph.DrawQueuedLabels();
+    painter.end();
+    test::SaveRender(chart.image, "graph-caption-over-bars");
+    for (int y = chart.pane->top + 1; y < caption.bottom; ++y)
+        EXPECT_NE(chart.Pixel(x, y), Rgb(kGreen)) << "row " << y;
+    EXPECT_EQ(chart.Pixel(x, caption.bottom + 2), Rgb(kGreen)) << "the bar below the caption";
+}
+
 // Counts the pixels of a colour, give or take the font's smoothing.
 int CountNear(const QImage& image, QRgb colour)
 {

@@ -13,7 +13,9 @@
 #include "realtime/RTMarketTable.h"
 #include "realtime/feed/FeedFrame.h"
 #include "realtime/feed/FeedLimits.h"
+#include "realtime/feed/FeedMessageCounts.h"
 #include "realtime/feed/FeedRecord.h"
+#include "realtime/feed/FeedServerInfo.h"
 #include "realtime/feed/RTBackfill.h"
 #include "realtime/feed/RTEngine.h"
 #include "realtime/feed/RTFeedClient.h"
@@ -430,6 +432,41 @@ TEST_F(FeedDecoderTest, ARecordingPlaysBackUntilAFrameIsRefused)
     EXPECT_NEAR(Ticks(kMon7, 0xF200)[1].value2, 123.45f, 1e-3);
     EXPECT_NE(Entry(kMon7, 0x4002), nullptr);
     EXPECT_EQ(Entry(kMon7, 0x4003), nullptr) << "nothing behind the refused frame";
+}
+
+// The feed information counts messages by what they carry: a catch-up block of many records is as
+// many messages as it has items, so the total is never below the trades beneath it, and it is the
+// sum of the rows.
+TEST_F(FeedDecoderTest, TheMessageTotalIsTheSumOfTheMessagesOfEachKind)
+{
+    FeedServerInfo& info = TheFeedServerInfo();
+    info.frames = info.definitions = info.control = info.catchUpBlocks = info.otherFrames = 0;
+    FeedCatchUp& c = TheFeedCatchUp();
+    c.running = true;
+    c.day = kMon7;
+    c.remaining = 100;
+    std::vector<uint8_t> recording;
+    auto add = [&](uint8_t kind, uint8_t code, const std::vector<uint8_t>& payload) {
+        auto frame = EncodeFeedFrame(kind, code, payload);
+        recording.insert(recording.end(), frame.begin(), frame.end());
+    };
+    add(kFeedDefinition, 0, dev::FeedInstrumentDefinition(MakeRTKey(0, 0xF200), "PLB", "Playback", 1, 2, 0, 1));
+    add(kFeedCatchUpBlock, 0,
+        dev::FeedCatchUpBlock(0, {Record(kMon7, 36000), Record(kMon7, 36010, 0x4002), Record(kMon7, 36020, 0x4003)}));
+    add(kFeedLiveRecord, 0, Record(kMon7, 36030, 0x4001, 0, 10100, false)); // a quote, no trade
+    add(kFeedStatus, 16, {});                                               // a status the steps do not name
+    add(77, 0, {1, 2, 3});                                                  // a kind the client does not know
+    ASSERT_EQ(PlayBackFeedFrames(recording, 0, nullptr), 5u);
+
+    const FeedMessageCounts counts = CountFeedMessages(TheFeedDecodeCounts(), info);
+    EXPECT_EQ(counts.trades, 3u);
+    EXPECT_EQ(counts.prices, 1u);
+    EXPECT_EQ(counts.indexValues, 0u);
+    EXPECT_EQ(counts.definitions, 1u);
+    EXPECT_EQ(counts.control, 1u);
+    EXPECT_EQ(counts.other, 1u);
+    EXPECT_EQ(counts.total(), 7u) << "more than the 5 frames that brought them";
+    info.frames = info.definitions = info.control = info.catchUpBlocks = info.otherFrames = 0;
 }
 
 // A share only the feed defines is listed by the close its instrument record held at start-up; the

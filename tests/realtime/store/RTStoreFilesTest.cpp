@@ -12,6 +12,8 @@
 #include "support/FakeMessageBox.h"
 #include "tests/realtime/store/RTStoreFixture.h"
 
+#include <sys/stat.h>
+
 namespace qv {
 namespace {
 
@@ -338,6 +340,24 @@ TEST_F(RTFilesTest, DamagedDayFilesAreRefusedOrBounded)
     auto noExtra = parse(extra);
     ASSERT_TRUE(noExtra);
     EXPECT_TRUE(noExtra->extra.empty());
+}
+
+// A pipe in a store file's place reads as a file that is not there: the index falls back to its
+// backup, and the day is not loaded, without waiting on the pipe.
+TEST_F(RTFilesTest, APipeInAStoreFilesPlaceIsRefused)
+{
+    MakeDay(kMon7, {0x4001});
+    ASSERT_TRUE(WriteFileBytes(dir.path() / "data" / "RT.old", dev::RtIndexImage(table, kMon7, 1, 0)));
+    ASSERT_EQ(::mkfifo((dir.path() / "data" / "RT.dat").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir.path() / "data" / "RT" / RTHistoryFileName(kMon7)).c_str(), 0600), 0);
+    ResetRTStore();
+    LoadRTIndex();
+    EXPECT_EQ(TheRTStore().table.keyCount, 1) << "from the backup";
+    EXPECT_FALSE(LoadRTDayFile(kMon7));
+    RTDayRecord day = MakeDay(kMon7, {0x4001});
+    day.entries[0].fileOffset = 256;
+    EXPECT_EQ(LoadRTDaySummaries(day), 0);
+    EXPECT_EQ(LoadRTShareTicks(day, day.entries[0], nullptr, kRTLoadSummary), -1);
 }
 
 TEST_F(RTFilesTest, HistorySizesInEveryMode)

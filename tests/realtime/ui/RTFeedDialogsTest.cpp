@@ -65,6 +65,7 @@ protected:
         info.definitions = 0;
         info.control = 0;
         info.catchUpBlocks = 0;
+        info.otherFrames = 0;
         TheFeedDecodeCounts() = {};
         for (RTExchangeDay& e : TheRTEngine().exchanges)
             e.latestTime = 0;
@@ -132,11 +133,15 @@ TEST_F(RTFeedDialogsTest, TheFeedInformationRefreshesAtMostEveryFiveSecondsAndRe
     EXPECT_TRUE(HasLabel(dialog, "Status: Not connected"));
     const QString before = LabelText(dialog, "values");
     EXPECT_TRUE(before.startsWith("0\n0\n0\n0\n0\n0 (Back 0)\n0 (0)\nNot set\n00:00:00")) << before.toStdString();
-    TheFeedServerInfo().frames = 12345;
+    TheFeedDecodeCounts().items = 12000;
+    TheFeedDecodeCounts().trades = 345;
+    TheFeedServerInfo().frames = 40;
     dialog.Refresh(false);
     EXPECT_EQ(LabelText(dialog, "values"), before) << "within 5 s of the last refresh";
     dialog.Refresh(true);
-    EXPECT_TRUE(LabelText(dialog, "values").startsWith("12,345\n"));
+    // The total counts the items the frames carried, each row's messages once.
+    EXPECT_TRUE(LabelText(dialog, "values").startsWith("12,000\n345\n11,655\n0\n0\n"))
+        << LabelText(dialog, "values").toStdString();
 
     // What describes a connection shows only while one is made: not the stored table's shares, nor
     // the day, time and catch-up an earlier connection left.
