@@ -79,8 +79,8 @@ constexpr WindowStep Pair(uint32_t open, int from = 0) { return {open, from, tru
 
 // Two or three windows on one set of data, each opened as a user opens it; the recipes that delete
 // or rename come last, so that what they remove is gone only for the recipes after them in a run.
-// The shards take the recipes in turn: the long ones (news, data mining, three lists, transactions
-// with their portfolio) stand apart.
+// The shards take the recipes in turn (recipe i goes to shard i mod n): the long ones (news, the
+// three data-mining recipes, three lists, transactions with their portfolio) stand apart.
 constexpr PairRecipe kRecipes[] = {
     {"lists on one table", {{kCommandNewSharesList}, Pair(kCommandNewSharesList)}},
     {"portfolios", {{kCommandNewPortfolio}, Pair(kCommandNewPortfolio)}},
@@ -89,9 +89,9 @@ constexpr PairRecipe kRecipes[] = {
     // A trade list follows its group's share: turned into another kind of window, the first takes
     // the group's list along, and the second then follows another window's choice.
     {"trade lists", {{kCommandNewTradeList}, Pair(kCommandNewTradeList)}, 0, "Change Window"},
-    {"daily charts", {{kCommandNewDailyChart}, Pair(kCommandNewDailyChart)}},
-    {"intraday charts", {{kCommandNewIntradayChart}, Pair(kCommandNewIntradayChart)}},
     {"data-mining windows", {{kCommandNewDataMining}, Pair(kCommandNewDataMining)}},
+    {"intraday charts", {{kCommandNewIntradayChart}, Pair(kCommandNewIntradayChart)}},
+    {"daily charts", {{kCommandNewDailyChart}, Pair(kCommandNewDailyChart)}},
     {"details", {{kCommandNewDetails}, Pair(kCommandNewDetails)}},
     {"transactions", {{kCommandNewPortfolio}, {kCommandNewTransactions, 0}, Pair(kCommandNewTransactions, 1)}, 1},
     {"dealings", {{kCommandNewDealings}, Pair(kCommandNewDealings)}},
