@@ -61,7 +61,7 @@ void NewsDatabase::free()
 {
     c_ = NewsCatalogue();
     codes_ = NewsCodeTable();
-    cachedBlock_.reset();
+    cachedBlocks_.clear();
     titleCache_.clear();
     samples_.clear();
     storiesAtLoad_ = 0;
@@ -253,7 +253,7 @@ void NewsDatabase::removeMarkedStories()
     ForceDelete(NewsFolder() / "INews.dat");
     for (NewsDay& day : c_.days)
         day.indexOffset = day.indexLength = 0;
-    cachedBlock_.reset();
+    cachedBlocks_.clear();
     titleCache_.clear();
     modified_ = true;
 }
@@ -379,7 +379,7 @@ bool NewsDatabase::compactFiles()
     if (!ok)
         return false;
     c_.days = std::move(days);
-    cachedBlock_.reset();
+    cachedBlocks_.clear();
     modified_ = true;
     save(false);
     return true;
@@ -388,8 +388,8 @@ bool NewsDatabase::compactFiles()
 const NewsDayBlock* NewsDatabase::dayBlock(PackedDate date, bool& noFile)
 {
     noFile = false;
-    if (cachedBlock_ && cachedDate_ == date)
-        return &*cachedBlock_;
+    if (auto cached = cachedBlocks_.find(date); cached != cachedBlocks_.end())
+        return &cached->second;
     auto day = std::find_if(c_.days.begin(), c_.days.end(), [&](const NewsDay& d) { return d.date == date; });
     if (day == c_.days.end())
         return nullptr;
@@ -398,9 +398,12 @@ const NewsDayBlock* NewsDatabase::dayBlock(PackedDate date, bool& noFile)
         noFile = true;
         return nullptr;
     }
-    cachedBlock_ = ReadDayBlock(file, *day);
-    cachedDate_ = date;
-    return cachedBlock_ ? &*cachedBlock_ : nullptr;
+    std::optional<NewsDayBlock> block = ReadDayBlock(file, *day);
+    if (!block)
+        return nullptr;
+    if (cachedBlocks_.size() >= kCachedDayBlocks)
+        cachedBlocks_.clear();
+    return &cachedBlocks_.emplace(date, std::move(*block)).first->second;
 }
 
 std::optional<std::vector<uint8_t>> NewsDatabase::ReadDayBytes(const ExclusiveFile& file, const NewsDay& day)
@@ -738,7 +741,7 @@ NewsMergeResult NewsDatabase::merge(const fs::path& file)
     OutputDebugText("News update " + name + " merged but News.dat not saved; kept");
     c_ = std::move(before);
     restoreStoryFiles(filesBefore);
-    cachedBlock_.reset();
+    cachedBlocks_.clear();
     titleCache_.clear();
     readTitleSamples();
     if (reindex)

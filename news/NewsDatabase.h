@@ -12,6 +12,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,8 +127,10 @@ private:
 
     NewsCatalogue c_;
     NewsCodeTable codes_;
-    std::optional<NewsDayBlock> cachedBlock_;
-    PackedDate cachedDate_ = 0;
+    // The day blocks read lately, by date: the titles of a list in newest-first order come from
+    // a run of days, read again for every row otherwise. Emptied whenever DNews.dat changes.
+    static constexpr size_t kCachedDayBlocks = 64;
+    std::map<PackedDate, NewsDayBlock> cachedBlocks_;
     NewsTitleCache titleCache_;
     std::vector<NewsTitleRecord> samples_;
     uint32_t storiesAtLoad_ = 0;
