@@ -27,7 +27,10 @@
 #include <QStatusBar>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <set>
 
 namespace qv {
 namespace {
@@ -119,6 +122,11 @@ bool CToolbarHost::Locked() { return ProgramToolbars().busy; }
 
 void CToolbarHost::ClearBars()
 {
+    for (QToolBar* spacer : spacers_) {
+        frame_.removeToolBar(spacer);
+        spacer->deleteLater();
+    }
+    spacers_.clear();
     for (CCustomToolBar* bar : docked_) {
         frame_.removeToolBar(bar);
         bar->deleteLater();
@@ -159,8 +167,9 @@ void CToolbarHost::Layout(bool force)
     QRect client = frame_.rect();
     int menuHeight = frame_.menuBar() ? frame_.menuBar()->sizeHint().height() : 0;
     int statusHeight = frame_.statusBar() ? frame_.statusBar()->sizeHint().height() : 0;
-    std::optional<ToolbarLayoutPlan> plan =
-        set.LayoutToolbars(kAllSides, viewKind_, client.width(), client.height() - menuHeight - statusHeight);
+    int clientHeight = client.height() - menuHeight - statusHeight;
+    std::array<int, 4> widest = WidestSides(client.width(), clientHeight);
+    std::optional<ToolbarLayoutPlan> plan = set.LayoutToolbars(kAllSides, viewKind_, client.width(), clientHeight);
     ClearBars();
     if (!plan)
         return;
@@ -186,6 +195,7 @@ void CToolbarHost::Layout(bool force)
             t.barShown = true;
             docked_.push_back(bar);
         }
+        KeepSideThickness(side, *plan, widest[size_t(side)]);
     }
     for (const BarPlacement& place : plan->bars[kSideFloating]) {
         CUserToolbar& t = *set.toolbars[place.toolbar];
@@ -206,6 +216,94 @@ void CToolbarHost::Layout(bool force)
         t.barShown = true;
         floating_.push_back(window);
     }
+}
+
+int CToolbarHost::BarFrameThickness()
+{
+    // What a docked bar adds across its contents (its frame and margins), measured once on a bar of
+    // the same make as the spacers.
+    if (barFrame_ < 0) {
+        QToolBar probe;
+        probe.setContentsMargins(0, 0, 0, 0);
+        probe.setOrientation(Qt::Vertical);
+        auto* inner = new QWidget(&probe);
+        inner->setFixedSize(10, 10);
+        probe.addWidget(inner);
+        barFrame_ = std::max(0, probe.sizeHint().width() - 10);
+    }
+    return barFrame_;
+}
+
+int CToolbarHost::SideThickness(const ToolbarLayoutPlan& plan, int side)
+{
+    int rows = 0;
+    for (const BarPlacement& place : plan.bars[size_t(side)])
+        rows = std::max(rows, place.row + 1);
+    return plan.extent[size_t(side)] + rows * BarFrameThickness();
+}
+
+std::array<int, 4> CToolbarHost::WidestSides(int clientWidth, int clientHeight)
+{
+    // Each docked side keeps the thickness it takes in whichever view kind needs most, so that the
+    // window area keeps its size when the active window changes kind: a window the user placed at the
+    // edge never slides under a bar that appears, and a close box never moves away between the press
+    // that activates its window and the release.
+    ToolbarSet& set = ProgramToolbars();
+    std::set<int32_t> kinds{viewKind_};
+    for (const auto& t : set.toolbars)
+        if (!(t->viewMask & kAllViews))
+            for (int32_t kind = 0; kind < 31; ++kind)
+                if (t->viewMask >> kind & 1)
+                    kinds.insert(kind);
+    std::array<int, 4> widest{};
+    for (int32_t kind : kinds)
+        if (std::optional<ToolbarLayoutPlan> plan = set.LayoutToolbars(kAllSides, kind, clientWidth, clientHeight))
+            for (int side = 0; side < 4; ++side)
+                widest[size_t(side)] = std::max(widest[size_t(side)], SideThickness(*plan, side));
+    return widest;
+}
+
+void CToolbarHost::KeepSideThickness(int side, const ToolbarLayoutPlan& plan, int widest)
+{
+    int missing = widest - SideThickness(plan, side);
+    if (missing <= 0)
+        return;
+    bool across = side == kSideTop || side == kSideBottom;
+    const std::vector<BarPlacement>& bars = plan.bars[size_t(side)];
+    if (!bars.empty()) {
+        // The last bar placed widens its row: a bar of its own would take a row's frame as well.
+        CCustomToolBar* last = nullptr;
+        for (CCustomToolBar* bar : docked_)
+            if (frame_.toolBarArea(bar) == AreaOf(side))
+                last = bar;
+        if (!last)
+            return;
+        int row = bars.back().row;
+        int rowThickness = 0;
+        for (const BarPlacement& place : bars)
+            if (place.row == row)
+                rowThickness = std::max(rowThickness, place.thickness);
+        int thickness = rowThickness + BarFrameThickness() + missing;
+        if (across)
+            last->setMinimumHeight(thickness);
+        else
+            last->setMinimumWidth(thickness);
+        return;
+    }
+    auto* spacer = new QToolBar(&frame_);
+    spacer->setObjectName("ToolbarSpace");
+    spacer->setMovable(false);
+    spacer->setFloatable(false);
+    spacer->setContentsMargins(0, 0, 0, 0);
+    spacer->setOrientation(across ? Qt::Horizontal : Qt::Vertical);
+    spacer->toggleViewAction()->setVisible(false);
+    auto* inner = new QWidget(spacer);
+    int thickness = std::max(0, missing - BarFrameThickness());
+    inner->setFixedSize(across ? QSize(1, thickness) : QSize(thickness, 1));
+    spacer->addWidget(inner);
+    frame_.addToolBar(AreaOf(side), spacer);
+    spacer->show();
+    spacers_.push_back(spacer);
 }
 
 void CToolbarHost::ReloadToolbars()

@@ -16,12 +16,14 @@
 class QMainWindow;
 class QMenu;
 class QTimer;
+class QToolBar;
 class QWidget;
 
 namespace qv {
 
 class CCustomToolBar;
 class CToolbarButtons;
+struct ToolbarLayoutPlan;
 
 class CToolbarHost : public QObject, public CommandTarget {
 public:
@@ -63,6 +65,13 @@ protected:
 
 private:
     void ClearBars();
+    // The thickness of each docked side in the view kind that needs most.
+    std::array<int, 4> WidestSides(int clientWidth, int clientHeight);
+    // A docked side's thickness in a plan: its rows and a bar's frame on each.
+    int SideThickness(const ToolbarLayoutPlan& plan, int side);
+    // Widens the side's outer bar, or adds an empty one, up to the widest thickness.
+    void KeepSideThickness(int side, const ToolbarLayoutPlan& plan, int widest);
+    int BarFrameThickness();
     // True when a Portfolio 1-9 button's label differs from the one its picture was drawn with.
     bool PortfolioLabelsChanged();
     // A docked bar the user dragged to another side takes its toolbar there.
@@ -79,6 +88,8 @@ private:
 
     QMainWindow& frame_;
     std::vector<CCustomToolBar*> docked_;
+    std::vector<QToolBar*> spacers_;
+    int barFrame_ = -1;
     std::vector<QPointer<QWidget>> floating_;
     std::map<const void*, QPoint> floatingPlaces_;
     QTimer* timer_;

@@ -26,6 +26,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -118,6 +119,27 @@ TEST_F(ToolbarFrame, DefaultToolbarsAreDockedAtStart)
     EXPECT_EQ(BarOf("News bar"), nullptr);
     if (test::FontsAvailable())
         test::SaveRender(test::RenderWidget(*frame), QStringLiteral("toolbars_frame_default"));
+}
+
+TEST_F(ToolbarFrame, TheWindowAreaKeepsItsPlaceAsTheActiveKindChanges)
+{
+    // The graph bar (right) shows with charts only, the news bar (right) with news; every kind leaves
+    // the window area where it was.
+    QWidget* area = frame->centralWidget();
+    ASSERT_NE(area, nullptr);
+    auto areaIn = [&](int32_t kind) {
+        frame->toolbars()->ShowForKind(kind);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frame->layout()->activate();
+        return area->geometry();
+    };
+    const QRect list = areaIn(kViewList);
+    for (int32_t kind : {kViewDailyChart, kViewNews, kViewPortfolio, kViewDailyChart, kViewList}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(areaIn(kind), list);
+    }
+    frame->toolbars()->ShowForKind(kViewDailyChart);
+    EXPECT_NE(BarOf("Graph bar"), nullptr);
 }
 
 TEST_F(ToolbarFrame, ANarrowerFrameWrapsTheBarsAgain)
