@@ -622,10 +622,15 @@ const NewsTitleEntry* NewsDatabase::cachedTitle(size_t story, bool fill)
         return entry;
     if (!fill || story >= c_.stories.size())
         return nullptr;
+    // A list shown newest first asks for the story before the cached ones: the 100 titles then end at
+    // it, so that the rows that follow hit instead of each reading 100 titles again.
+    size_t first = story;
+    if (titleCache_.isJustBefore(uint32_t(story)))
+        first = story + 1 >= NewsTitleCache::kEntries ? story + 1 - NewsTitleCache::kEntries : 0;
     std::vector<std::string> titles;
-    for (size_t i = story; i < c_.stories.size() && titles.size() < NewsTitleCache::kEntries; ++i)
+    for (size_t i = first; i < c_.stories.size() && titles.size() < NewsTitleCache::kEntries; ++i)
         titles.push_back(storyText(i, kNewsTitle));
-    titleCache_.fill(uint32_t(story), titles);
+    titleCache_.fill(uint32_t(first), titles);
     return titleCache_.find(uint32_t(story));
 }
 

@@ -28,6 +28,8 @@ public:
     void fill(uint32_t first, const std::vector<std::string>& titles);
     void clear();
     size_t size() const { return entries_.size(); }
+    // Whether the story is the one just before the first cached: a list read newest first.
+    bool isJustBefore(uint32_t story) const { return !entries_.empty() && story + 2 == entries_.front().key; }
 
 private:
     std::vector<NewsTitleEntry> entries_;

@@ -104,6 +104,38 @@ TEST_F(NewsDatabaseTest, RandomStoriesSurviveTheMergeWordForWord)
         EXPECT_EQ("GBR " + news.storyText(i, kNewsTitle | kNewsBody), expected[i]) << i;
 }
 
+TEST_F(NewsDatabaseTest, TheTitleCacheFollowsAListReadEitherWay)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < 250; ++i)
+        texts.push_back("GBR Story " + std::to_string(i) + "\nBody.");
+    writeUpdate(kMon, texts);
+    ASSERT_EQ(ApplyNewsUpdateFiles().merged, 1);
+    NewsDatabase& news = TheNewsDatabase();
+    auto cached = [&](size_t story) { return news.cachedTitle(story, false) != nullptr; };
+
+    // Oldest first: a miss takes the titles from the story asked on.
+    ASSERT_NE(news.cachedTitle(10, true), nullptr);
+    EXPECT_EQ(news.cachedTitle(10, false)->text, "Story 10");
+    EXPECT_TRUE(cached(109));
+    EXPECT_FALSE(cached(9));
+    EXPECT_FALSE(cached(110));
+
+    // Newest first: the top row, then the one below it, takes the titles that end there.
+    ASSERT_NE(news.cachedTitle(249, true), nullptr);
+    ASSERT_NE(news.cachedTitle(248, true), nullptr);
+    EXPECT_EQ(news.cachedTitle(248, false)->text, "Story 248");
+    EXPECT_TRUE(cached(149));
+    EXPECT_FALSE(cached(148));
+    EXPECT_FALSE(cached(249));
+    ASSERT_NE(news.cachedTitle(148, true), nullptr);
+    EXPECT_TRUE(cached(49));
+    // Near the first story the window stops at it.
+    ASSERT_NE(news.cachedTitle(48, true), nullptr);
+    EXPECT_TRUE(cached(0));
+    EXPECT_EQ(news.cachedTitle(0, false)->text, "Story 0");
+}
+
 TEST_F(NewsDatabaseTest, DamagedUpdatesAreSetAsideAndTheDatabaseKept)
 {
     writeUpdate(kMon, {"GBR One\nBody."});
@@ -213,8 +245,9 @@ TEST_F(NewsDatabaseTest, AnUpdateIsDeletedOnlyOnceNewsDatHoldsItsDay)
         }
         SetSaveFaultHook(nullptr);
         EXPECT_EQ(boxes.texts().size(), c.boxes);
-        if (c.boxes > 0)
+        if (c.boxes > 0) {
             EXPECT_EQ(boxes.texts()[0], "Unable to save News.dat. The previous file has been kept.");
+        }
         EXPECT_TRUE(fs::exists(data() / dev::NewsUpdateFileName(kTue)));
         EXPECT_EQ(fs::exists(data() / dev::NewsUpdateFileName(kMon)), c.savesThatGoThrough < 2);
 
