@@ -1,6 +1,10 @@
 // Number fields across the dialogs: a letter typed among the digits is refused and told, the field
 // holds the number it shows, and OK stores that number, never 0 nor the digits before the letter.
+#include "chartmodel/GraphSettingDefaults.h"
+#include "chartmodel/GraphSettingLayout.h"
+#include "chartmodel/ui/DisplayTrendsDlg.h"
 #include "chartmodel/ui/IntradayRangeDlg.h"
+#include "chartmodel/ui/ShowFutureDlg.h"
 #include "core/PackedDate.h"
 #include "datamining/ui/GraphSettingsDlgs.h"
 #include "lists/ui/ColumnDialogs.h"
@@ -74,11 +78,26 @@ CommsSettings& ModemSettings()
     return settings;
 }
 
+FutureSetting& Future()
+{
+    static FutureSetting future;
+    return future;
+}
+
+GraphSetting& Trends()
+{
+    static GraphSetting setting;
+    return setting;
+}
+
 std::vector<Case> Cases()
 {
     HistogramRecord() = DataMiningGraph{};
     DefaultDataMiningGraphSettings().Write(HistogramRecord());
     ModemSettings() = CommsSettings{};
+    Future() = FutureSetting{0, 2, 3};
+    Trends() = GraphSetting{};
+    InitGraphSetting(Trends(), false);
     return {
         {"list page frozen columns", [] { return std::make_unique<COptions>(0xFFFF); }, "1537", "4o0", "40", true,
          [](QDialog&) { return CurrentListViewOptions().frozenColumns; }, 40},
@@ -89,6 +108,12 @@ std::vector<Case> Cases()
          "40", true, [](QDialog&) { return ModemSettings().dialTimeout; }, 40},
         {"histogram bar width", [] { return std::make_unique<CHistogramDlg>(HistogramRecord()); }, "1948", "4o0", "40", true,
          [](QDialog&) { return DataMiningGraphSettings::Read(HistogramRecord()).xBinWidth; }, 40},
+        {"scatter mark size", [] { return std::make_unique<CScatterDlg>(HistogramRecord(), true); }, "1923", "1o2", "12",
+         true, [](QDialog&) { return DataMiningGraphSettings::Read(HistogramRecord()).markSize; }, 12},
+        {"future months", [] { return std::make_unique<CShowFuture>(Future(), [] {}); }, "amount", "4o0", "40", true,
+         [](QDialog&) { return Future().amount; }, 40},
+        {"trend periods", [] { return std::make_unique<CDisplayTrendsDlg>(Trends(), false); }, "1038", "4o0", "40", true,
+         [](QDialog&) { return graphsetting::U32(Trends(), graphsetting::kTrendPeriods); }, 40},
         {"intraday range minutes", [] { return std::make_unique<CIntradayRangeDlg>(60); }, "3341", "4o0", "40", true,
          [](QDialog& d) { return As<CIntradayRangeDlg>(d).Minutes(); }, 40},
         {"number entry",
