@@ -20,9 +20,12 @@
 #include "tools/options/ui/OptionPages.h"
 #include "tools/options/ui/OptionsSheet.h"
 #include "tools/ui/EditShareDlg.h"
+#include "tools/ui/GlobalAlarmsDlg.h"
 #include "tools/ui/PriceListDlg.h"
+#include "tools/ui/ShareAlarmDlg.h"
 #include "tools/ui/SlideShowDlg.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -139,6 +142,19 @@ std::vector<Case> Cases()
          true, [](QDialog& d) { return As<CPrintSettingsDlg>(d).stored() & 0x7F; }, 12},
         {"slide show delay", [] { return std::make_unique<CSlideShow>(2.0, false); }, "2388", "1o.5", "1.5", true,
          [](QDialog& d) { return As<CSlideShow>(d).seconds(); }, 1.5},
+        {"share alarm price",
+         [] {
+             return std::make_unique<CShareAlarmDlg>(QStringLiteral("Alpha"), QStringLiteral("ALM"), QString(),
+                                                     ShareAlarmRecord::Defaults(PackDate(1, 4, 2026)), PackDate(1, 4, 2026));
+         },
+         "18082", "12o5.5", "125.5", true, [](QDialog& d) { return As<CShareAlarmDlg>(d).record().increaseLevel; }, 125.5,
+         [](QDialog& d) { d.findChild<QCheckBox*>(QStringLiteral("18080"))->setChecked(true); }},
+        {"global alarm percentage", [] { return std::make_unique<CGlobalAlarmsDlg>(std::vector<MoveCriterion>(6)); },
+         "18001", "1o5", "15", true, [](QDialog& d) { return As<CGlobalAlarmsDlg>(d).rows()[0].threshold; }, 15,
+         [](QDialog& d) {
+             d.findChild<QCheckBox*>(QStringLiteral("18000"))->setChecked(true);
+             d.findChild<QLineEdit*>(QStringLiteral("18002"))->setText(QStringLiteral("5"));
+         }},
         {"anomaly level", [] { return std::make_unique<CAnomalyLevelDlg>(10); }, "1520", "4o0", "40", true,
          [](QDialog& d) { return As<CAnomalyLevelDlg>(d).level(); }, 40},
     };
