@@ -73,7 +73,17 @@ QCheckBox* Box(QWidget* parent, int id, const QString& text)
     return box;
 }
 
-QString Number(float v) { return QString::number(double(v), 'g', 6); }
+// At most four places and never an exponent, which the fields do not take ("1.23457e+06" would
+// also have stored 1234570 for a price of 1234567).
+QString Number(float v)
+{
+    QString text = QString::number(double(v), 'f', 4);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
 
 } // namespace
 

@@ -187,3 +187,25 @@ TEST_F(NumberFields, ALetterIsRefusedAndToldAndOkStoresTheNumberShown)
         EXPECT_DOUBLE_EQ(c.stored(*dialog), c.value);
     }
 }
+
+// A large figure shows whole, without the exponent the fields do not take, and OK gives it back
+// unchanged (shown as "1.23457e+06", a price of 1234567 came back as 1234570).
+TEST_F(NumberFields, ALargeFigureShowsWholeAndComesBackUnchanged)
+{
+    ShareAlarmRecord record = ShareAlarmRecord::Defaults(PackDate(1, 4, 2026));
+    record.increaseOn = 1;
+    record.increaseLevel = 1234567;
+    CShareAlarmDlg alarm(QStringLiteral("Alpha"), QStringLiteral("ALM"), QString(), record, PackDate(1, 4, 2026));
+    EXPECT_EQ(alarm.findChild<QLineEdit*>(QStringLiteral("18082"))->text(), QStringLiteral("1234567"));
+    alarm.accept();
+    EXPECT_EQ(alarm.record().increaseLevel, 1234567.0f);
+
+    ShareFundamentals fundamentals;
+    fundamentals.name = "Alpha Mining";
+    fundamentals.numShares = 12345678901.0f;
+    CEditShareFun page(fundamentals);
+    EXPECT_FALSE(page.field(CEditShareFun::kShares)->text().contains(QLatin1Char('e')));
+    const std::optional<ShareFundamentals> read = page.Read();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->numShares, fundamentals.numShares);
+}
