@@ -4,6 +4,7 @@
 #include "chartmodel/GraphSettingLayout.h"
 #include "core/PackedPen.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qv::graphdesign {
@@ -11,15 +12,15 @@ namespace qv::graphdesign {
 using namespace graphsetting;
 
 int CorrectTimeScale(int stored) { return stored > 8 || stored < 0 ? 0 : stored; }
-int CorrectReversal(int stored) { return stored < 1 ? 1 : (stored > 10 ? 10 : stored); }
-double CorrectBoxValue(double value) { return value < 0.01 ? 0.01 : (value > 500 ? 500 : value); }
+int CorrectReversal(int stored) { return std::clamp(stored, kLeastReversal, kMostReversal); }
+double CorrectBoxValue(double value) { return value < 0.01 ? 0.01 : (value > kMostBoxValue ? kMostBoxValue : value); }
 int CorrectPage(int stored) { return stored > 5 || stored < 0 ? 0 : stored; }
 bool IsBoxChart(int priceDisplay) { return priceDisplay >= kPriceDisplayPointFigure; }
 
-int BoxValueLimit(int boxOption) { return boxOption == kBoxOptionPercentOfValue ? 99 : 500; }
+int BoxValueLimit(int boxOption) { return boxOption == kBoxOptionPercentOfValue ? 99 : kMostBoxValue; }
 bool BoxValueValid(double value, int boxOption) { return value >= 0.01 && value <= BoxValueLimit(boxOption); }
 uint16_t StoredBoxValue(double value) { return uint16_t(value * 100 + 0.1); }
-bool ReversalValid(int value) { return value >= 1 && value <= 10; }
+bool ReversalValid(int value) { return value >= kLeastReversal && value <= kMostReversal; }
 size_t ReversalOffset(int priceDisplay) { return priceDisplay == kPriceDisplayLineBreak ? kLineBreakLines : kReversal; }
 
 void SolidifyFilledPriceColours(GraphSetting& record)

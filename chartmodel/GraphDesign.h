@@ -16,6 +16,8 @@ constexpr int kPriceDisplayRenko = 7;
 constexpr int kPriceDisplayLineBreak = 8;
 constexpr int kBoxOptionPercentOfValue = 1;
 constexpr int kDefaultReversal = 3;
+constexpr int kLeastReversal = 1, kMostReversal = 10;
+constexpr int kMostBoxValue = 500;
 constexpr double kDefaultBoxValue = 1.0;
 
 // Corrections on opening.

@@ -34,7 +34,7 @@ MovAvgLine UnpackMovAvgLine(const MovAvgWords& words, int i)
 void PackMovAvgLine(MovAvgWords& words, int i, const MovAvgLine& line)
 {
     uint32_t period = uint32_t(std::clamp(line.period, kMinAveragePeriod, kMaxAveragePeriod));
-    uint32_t width = uint32_t(std::clamp(line.envelopeWidth, 1, 99));
+    uint32_t width = uint32_t(std::clamp(line.envelopeWidth, kMinEnvelopeWidth, kMaxEnvelopeWidth));
     words[size_t(i)] = period | (width << 12) | (uint32_t(line.deviation & 7) << 20) | (uint32_t(line.type & 0xF) << 23) |
                        Bit(line.lagged2, 27) | Bit(line.lagged1, 28) | Bit(line.envelope, 29) |
                        Bit(line.bandShown, 30) | Bit(line.shown, 31);

@@ -30,6 +30,8 @@ using MovAvgWords = std::array<uint32_t, 12>;
 constexpr int kMovAvgLines = 4;
 constexpr int kMinAveragePeriod = 2;
 constexpr int kMaxAveragePeriod = 4000;
+constexpr int kMinEnvelopeWidth = 1;
+constexpr int kMaxEnvelopeWidth = 99;
 
 // Line i (0-3) of the words.
 MovAvgLine UnpackMovAvgLine(const MovAvgWords& words, int i);

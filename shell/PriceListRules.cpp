@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace qv {
 
@@ -18,8 +19,14 @@ int PriceRowElement(int row, int count, bool oldestFirst)
 PriceCommit ReadPriceInput(std::string_view text)
 {
     std::string copy(text);
-    double value = std::atof(copy.c_str());
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
     PriceCommit commit;
+    // A figure followed by anything but spaces ("4m0") is no price: it is refused, never read as 4.
+    if (end != copy.c_str() && end[std::strspn(end, " ")] != 0) {
+        commit.badInput = true;
+        return commit;
+    }
     if (value > 0 && value <= kLargestPrice) {
         commit.value = float(value);
     } else {

@@ -12,6 +12,7 @@
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/FindShareDlg.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/RefusedKey.h"
 #include "shell/ui/StyleButton.h"
 
 #include <QButtonGroup>
@@ -36,6 +37,8 @@ namespace {
 constexpr uint32_t kIndicatorHelpBase = 84536;
 constexpr int kPreviewId = 18127;
 constexpr int kSetDefaultId = 4097;
+constexpr int kMostIndicatorNumber = 999;
+constexpr double kLeastBoxSize = 1.0, kMostBoxSize = 1000.0;
 const QString kColourAndStyle = QStringLiteral("Indicator's colour and style");
 const QStringList kMethods = {QStringLiteral("Simple"), QStringLiteral("Exponential"), QStringLiteral("Weighted"),
                               QStringLiteral("Triangualar"), QStringLiteral("Variable")};
@@ -344,7 +347,7 @@ public:
     CPointFigureDlg(IndicatorRecord& r, const AddIndicatorContext& c, QWidget* p)
         : CAddIndicatorDlg(547, QStringLiteral("Add Indicator"), r, c, p)
     {
-        box_ = AddNumber(1073, QStringLiteral("Box Size"));
+        box_ = AddDecimal(1073, QStringLiteral("Box Size"), kLeastBoxSize, kMostBoxSize);
         unit_ = AddLabel(2469, QStringLiteral("%"));
         percent_ = AddCheck(2171, QStringLiteral("Box size a % of share range"));
         reversal_ = AddNumber(1654, QStringLiteral("Reversal Amount"));
@@ -363,9 +366,9 @@ public:
     }
     bool ReadFields(IndicatorRecord& r) override
     {
-        bool ok = false;
-        double box = box_->text().trimmed().toDouble(&ok);
-        if (!ok || box < 1.0 || box > 1000.0) {
+        const std::optional<double> typed = NumberInField(*box_);
+        const double box = typed.value_or(0);
+        if (!typed || box < kLeastBoxSize || box > kMostBoxSize) {
             ShowMessage("Enter a number between 1 and 1000");
             box_->setFocus();
             return false;
@@ -709,7 +712,7 @@ QLabel* CAddIndicatorDlg::AddLabel(int id, const QString& text)
     return label;
 }
 
-QLineEdit* CAddIndicatorDlg::AddNumber(int id, const QString& label, QLabel** labelOut)
+QLineEdit* CAddIndicatorDlg::AddField(int id, const QString& label, QLabel** labelOut)
 {
     auto* l = new QLabel(label, this);
     auto* edit = new QLineEdit(this);
@@ -719,6 +722,20 @@ QLineEdit* CAddIndicatorDlg::AddNumber(int id, const QString& label, QLabel** la
     fields_->addWidget(edit, row_++, 1);
     if (labelOut != nullptr)
         *labelOut = l;
+    return edit;
+}
+
+QLineEdit* CAddIndicatorDlg::AddNumber(int id, const QString& label, QLabel** labelOut)
+{
+    QLineEdit* edit = AddField(id, label, labelOut);
+    TakeWholeNumber(*edit, 0, kMostIndicatorNumber);
+    return edit;
+}
+
+QLineEdit* CAddIndicatorDlg::AddDecimal(int id, const QString& label, double low, double high)
+{
+    QLineEdit* edit = AddField(id, label, nullptr);
+    TakeNumber(*edit, low, high, 6);
     return edit;
 }
 
@@ -789,9 +806,9 @@ void CAddIndicatorDlg::HidePeriods()
 
 bool CAddIndicatorDlg::ReadNumber(QLineEdit* edit, int low, int high, int& value)
 {
-    bool ok = false;
-    value = edit->text().trimmed().toInt(&ok);
-    if (ok && value >= low && value <= high)
+    const std::optional<int> typed = WholeNumberInField(*edit);
+    value = typed.value_or(0);
+    if (typed && value >= low && value <= high)
         return true;
     ShowMessage("Enter a number between " + std::to_string(low) + " and " + std::to_string(high));
     edit->setFocus();

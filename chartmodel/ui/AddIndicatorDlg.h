@@ -71,7 +71,11 @@ protected:
 
     // Controls, each named by its id.
     QLabel* AddLabel(int id, const QString& text);
+    // A whole-number field (every one of them is checked within 0..999 when read), or one that takes
+    // a decimal from low to high.
     QLineEdit* AddNumber(int id, const QString& label, QLabel** labelOut = nullptr);
+    QLineEdit* AddDecimal(int id, const QString& label, double low, double high);
+    QLineEdit* AddField(int id, const QString& label, QLabel** labelOut);
     QCheckBox* AddCheck(int id, const QString& text);
     // A button across the fields' row; Enter stays with OK while it has the focus.
     QPushButton* AddButton(int id, const QString& text);

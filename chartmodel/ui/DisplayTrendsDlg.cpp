@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,8 +61,7 @@ CDisplayTrendsDlg::CDisplayTrendsDlg(GraphSetting& setting, bool intraday, QWidg
     }
     periods_ = new QLineEdit(this);
     periods_->setObjectName(QStringLiteral("1038"));
-    periods_->setValidator(new QIntValidator(1, 99999, periods_));
-    TellRefusedInput(*periods_);
+    TakeWholeNumber(*periods_, 1, 99999);
     layout->addWidget(periods_, 5, 1);
     connect(range_->button(2), &QRadioButton::clicked, this, [this] { periods_->setFocus(); });
     connect(periods_, &QLineEdit::textEdited, this, [this] { range_->button(2)->setChecked(true); });
@@ -107,10 +105,8 @@ void CDisplayTrendsDlg::write()
     SetU32(setting_, kConfidencePen, (confidencePen_->GetColour(0) & 0xFFFFFF) | confidencePen_->GetPackedStyle());
     SetU32(setting_, kTrendDeviation, uint32_t(deviation_->currentIndex()));
     SetU32(setting_, kTrendRange, uint32_t(range_->checkedId()));
-    bool ok = false;
-    uint32_t periods = periods_->text().toUInt(&ok);
-    if (ok && periods > 0)
-        SetU32(setting_, kTrendPeriods, periods);
+    if (const std::optional<int> periods = WholeNumberInField(*periods_); periods && *periods > 0)
+        SetU32(setting_, kTrendPeriods, uint32_t(*periods));
 }
 
 } // namespace qv

@@ -14,6 +14,7 @@
 #include "platform/qt/QtText.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/RefusedKey.h"
 #include "shell/ui/SettingTitle.h"
 #include "shell/ui/StyleButton.h"
 
@@ -174,6 +175,9 @@ CGraphGridDlg::CGraphGridDlg(GraphSetting& viewCopy, const std::string& settingN
     AddPair(price, Caption(price, 3743, QStringLiteral("Box value")), boxValue_);
     reversal_ = new QLineEdit(price);
     reversal_->setObjectName(Id(3744));
+    // The widest of the box value limits: the check on leaving tells the one that holds.
+    TakeNumber(*boxValue_, 0, gd::kMostBoxValue, 2);
+    TakeWholeNumber(*reversal_, gd::kLeastReversal, gd::kMostReversal);
     AddPair(price, Caption(price, 3744, QStringLiteral("Reversal")), reversal_);
     auto* boxSize = new QPushButton(QStringLiteral("Box Size"), price);
     boxSize->setObjectName(Id(3952));
@@ -443,13 +447,12 @@ void CGraphGridDlg::readControls()
         showBoxPens(display);
     }
     shownDisplay_ = display;
-    bool ok = false;
-    double box = boxValue_->text().toDouble(&ok);
-    if (ok && gd::BoxValueValid(box, U8(working_, kBoxValueOption)))
-        SetU16(working_, kBoxValue, gd::StoredBoxValue(box));
-    int rev = reversal_->text().toInt(&ok);
-    if (ok && gd::ReversalValid(rev) && gd::IsBoxChart(display))
-        SetU8(working_, gd::ReversalOffset(display), uint8_t(rev));
+    const std::optional<double> box = NumberInField(*boxValue_);
+    if (box && gd::BoxValueValid(*box, U8(working_, kBoxValueOption)))
+        SetU16(working_, kBoxValue, gd::StoredBoxValue(*box));
+    const std::optional<int> rev = WholeNumberInField(*reversal_);
+    if (rev && gd::ReversalValid(*rev) && gd::IsBoxChart(display))
+        SetU8(working_, gd::ReversalOffset(display), uint8_t(*rev));
     updateEnabling();
     preview_->update();
 }
@@ -515,7 +518,7 @@ void CGraphGridDlg::updateEnabling()
 void CGraphGridDlg::boxValueLeft()
 {
     int option = U8(working_, kBoxValueOption);
-    double value = boxValue_->text().toDouble();
+    double value = NumberInField(*boxValue_).value_or(0);
     if (!gd::BoxValueValid(value, option)) {
         Warn(this, QStringLiteral("Please enter a value between 0.01 and %1").arg(gd::BoxValueLimit(option)));
         value = gd::kDefaultBoxValue;
@@ -527,7 +530,7 @@ void CGraphGridDlg::boxValueLeft()
 
 void CGraphGridDlg::reversalLeft()
 {
-    if (!gd::ReversalValid(reversal_->text().toInt())) {
+    if (!gd::ReversalValid(WholeNumberInField(*reversal_).value_or(0))) {
         Warn(this, QStringLiteral("Please enter a Reversal between 1 and 10"));
         reversal_->setText(QString::number(gd::kDefaultReversal));
         reversal_->setFocus();

@@ -3,6 +3,7 @@
 
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/RefusedKey.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -26,6 +27,7 @@ CIntradayRangeDlg::CIntradayRangeDlg(int minutes, QWidget* parent) : QDialog(par
     limited_->setChecked(true);
     minutes_ = new QLineEdit(QString::number(minutes), this);
     minutes_->setObjectName(QStringLiteral("3341"));
+    TakeWholeNumber(*minutes_, kRangeMinutesMin, kRangeMinutesMax);
     auto* label = new QLabel(QStringLiteral("minutes"), this);
     connect(limited_, &QCheckBox::toggled, this, [this, label](bool on) {
         minutes_->setEnabled(on);
@@ -39,7 +41,7 @@ CIntradayRangeDlg::CIntradayRangeDlg(int minutes, QWidget* parent) : QDialog(par
 }
 
 bool CIntradayRangeDlg::Limited() const { return limited_->isChecked(); }
-int CIntradayRangeDlg::Minutes() const { return minutes_->text().toInt(); }
+int CIntradayRangeDlg::Minutes() const { return WholeNumberInField(*minutes_).value_or(0); }
 
 void CIntradayRangeDlg::accept()
 {

@@ -4,6 +4,7 @@
 #include "core/ConfigRecords.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/RefusedKey.h"
 #include "shell/ui/StyleButton.h"
 
 #include <QCheckBox>
@@ -55,6 +56,7 @@ CMovAvgSettingsDlg::CMovAvgSettingsDlg(MovAvgSession& session, bool advanced, QW
         QString name = advanced ? QStringLiteral("Mov. Av. %1").arg(i + 1) : QStringLiteral("Simple MA. %1").arg(i + 1);
         c.shown = Named(new QCheckBox(name, this), 1190 + i);
         c.period = Named(new QLineEdit(this), 1194 + i);
+        TakeWholeNumber(*c.period, kMinAveragePeriod, kMaxAveragePeriod);
         c.period->setMaximumWidth(60);
         c.lineColour = Named(new CStyleButton(this), 1451 + i);
         c.lineColour->setFixedSize(90, 22);
@@ -77,6 +79,7 @@ CMovAvgSettingsDlg::CMovAvgSettingsDlg(MovAvgSession& session, bool advanced, QW
             c.deviation = Named(new QComboBox(this), 1641 + i);
             c.deviation->addItems(kDeviations);
             c.width = Named(new QLineEdit(this), 1689 + i);
+            TakeWholeNumber(*c.width, kMinEnvelopeWidth, kMaxEnvelopeWidth);
             c.width->setMaxLength(2);
             c.width->setMaximumWidth(40);
             c.widthLabel = Named(new QLabel(QStringLiteral("dev's"), this), 1122 + i);
@@ -156,7 +159,7 @@ void CMovAvgSettingsDlg::ReadAndPack()
         MovAvgLine& l = lines_[size_t(i)];
         const LineControls& c = controls_[size_t(i)];
         l.shown = c.shown->isChecked();
-        l.period = c.period->text().trimmed().toInt();
+        l.period = ReadWholeNumberField(*c.period);
         l.linePen = c.lineColour->GetColour(0) | c.lineColour->GetPackedStyle();
         l.bandShown = c.band->isChecked();
         if (advanced_) {
@@ -164,7 +167,7 @@ void CMovAvgSettingsDlg::ReadAndPack()
             l.lagged1 = c.lagged1->isChecked();
             l.envelope = c.bandKind->currentIndex() == 1;
             l.deviation = c.deviation->currentIndex();
-            l.envelopeWidth = c.width->text().trimmed().toInt();
+            l.envelopeWidth = ReadWholeNumberField(*c.width);
             l.bandPen = c.bandColour->GetColour(0) | c.bandColour->GetPackedStyle();
             l.lagged2 = c.lagged2->isChecked();
         } else {

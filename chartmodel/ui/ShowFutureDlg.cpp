@@ -4,6 +4,7 @@
 #include "lists/ui/ColumnDialogs.h"
 #include "platform/MessageBox.h"
 #include "shell/ui/DialogHelp.h"
+#include "shell/ui/RefusedKey.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace qv {
 namespace {
@@ -31,6 +34,8 @@ CShowFuture::CShowFuture(FutureSetting& future, std::function<void()> apply, QWi
     setWindowTitle(QStringLiteral("Show Future"));
     on_->setObjectName(QStringLiteral("on"));
     amount_->setObjectName(QStringLiteral("amount"));
+    // Each unit's own maximum is checked when the amount is used.
+    TakeWholeNumber(*amount_, 1, *std::max_element(kMaxima.begin(), kMaxima.end()));
     auto* grid = new QGridLayout(this);
     grid->addWidget(on_, 0, 0, 1, 3);
     grid->addWidget(amount_, 1, 0);
@@ -75,8 +80,9 @@ void CShowFuture::updateLimit()
     const int unit = chosenUnit();
     const int high = kMaxima[size_t(unit)];
     limit_->setText(QStringLiteral(" (%1%2 max.)").arg(high).arg(unit == kPercentUnit ? QStringLiteral("%") : QString()));
-    bool ok = false;
-    const int amount = amount_->text().trimmed().toInt(&ok);
+    const std::optional<int> typed = WholeNumberInField(*amount_);
+    const bool ok = typed.has_value();
+    const int amount = typed.value_or(0);
     const bool within = ok && amount >= 1 && amount <= high;
     ok_->setEnabled(within);
     preview_->setEnabled(within);
@@ -86,8 +92,9 @@ bool CShowFuture::store()
 {
     const int unit = chosenUnit();
     const int high = kMaxima[size_t(unit)];
-    bool ok = false;
-    const int amount = amount_->text().trimmed().toInt(&ok);
+    const std::optional<int> typed = WholeNumberInField(*amount_);
+    const bool ok = typed.has_value();
+    const int amount = typed.value_or(0);
     if (!ok || amount < 1 || amount > high) {
         ShowMessage((ok ? NumberRangeMessage(1, high) : QStringLiteral("Please enter an integer.")).toStdString(), {},
                     MsgButtons::Ok, MsgIcon::Exclamation);

@@ -11,6 +11,7 @@
 #include "shell/ui/DateEdit.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/FilteredEdit.h"
+#include "shell/ui/RefusedKey.h"
 #include "shell/ui/StyleButton.h"
 #include "shell/ui/TimeEdit.h"
 
@@ -161,6 +162,8 @@ CStopLossDlg::CStopLossDlg(const StopLossContext& context, QWidget* parent)
     }
 
     connect(date_->edit(), &QLineEdit::textEdited, this, [this] { startAtDate_->setChecked(true); });
+    // Room for 100, so that the check on leaving resets it rather than the field refusing a digit.
+    TakeNumber(*percent_, 0, 100, 2);
     connect(percent_, &QLineEdit::editingFinished, this, [this] { CheckPercent(); });
     connect(startAtDate_, &QCheckBox::toggled, this, [this] {
         UpdateEnabling();
@@ -225,11 +228,12 @@ QString CStopLossDlg::applyText() const { return applyTo_->text(); }
 
 void CStopLossDlg::ShowMask() { applyTo_->setText(QString::fromStdString(StopApplyText(mask_, context_.setting))); }
 
+// A figure out of the range, or none, is the default percentage.
+double CStopLossDlg::TypedPercent() const { return CheckStopPercent(NumberInField(*percent_).value_or(0)); }
+
 void CStopLossDlg::CheckPercent()
 {
-    bool ok = false;
-    double value = percent_->text().trimmed().toDouble(&ok);
-    percent_->setText(Percent(CheckStopPercent(ok ? value : 0)));
+    percent_->setText(Percent(TypedPercent()));
 }
 
 void CStopLossDlg::SelectSettings()
@@ -274,7 +278,7 @@ void CStopLossDlg::Apply()
     PackedDate typed = date_->ReadDate();
     record_.startDate = typed != 0 ? typed : date_->date;
     record_.pen = pen_->GetColour(0) | pen_->GetPackedStyle();
-    record_.percent = float(percent_->text().toDouble());
+    record_.percent = float(TypedPercent());
     if (context_.individual) {
         SetIndividualStopMask(intraday, mask_);
         SetNewStopRecordPen(record_.pen);

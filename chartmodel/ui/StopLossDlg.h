@@ -57,6 +57,7 @@ public:
     void SelectSettings();
     // Leaving the percentage field.
     void CheckPercent();
+    double TypedPercent() const;
     void ResetToNow();
 
     uint16_t mask() const { return mask_; }

@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/RefusedKey.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,19 +30,13 @@ namespace qv {
 namespace {
 
 constexpr uint32_t kHelpTopic = 0x20000 + 579;
+constexpr double kBoundFieldMost = 9.99e12;
 
 template <typename W>
 W* Named(W* widget, int id)
 {
     widget->setObjectName(QString::number(id));
     return widget;
-}
-
-std::optional<int> WholeNumberOf(const QLineEdit* edit)
-{
-    bool ok = false;
-    const int v = edit->text().trimmed().toInt(&ok);
-    return ok ? std::optional<int>(v) : std::nullopt;
 }
 
 void Refuse(QLineEdit* edit, const QString& text)
@@ -54,9 +49,8 @@ void Refuse(QLineEdit* edit, const QString& text)
 // A typed bound, or the dialog's "no bound" when the field is empty or not a number.
 float BoundOf(const QLineEdit* edit)
 {
-    bool ok = false;
-    const double v = edit->text().trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? float(v) : kUnsetDialogBound;
+    const std::optional<double> v = NumberInField(*edit);
+    return v ? float(*v) : kUnsetDialogBound;
 }
 
 uint32_t PeriodWordOf(std::pair<int, int> choice)
@@ -162,6 +156,8 @@ void CAddCriteriaDlg::build()
         averageType_->addItem(QString::fromLatin1(name));
     periodOne_ = Named(new QLineEdit(QString::number(kDefaultPeriodOne), average_), 1186);
     periodTwo_ = Named(new QLineEdit(QString::number(kDefaultPeriodTwo), average_), 1187);
+    TakeWholeNumber(*periodOne_, kPeriodOneLow, kPeriodOneHigh);
+    TakeWholeNumber(*periodTwo_, kPeriodTwoLow, kPeriodTwoHigh);
     ag->addWidget(new QLabel(QStringLiteral("M.A. type"), average_), 0, 0);
     ag->addWidget(averageType_, 0, 1);
     ag->addWidget(new QLabel(QStringLiteral("Period 1"), average_), 1, 0);
@@ -199,6 +195,9 @@ void CAddCriteriaDlg::build()
     bl->setContentsMargins(0, 0, 0, 0);
     low_ = Named(new QLineEdit(bounds), 2085);
     high_ = Named(new QLineEdit(bounds), 2097);
+    // Wide enough for the "no bound" figure the fields show when a criterion has none.
+    for (QLineEdit* bound : {low_, high_})
+        TakeNumber(*bound, -kBoundFieldMost, kBoundFieldMost, 6);
     bl->addWidget(new QLabel(QStringLiteral("Low"), bounds), 0, 0);
     bl->addWidget(low_, 0, 1);
     bl->addWidget(new QLabel(QStringLiteral("High"), bounds), 0, 2);
@@ -296,8 +295,8 @@ void CAddCriteriaDlg::showFields(const CriterionDialogFields& f)
 uint32_t CAddCriteriaDlg::currentSetting() const
 {
     if (kind_ == kMovingAverageKind) {
-        return MovingAverageSetting({averageType_->currentIndex(), WholeNumberOf(periodOne_).value_or(0),
-                                     WholeNumberOf(periodTwo_).value_or(kPeriodTwoLow)});
+        return MovingAverageSetting({averageType_->currentIndex(), WholeNumberInField(*periodOne_).value_or(0),
+                                     WholeNumberInField(*periodTwo_).value_or(kPeriodTwoLow)});
     }
     const AddCriteriaControls c = AddCriteriaControlsFor(uint8_t(kind_), parameters_->currentIndex());
     if (c.lookBack)
@@ -383,13 +382,13 @@ void CAddCriteriaDlg::accept()
         }
     }
     if (shown.averageGroup) {
-        const auto one = WholeNumberOf(periodOne_);
+        const auto one = WholeNumberInField(*periodOne_);
         if (!one || *one < kPeriodOneLow || *one > kPeriodOneHigh) {
             Refuse(periodOne_, one ? NumberRangeMessage(kPeriodOneLow, kPeriodOneHigh)
                                    : QStringLiteral("Please enter an integer."));
             return;
         }
-        if (!WholeNumberOf(periodTwo_)) {
+        if (!WholeNumberInField(*periodTwo_)) {
             Refuse(periodTwo_, QStringLiteral("Please enter an integer."));
             return;
         }

@@ -7,6 +7,7 @@
 #include "datamining/FilterEditing.h"
 #include "datamining/ui/CriteriaRangeCtrl.h"
 #include "datamining/ui/DMControl.h"
+#include "shell/ui/RefusedKey.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -23,6 +24,8 @@ constexpr int kMargin = 4, kButton = 22, kFieldWidth = 76, kLine = 20;
 // Room for a bound of the widest usual size, "-888888888.88", with the field's frame.
 constexpr const char* kWidestBound = "-888888888.88";
 constexpr int kFieldFrame = 10;
+// Far beyond any bound a criterion shows, so that a shown bound always stays editable.
+constexpr double kBoundFieldMost = 1e15;
 constexpr const char* kModeTips[3] = {"Criteria disabled", "Partial filtering", "Full filtering"};
 
 // The mode button's picture: a funnel, empty and struck through when disabled, half filled for partial
@@ -71,6 +74,8 @@ CDM_CriteriaDialog::CDM_CriteriaDialog(CDM_Control& panel, QWidget* parent)
     setObjectName(QStringLiteral("578"));
     lower_->setObjectName(QStringLiteral("1890"));
     upper_->setObjectName(QStringLiteral("1891"));
+    for (QLineEdit* bound : {lower_, upper_})
+        TakeNumber(*bound, -kBoundFieldMost, kBoundFieldMost, 6);
     wording_->setObjectName(QStringLiteral("1904"));
     wording_->setTextFormat(Qt::PlainText);
     const std::pair<int, const char*> axes[3] = {{1909, "X"}, {1919, "Y"}, {1910, "Z"}};
@@ -161,9 +166,9 @@ void CDM_CriteriaDialog::BoundEdited(bool lower)
     // Leaving a field unchanged keeps the stored bound, an open one included.
     if (field->text() == BoundText(*c, lower))
         return;
-    bool ok = false;
-    const double value = field->text().trimmed().toDouble(&ok) / CriterionShownScale(*c);
-    if (ok && (lower ? AcceptLowerBound(*c, value) : AcceptUpperBound(*c, value))) {
+    const std::optional<double> typed = NumberInField(*field);
+    const double value = typed.value_or(0) / CriterionShownScale(*c);
+    if (typed && (lower ? AcceptLowerBound(*c, value) : AcceptUpperBound(*c, value))) {
         Repaint();
         panel_.RangeChanged(true);
         return;

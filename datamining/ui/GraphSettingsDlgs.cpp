@@ -4,6 +4,7 @@
 
 #include "lists/ui/ColumnDialogs.h"
 #include "shell/ui/DialogHelp.h"
+#include "shell/ui/RefusedKey.h"
 #include "shell/ui/StyleButton.h"
 
 #include <QButtonGroup>
@@ -43,10 +44,11 @@ CStyleButton* ColourButton(QWidget* parent, int id)
     return b;
 }
 
-QLineEdit* NumberField(QWidget* parent, int id)
+QLineEdit* NumberField(QWidget* parent, int id, int low, int high)
 {
     auto* e = Named(new QLineEdit(parent), id);
     e->setFixedWidth(44);
+    TakeWholeNumber(*e, low, high);
     return e;
 }
 
@@ -88,10 +90,10 @@ QWidget* CHistogramDlg::makePart(Part& part, const char* title, const std::array
     auto* group = new QGroupBox(QString::fromLatin1(title), this);
     auto* grid = new QGridLayout(group);
     part.shown = Named(new QCheckBox(QStringLiteral("Histogram"), group), ids[0]);
-    part.width = NumberField(group, ids[1]);
+    part.width = NumberField(group, ids[1], kBarWidthLow, kBarWidthHigh);
     part.fill = ColourButton(group, ids[2]);
     part.line = Named(new QCheckBox(QStringLiteral("Display line"), group), ids[3]);
-    part.smoothing = NumberField(group, ids[4]);
+    part.smoothing = NumberField(group, ids[4], kSmoothingLow, kSmoothingHigh);
     part.pen = PenButton(group, ids[5]);
     grid->addWidget(part.shown, 0, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Bar Width"), group), 1, 0);
@@ -144,10 +146,10 @@ void CHistogramDlg::accept()
             !CheckNumberField(part->smoothing, kSmoothingLow, kSmoothingHigh))
             return;
     DataMiningGraphSettings s = DataMiningGraphSettings::Read(record_);
-    s.xBinWidth = x_.width->text().trimmed().toInt();
-    s.yBinWidth = y_.width->text().trimmed().toInt();
-    s.xSmoothing = x_.smoothing->text().trimmed().toInt();
-    s.ySmoothing = y_.smoothing->text().trimmed().toInt();
+    s.xBinWidth = ReadWholeNumberField(*x_.width);
+    s.yBinWidth = ReadWholeNumberField(*y_.width);
+    s.xSmoothing = ReadWholeNumberField(*x_.smoothing);
+    s.ySmoothing = ReadWholeNumberField(*y_.smoothing);
     s.xHistogramColour = ColourWord(x_.fill);
     s.yHistogramColour = ColourWord(y_.fill);
     s.xHistogramPen = PenWord(x_.pen);
@@ -300,7 +302,7 @@ CScatterDlg::CScatterDlg(DataMiningGraph& record, bool hasZ, QWidget* parent)
 }
 
 CStyleButton* CScatterDlg::colourButton(int id) { return ColourButton(this, id); }
-QLineEdit* CScatterDlg::sizeField(int id) { return NumberField(this, id); }
+QLineEdit* CScatterDlg::sizeField(int id) { return NumberField(this, id, kMarkSizeLow, kMarkSizeHigh); }
 
 // "Colour of mark" and "Filled" exclude each other: ticking the colour clears "Filled", unticking it
 // gives "Filled" back the state it had.
@@ -381,10 +383,10 @@ void CScatterDlg::accept()
         return;
     DataMiningGraphSettings s = DataMiningGraphSettings::Read(record_);
     if (size_->isEnabled())
-        s.markSize = size_->text().trimmed().toInt();
+        s.markSize = ReadWholeNumberField(*size_);
     if (smallest_->isEnabled()) {
-        s.smallestSize = smallest_->text().trimmed().toInt();
-        s.largestSize = largest_->text().trimmed().toInt();
+        s.smallestSize = ReadWholeNumberField(*smallest_);
+        s.largestSize = ReadWholeNumberField(*largest_);
     }
     s.markShape = std::max(shape_->checkedId(), 0);
     s.scatterFlags = WithBit(s.scatterFlags, kScatterFilled, filled_->isChecked());

@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "shell/IdleWork.h"
+#include "shell/ui/RefusedKey.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -140,6 +141,7 @@ CRandomReturnsDlg::CRandomReturnsDlg(QWidget* parent) : QDialog(parent)
     size_ = new QLineEdit(QStringLiteral("5"), this);
     size_->setObjectName(QStringLiteral("size"));
     size_->setFixedWidth(50);
+    TakeWholeNumber(*size_, 1, kMaxShares);
     start_ = new QPushButton(QStringLiteral("Start"), this);
     start_->setObjectName(QStringLiteral("start"));
     selection_ = new QComboBox(this);
@@ -190,7 +192,7 @@ void CRandomReturnsDlg::showEvent(QShowEvent* event)
         return;
     firstRunDone_ = true;
     QTimer::singleShot(0, this, [this] {
-        if (prepared_.usable.size() > size_t(size_->text().toInt()))
+        if (prepared_.usable.size() > size_t(ReadWholeNumberField(*size_)))
             Start();
     });
 }
@@ -234,7 +236,7 @@ QString CRandomReturnsDlg::caption() const
 {
     return QStringLiteral("%1     %2 shares     %3")
         .arg(selection_->currentText())
-        .arg(size_->text().trimmed().toInt())
+        .arg(ReadWholeNumberField(*size_))
         .arg(period_->currentText());
 }
 
@@ -242,7 +244,7 @@ bool CRandomReturnsDlg::Start()
 {
     if (running_ || !CheckNumberField(size_, 1, kMaxShares))
         return false;
-    const int n = size_->text().trimmed().toInt();
+    const int n = ReadWholeNumberField(*size_);
     followChoices();
     if (prepared_.usable.empty()) {
         ShowMessage(noPricesText().toStdString(), {}, MsgButtons::Ok, MsgIcon::Exclamation);

@@ -5,6 +5,7 @@
 #include "shell/ui/DateEdit.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/RefusedKey.h"
 #include "shell/ui/StyleButton.h"
 
 #include <QButtonGroup>
@@ -30,20 +31,14 @@ namespace {
 
 constexpr uint32_t kHelpBase = 0x20000;
 constexpr QSize kPreviewSize(220, 90);
+constexpr int kLimitedEntryLow = 10, kLimitedEntryHigh = 1000;
+constexpr int kVolumeAverageLow = 2, kVolumeAverageHigh = 240;
 
 template <typename W>
 W* Named(W* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-// The whole number of a field, or nothing when the text is not one.
-std::optional<int> WholeNumber(const QLineEdit* edit)
-{
-    bool ok = false;
-    const int v = edit->text().trimmed().toInt(&ok);
-    return ok ? std::optional<int>(v) : std::nullopt;
 }
 
 void Refuse(const QString& text) { ShowMessage(text.toStdString(), {}, MsgButtons::Ok, MsgIcon::Exclamation); }
@@ -74,7 +69,7 @@ QString NumberRangeMessage(int low, int high)
 
 bool CheckNumberField(QLineEdit* edit, int low, int high)
 {
-    const auto v = WholeNumber(edit);
+    const std::optional<int> v = WholeNumberInField(*edit);
     if (v && *v >= low && *v <= high)
         return true;
     Refuse(v ? NumberRangeMessage(low, high) : QStringLiteral("Please enter an integer."));
@@ -239,6 +234,7 @@ CTextEntryDlg::CTextEntryDlg(const QString& caption, const QString& prompt, cons
 {
     setObjectName(QStringLiteral("218"));
     setWindowTitle(caption);
+    TakeWholeNumber(*edit_, limited_ ? kLimitedEntryLow : INT_MIN, limited_ ? kLimitedEntryHigh : INT_MAX);
     edit_->selectAll();
     auto* grid = new QGridLayout(this);
     grid->addWidget(Named(new QLabel(prompt, this), "prompt"), 0, 0);
@@ -247,11 +243,11 @@ CTextEntryDlg::CTextEntryDlg(const QString& caption, const QString& prompt, cons
     grid->addWidget(OkCancelHelpButtons(*this, helpTopic), 2, 0, 1, 2);
 }
 
-int CTextEntryDlg::value() const { return WholeNumber(edit_).value_or(0); }
+int CTextEntryDlg::value() const { return WholeNumberInField(*edit_).value_or(0); }
 
 void CTextEntryDlg::accept()
 {
-    if (!CheckNumberField(edit_, limited_ ? 10 : INT_MIN, limited_ ? 1000 : INT_MAX))
+    if (!CheckNumberField(edit_, limited_ ? kLimitedEntryLow : INT_MIN, limited_ ? kLimitedEntryHigh : INT_MAX))
         return;
     QDialog::accept();
 }
@@ -274,6 +270,8 @@ CHighLowSettingsDlg::CHighLowSettingsDlg(bool global, HighLowPeriod period, Pack
     }
     tradingDays_ = Named(new QLineEdit(QString::number(period.kind == 1 ? period.value : 250), this), "tradingDaysValue");
     days_ = Named(new QLineEdit(QString::number(period.kind == 2 ? period.value : 7), this), "daysValue");
+    TakeWholeNumber(*tradingDays_, HighLowPeriodRange(1).low, HighLowPeriodRange(1).high);
+    TakeWholeNumber(*days_, HighLowPeriodRange(2).low, HighLowPeriodRange(2).high);
     grid->addWidget(tradingDays_, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("trading days"), this), 1, 2);
     grid->addWidget(days_, 2, 1);
@@ -306,9 +304,9 @@ HighLowPeriod CHighLowSettingsDlg::period() const
     const int kind = std::max(kinds_->checkedId(), 0);
     HighLowPeriod p{uint16_t(kind), 0};
     if (kind == 1)
-        p.value = uint16_t(WholeNumber(tradingDays_).value_or(0));
+        p.value = uint16_t(WholeNumberInField(*tradingDays_).value_or(0));
     else if (kind == 2)
-        p.value = uint16_t(WholeNumber(days_).value_or(0));
+        p.value = uint16_t(WholeNumberInField(*days_).value_or(0));
     else if (kind == 4)
         p.value = date_->ReadDate() ? date_->ReadDate() : date_->date;
     return p;
@@ -349,6 +347,8 @@ CDateChoiceGroup::CDateChoiceGroup(const QString& title, bool firstOfChange, Pac
         numbers_[size_t(c)] = new QLineEdit(QString::number(DateChoiceDefault(c, firstOfChange)), box);
         numbers_[size_t(c)]->setObjectName(QString::fromLatin1(names[c]) + QStringLiteral("Value") + QString::number(idBase));
         numbers_[size_t(c)]->setMaximumWidth(70);
+        // Zero may be allowed later (allowZero), so the field takes it and the check decides.
+        TakeWholeNumber(*numbers_[size_t(c)], 0, DateChoiceRange(c).high);
         grid->addWidget(numbers_[size_t(c)], c, 1);
         numbers_[size_t(c)]->installEventFilter(this);
         connect(numbers_[size_t(c)], &QLineEdit::textEdited, this, [this, c] { choices_->button(c)->setChecked(true); });
@@ -409,7 +409,7 @@ std::pair<int, int> CDateChoiceGroup::choice() const
     const int c = selected();
     if (c == 0)
         return {0, date_->ReadDate() ? date_->ReadDate() : date_->date};
-    return {UnitOfDateChoice(c), WholeNumber(numbers_[size_t(c)]).value_or(0)};
+    return {UnitOfDateChoice(c), WholeNumberInField(*numbers_[size_t(c)]).value_or(0)};
 }
 
 QString CDateChoiceGroup::check() const
@@ -419,7 +419,7 @@ QString CDateChoiceGroup::check() const
         return {};
     NumberRange r = DateChoiceRange(c);
     r.low = std::min(r.low, lowest_);
-    const auto v = WholeNumber(numbers_[size_t(c)]);
+    const std::optional<int> v = WholeNumberInField(*numbers_[size_t(c)]);
     if (v && r.contains(*v))
         return {};
     numbers_[size_t(c)]->setFocus();
@@ -626,6 +626,7 @@ CVolumeAverageDlg::CVolumeAverageDlg(int days, QWidget* parent)
     setObjectName(QStringLiteral("769"));
     setWindowTitle(QStringLiteral("Select length of volume average"));
     days_->setMaximumWidth(70);
+    TakeWholeNumber(*days_, kVolumeAverageLow, kVolumeAverageHigh);
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Trading days"), this), 0, 0);
     grid->addWidget(days_, 0, 1);
@@ -636,11 +637,11 @@ CVolumeAverageDlg::CVolumeAverageDlg(int days, QWidget* parent)
     days_->selectAll();
 }
 
-int CVolumeAverageDlg::days() const { return WholeNumber(days_).value_or(0); }
+int CVolumeAverageDlg::days() const { return WholeNumberInField(*days_).value_or(0); }
 
 void CVolumeAverageDlg::accept()
 {
-    if (CheckNumberField(days_, 2, 240))
+    if (CheckNumberField(days_, kVolumeAverageLow, kVolumeAverageHigh))
         QDialog::accept();
 }
 

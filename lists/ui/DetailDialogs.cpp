@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "shell/ui/DateEdit.h"
 #include "shell/ui/DialogHelp.h"
+#include "shell/ui/RefusedKey.h"
 #include "shell/ui/StyleButton.h"
 
 #include <QCheckBox>
@@ -335,6 +336,7 @@ CDefaultRangeDlg::CDefaultRangeDlg(std::array<uint8_t, kChartRangeBytes>& record
 {
     setObjectName(QStringLiteral("223"));
     setWindowTitle(QStringLiteral("Define the default range"));
+    TakeWholeNumber(*count_, 0, 0xFFFF);
     const ChartRange range = FillRangeDates(ReadChartRange(record), latestStart, latestEnd);
     auto* grid = new QGridLayout(this);
     grid->addWidget(limited_, 0, 0, 1, 4);
@@ -390,7 +392,7 @@ ChartRange CDefaultRangeDlg::range() const
     r.set(ChartRange::kCountUsed, countUsed_->isChecked());
     r.set(ChartRange::kStartUsed, startUsed_->isChecked());
     r.set(ChartRange::kEndUsed, endUsed_->isChecked());
-    r.count = uint16_t(std::clamp(count_->text().trimmed().toInt(), 0, 0xFFFF));
+    r.count = uint16_t(ReadWholeNumberField(*count_));
     r.start = start_->ReadDate() ? start_->ReadDate() : start_->date;
     r.end = end_->ReadDate() ? end_->ReadDate() : end_->date;
     return r;

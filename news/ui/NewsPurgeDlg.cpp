@@ -7,6 +7,7 @@
 #include "shell/FrameDialogSeams.h"
 #include "shell/ui/DateEdit.h"
 #include "shell/ui/DialogHelp.h"
+#include "shell/ui/RefusedKey.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@ namespace {
 
 constexpr double kBaseMbytes = 0.391;
 constexpr int kDateField = 1;
+constexpr int kMostWeeks = 999, kMostStories = 999999;
 constexpr uint32_t kPurgeHelpTopic = 0x20000 + 636; // the purge dialog's template
 
 double Percent(double part, double whole) { return whole > 0 ? 100.0 * part / whole : 0.0; }
@@ -74,6 +76,8 @@ CNewsPurgeDlg::CNewsPurgeDlg(QWidget* parent) : QDialog(parent)
     byDate_ = new QRadioButton(QStringLiteral("Set a date limit of"), this);
     weeks_ = new QLineEdit(lastWeeks_, this);
     stories_ = new QLineEdit(lastStories_, this);
+    TakeWholeNumber(*weeks_, 0, kMostWeeks);
+    TakeWholeNumber(*stories_, 0, kMostStories);
     date_ = new CDateEdit(this);
     date_->Create(kDateField, this, QRect(0, 0, 200, 24), nullptr, DayNumberToDate(DateToDayNumber(GetTodayDate(0)) - 365));
     // The field shows the typed date over the long one: room for both whole lines.
@@ -145,9 +149,9 @@ NewsPurgeMethod CNewsPurgeDlg::method() const
 uint32_t CNewsPurgeDlg::limit() const
 {
     switch (method()) {
-    case NewsPurgeMethod::Stories: return stories_->text().toUInt();
+    case NewsPurgeMethod::Stories: return uint32_t(ReadWholeNumberField(*stories_));
     case NewsPurgeMethod::Date: return date_->ReadDate() ? date_->ReadDate() : date_->date;
-    default: return weeks_->text().toUInt();
+    default: return uint32_t(ReadWholeNumberField(*weeks_));
     }
 }
 
@@ -164,19 +168,21 @@ void CNewsPurgeDlg::SetMethod(NewsPurgeMethod m)
 
 void CNewsPurgeDlg::SetWeeks(const QString& text)
 {
-    bool ok = false;
-    const uint32_t n = text.toUInt(&ok);
-    weeks_->setText(!text.isEmpty() && (!ok || n > 999) ? lastWeeks_ : text);
-    lastWeeks_ = weeks_->text();
-    Reestimate();
+    SetLimit(*weeks_, text, kMostWeeks, lastWeeks_);
 }
 
 void CNewsPurgeDlg::SetStories(const QString& text)
 {
-    bool ok = false;
-    const uint32_t n = text.toUInt(&ok);
-    stories_->setText(!text.isEmpty() && (!ok || n > 999999) ? lastStories_ : text);
-    lastStories_ = stories_->text();
+    SetLimit(*stories_, text, kMostStories, lastStories_);
+}
+
+void CNewsPurgeDlg::SetLimit(QLineEdit& field, const QString& text, int most, QString& last)
+{
+    field.setText(text);
+    const std::optional<int> typed = WholeNumberInField(field);
+    if (!text.isEmpty() && (!typed || *typed > most))
+        field.setText(last);
+    last = field.text();
     Reestimate();
 }
 

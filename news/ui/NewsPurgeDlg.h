@@ -47,6 +47,7 @@ public:
     // Typing into a limit field: a number past its highest goes back to the field's last value.
     void SetWeeks(const QString& text);
     void SetStories(const QString& text);
+    void SetLimit(QLineEdit& field, const QString& text, int most, QString& last);
     QString estimateText() const;
 
 private:

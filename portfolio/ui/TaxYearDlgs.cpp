@@ -7,6 +7,7 @@
 #include "portfolio/DividendReport.h"
 #include "shell/ui/CaptionWidth.h"
 #include "shell/ui/DialogHelp.h"
+#include "shell/ui/RefusedKey.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -48,14 +49,14 @@ CTaxYearChooser::CTaxYearChooser(int year, int low, int high, int editId, int sp
     edit_->setObjectName(QString::number(editId));
     text_->setObjectName(QString::number(staticId));
     edit_->setMaxLength(4);
+    TakeWholeNumber(*edit_, low, high);
     edit_->setFixedWidth(60);
     connect(stepper_->up, &QToolButton::clicked, this, [this] { Step(1); });
     connect(stepper_->down, &QToolButton::clicked, this, [this] { Step(-1); });
-    connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        bool ok = false;
-        const int typed = text.toInt(&ok);
-        if (ok && typed >= low_ && typed <= high_)
-            text_->setText(YearText(typed));
+    connect(edit_, &QLineEdit::textEdited, this, [this] {
+        const std::optional<int> typed = WholeNumberInField(*edit_);
+        if (typed && *typed >= low_ && *typed <= high_)
+            text_->setText(YearText(*typed));
     });
 }
 
@@ -68,11 +69,7 @@ void CTaxYearChooser::Show(int year)
 
 void CTaxYearChooser::Step(int by)
 {
-    bool ok = false;
-    int typed = edit_->text().toInt(&ok);
-    if (!ok)
-        typed = year_;
-    const int next = typed + by;
+    const int next = WholeNumberInField(*edit_).value_or(year_) + by;
     if (next < low_ || next > high_)
         return;
     Show(next);
@@ -80,16 +77,15 @@ void CTaxYearChooser::Step(int by)
 
 void CTaxYearChooser::accept()
 {
-    bool ok = false;
-    const int typed = edit_->text().trimmed().toInt(&ok);
-    if (!ok || typed < low_ || typed > high_) {
-        ShowMessage((ok ? NumberRangeMessage(low_, high_) : QStringLiteral("Please enter an integer.")).toStdString(), {},
+    const std::optional<int> typed = WholeNumberInField(*edit_);
+    if (!typed || *typed < low_ || *typed > high_) {
+        ShowMessage((typed ? NumberRangeMessage(low_, high_) : QStringLiteral("Please enter an integer.")).toStdString(), {},
                     MsgButtons::Ok, MsgIcon::Exclamation);
         edit_->setFocus();
         edit_->selectAll();
         return;
     }
-    year_ = typed;
+    year_ = *typed;
     QDialog::accept();
 }
 

@@ -26,7 +26,6 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -356,12 +355,10 @@ CRTPurgeHistoryDlg::CRTPurgeHistoryDlg(bool automatic, QWidget* parent) : QDialo
     method_->addButton(date, int(PurgeMethod::Date));
     days_ = new QLineEdit;
     days_->setObjectName(QStringLiteral("days"));
-    days_->setValidator(new QIntValidator(0, 65535, days_));
-    TellRefusedInput(*days_);
+    TakeWholeNumber(*days_, 0, 65535);
     mbytes_ = new QLineEdit;
     mbytes_->setObjectName(QStringLiteral("mbytes"));
-    mbytes_->setValidator(new QIntValidator(0, 1000000, mbytes_));
-    TellRefusedInput(*mbytes_);
+    TakeWholeNumber(*mbytes_, 0, 1000000);
     // The reminder opens on the limit it measured the history by (the page's days or MBytes), not on
     // whatever method the dialog was last left with.
     const PurgeMethod opening = automatic ? PurgeLimitMethod(s) : s.purgeMethod;
@@ -454,7 +451,8 @@ void CRTPurgeHistoryDlg::Enable()
 void CRTPurgeHistoryDlg::Recompute()
 {
     const PackedDate from = date_->ReadDate() ? date_->ReadDate() : date_->date;
-    PurgeOutcome after = RTPurgeOutcome(history_, Method(), days_->text().toUInt(), mbytes_->text().toUInt(), from);
+    PurgeOutcome after = RTPurgeOutcome(history_, Method(), uint32_t(ReadWholeNumberField(*days_)),
+                                        uint32_t(ReadWholeNumberField(*mbytes_)), from);
     afterDays_->setText(QString::number(after.days));
     afterMb_->setText(Text(PurgeMBytesText(after.bytes)));
 }
@@ -469,8 +467,8 @@ void CRTPurgeHistoryDlg::Store(bool withDate)
     // The days and MBytes methods are the Intraday page's limit choice, one setting seen from two places.
     if (s.purgeMethod != PurgeMethod::Date)
         s.purgeLimit = s.purgeMethod == PurgeMethod::Storage ? 1 : 0;
-    s.keepDays = uint16_t(std::min(days_->text().toUInt(), 65535u));
-    s.keepMBytes = mbytes_->text().toUInt();
+    s.keepDays = uint16_t(ReadWholeNumberField(*days_));
+    s.keepMBytes = uint32_t(ReadWholeNumberField(*mbytes_));
     if (withDate)
         s.purgeDate = date_->ReadDate() ? date_->ReadDate() : date_->date;
     StoreRTFeedSettings(s);

@@ -6,6 +6,7 @@
 #include "platform/qt/QtFonts.h"
 #include "shell/ColourSlider.h"
 #include "shell/ui/DrawSlider.h"
+#include "shell/ui/RefusedKey.h"
 #include "shell/ui/StyleButton.h"
 
 #include <QButtonGroup>
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int kHoneycombHeight = 196;
 constexpr int kRowCellSize = 12;
+constexpr int kLeastFontSize = 5, kMostFontSize = 20;
 const int kScalableSizes[] = {5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20};
 
 QColor Colour(uint32_t word) { return ColourFromWord(word); }
@@ -357,13 +359,14 @@ QWidget* CColourSelectorDlg::buildFontPanel()
     sizeList_ = new QComboBox(panel);
     sizeList_->setEditable(true);
     sizeList_->setObjectName(QStringLiteral("size"));
+    TakeWholeNumber(*sizeList_->lineEdit(), kLeastFontSize, kMostFontSize);
     connect(faceList_, &QComboBox::currentTextChanged, this, [this](const QString& face) {
         face_ = face;
         fillSizes();
         refreshFontSample();
     });
-    connect(sizeList_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        fontSize_ = text.toInt();
+    connect(sizeList_, &QComboBox::currentTextChanged, this, [this] {
+        fontSize_ = WholeNumberInField(*sizeList_->lineEdit()).value_or(0);
         refreshFontSample();
     });
     bold_ = new QCheckBox(QStringLiteral("Bold"), panel);
@@ -405,7 +408,7 @@ void CColourSelectorDlg::fillSizes()
             sizes << size;
     } else {
         for (int size : QFontDatabase::pointSizes(face_))
-            if (size >= 5 && size <= 20)
+            if (size >= kLeastFontSize && size <= kMostFontSize)
                 sizes << size;
         std::sort(sizes.begin(), sizes.end());
     }
@@ -419,7 +422,7 @@ void CColourSelectorDlg::refreshFontSample()
     if (!fontSample_)
         return;
     QFont font(face_);
-    font.setPointSize(std::clamp(fontSize_, 5, 20));
+    font.setPointSize(std::clamp(fontSize_, kLeastFontSize, kMostFontSize));
     font.setBold(fontFlags_ & 1);
     font.setItalic(fontFlags_ & 2);
     font.setUnderline(fontFlags_ & 4);
@@ -722,7 +725,7 @@ void CColourSelectorDlg::accept()
             faceList_->lineEdit()->selectAll();
             return;
         }
-        if (fontSize_ < 5 || fontSize_ > 20) {
+        if (fontSize_ < kLeastFontSize || fontSize_ > kMostFontSize) {
             ShowMessage("Size must be between 5 and 20 points.", {}, MsgButtons::Ok, MsgIcon::Exclamation);
             sizeList_->setFocus();
             sizeList_->lineEdit()->selectAll();

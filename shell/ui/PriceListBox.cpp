@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/QtText.h"
 #include "shell/PriceListRules.h"
+#include "shell/ui/RefusedKey.h"
 #include "shell/ui/SoftMenuQt.h"
 
 #include <QContextMenuEvent>
@@ -58,6 +59,8 @@ public:
 private:
     CPriceListBox* box_;
 };
+
+constexpr const char* kPriceFieldTip = "Not taken: a price is digits and a decimal point, or M (missing) or H (holiday).";
 
 bool TypedIntoEditor(QChar c)
 {
@@ -117,8 +120,14 @@ void CPriceEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QString text = event->text();
-    if (text.size() == 1 && TypedIntoEditor(text[0]))
+    if (text.size() != 1)
+        return;
+    if (TypedIntoEditor(text[0])) {
         QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (text[0].isPrint())
+        TellRefusedKey(*this, QString::fromLatin1(kPriceFieldTip));
 }
 
 void CPriceEdit::focusOutEvent(QFocusEvent* event)

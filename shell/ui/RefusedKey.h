@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -24,8 +25,22 @@ struct RefusalsTold {
 const RefusalsTold& RefusedKeysTold();
 // Tells every key or paste the edit's validator refuses: an integer validator's tip says so.
 void TellRefusedInput(QLineEdit& edit);
+// Lets a plain edit take only a whole number from lowest to highest, or a number with at most
+// `decimals` places: a letter typed or pasted is refused and told. A partial text, or a value of
+// the range's length but out of it, stays typed and counts as taken, so that the owner's own range
+// check and message decide, and leaving the field or Enter is told as it was without a validator.
+void TakeWholeNumber(QLineEdit& edit, int lowest, int highest);
+void TakeNumber(QLineEdit& edit, double lowest, double highest, int decimals);
+
 // The number a validated field holds, read as its validator takes it: "9,000" (which the validator
 // lets through) is 9000, never 0; an empty or partial text is 0.
 double ReadNumberField(const QLineEdit& edit);
+// The whole number a field holds, read the same way, kept to the validator's range so that a
+// value stored in a narrower type never wraps; an empty or partial text is 0.
+int ReadWholeNumberField(const QLineEdit& edit);
+// What the field holds, or nothing when it is empty or not a number (for fields that may be left
+// empty, and for range checks that must see the value as typed).
+std::optional<double> NumberInField(const QLineEdit& edit);
+std::optional<int> WholeNumberInField(const QLineEdit& edit);
 
 } // namespace qv

@@ -32,6 +32,8 @@ TEST(PriceListRulesTest, CommitTable)
         {"x", false, true, 0},
         {"", false, false, kMissingPrice},      // an empty text stores nothing and says nothing
         {"-3", false, true, 0},
+        {"4m0", false, true, 0},                // a letter among the digits is refused, not read as 4
+        {"12.5 ", true, false, 12.5f},
     };
     for (const Case& c : cases) {
         PriceCommit commit = ReadPriceInput(c.text);

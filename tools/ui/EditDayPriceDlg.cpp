@@ -8,6 +8,7 @@
 #include "platform/qt/QtText.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/RefusedKey.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -28,6 +29,8 @@ constexpr const char* kNames[5] = {"Open", "High", "Low", "Close", "Volume"};
 
 float DayRecord::*const kFields[5] = {&DayRecord::open, &DayRecord::high, &DayRecord::low, &DayRecord::close,
                                       &DayRecord::volume};
+
+constexpr double kMostFieldValue = 1e15;
 
 QString Value(float v, bool volume) { return QString::number(double(v), 'f', volume ? 0 : 2); }
 
@@ -79,6 +82,7 @@ CEditDayPriceDlg::CEditDayPriceDlg(const DayPriceEdit& edit, QWidget* parent)
         const bool volume = i == 4;
         fields_[i] = new QLineEdit(Value(edit_.edited.*kFields[i], volume), this);
         fields_[i]->setObjectName(QString::number(kOpen + i));
+        TakeNumber(*fields_[i], 0, kMostFieldValue, 4);
         grid->addWidget(new QLabel(QString::fromLatin1(kNames[i]), this), i + 1, 0);
         grid->addWidget(fields_[i], i + 1, 1);
         grid->addWidget(new QLabel(Value(edit_.original.*kFields[i], volume), this), i + 1, 2);
@@ -121,9 +125,9 @@ void CEditDayPriceDlg::accept()
 {
     DayRecord day = edit_.edited;
     for (int i = 0; i < 5; ++i) {
-        bool ok = false;
-        const float value = fields_[i]->text().trimmed().remove(QLatin1Char(',')).toFloat(&ok);
-        if (!ok || value < 0) {
+        const std::optional<double> typed = NumberInField(*fields_[i]);
+        const float value = float(typed.value_or(0));
+        if (!typed || value < 0) {
             ShowMessage("Please type a number of 0 or more", {}, MsgButtons::Ok, MsgIcon::Exclamation);
             fields_[i]->setFocus();
             return;

@@ -8,6 +8,7 @@
 #include "shell/ui/DateEdit.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/RefusedKey.h"
 #include "shell/ui/PriceListBox.h"
 
 #include <QApplication>
@@ -25,12 +26,18 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 namespace qv {
 namespace {
 
 constexpr int kNameLimit = 40;
+constexpr double kMostNms = 999;
+constexpr double kMostShares = 1e15;
+constexpr double kLeastFactor = 0.0001, kMostFactor = 100000;
+constexpr int kLeastAnomaly = 1, kMostAnomaly = 90;
 constexpr const char* kInvalidDate = "The date entered was out of range or invalid. Please re-enter the date";
 
 CEditSharePrice::AdjustChooser& AdjustChooser()
@@ -62,7 +69,8 @@ QLineEdit* Field(int id, const QString& text, QWidget* parent)
     return field;
 }
 
-QString Number(double value) { return QString::number(value, 'g', 10); }
+// Never with an exponent, which the fields do not take: a float holds no digits past the tenth.
+QString Number(double value) { return std::fabs(value) >= 1e9 ? QString::number(value, 'f', 0) : QString::number(value, 'g', 10); }
 
 // The weekday and date of an element counted from the first date.
 PackedDate DateOfElement(PackedDate first, int element)
@@ -87,6 +95,9 @@ CEditShareFun::CEditShareFun(const ShareFundamentals& f, QWidget* parent)
 {
     setObjectName(QStringLiteral("534"));
     name_->setMaxLength(kNameLimit);
+    TakeWholeNumber(*sedol_, 0, INT_MAX);
+    TakeNumber(*shares_, 0, kMostShares, 4);
+    TakeNumber(*nms_, 0, kMostNms, 4);
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("Name"), name_);
     form->addRow(QStringLiteral("Sedol"), sedol_);
@@ -124,16 +135,16 @@ std::optional<ShareFundamentals> CEditShareFun::Read() const
         ShowMessage("Please give this share a name", {}, MsgButtons::Ok, MsgIcon::Exclamation);
         return std::nullopt;
     }
-    bool ok = true;
-    const QString sedol = sedol_->text().trimmed();
-    f.sedol = sedol.isEmpty() ? 0 : sedol.toUInt(&ok);
-    const QString shares = shares_->text().trimmed();
-    bool sharesOk = true;
-    f.numShares = shares.isEmpty() ? 0 : shares.toFloat(&sharesOk);
-    const QString nms = nms_->text().trimmed();
-    bool nmsOk = true;
-    f.nms = nms.isEmpty() ? 0 : nms.toFloat(&nmsOk);
-    if (!ok || !sharesOk || !nmsOk || f.nms < 0 || f.nms > 999 || f.numShares < 0) {
+    const std::optional<int> sedol = WholeNumberInField(*sedol_);
+    const bool ok = sedol || sedol_->text().trimmed().isEmpty();
+    f.sedol = uint32_t(sedol.value_or(0));
+    const std::optional<double> shares = NumberInField(*shares_);
+    const bool sharesOk = shares || shares_->text().trimmed().isEmpty();
+    f.numShares = float(shares.value_or(0));
+    const std::optional<double> nms = NumberInField(*nms_);
+    const bool nmsOk = nms || nms_->text().trimmed().isEmpty();
+    f.nms = float(nms.value_or(0));
+    if (!ok || !sharesOk || !nmsOk || f.nms < 0 || f.nms > kMostNms || f.numShares < 0) {
         ShowMessage("Please enter the Sedol, the number of shares and the NMS (0 to 999) as numbers", {},
                     MsgButtons::Ok, MsgIcon::Exclamation);
         return std::nullopt;
@@ -318,6 +329,7 @@ CPriceAdjustDlg::CPriceAdjustDlg(PackedDate date, QWidget* parent)
 {
     setObjectName(QStringLiteral("379"));
     setWindowTitle(QStringLiteral("Set price adjustment"));
+    TakeNumber(*factor_, kLeastFactor, kMostFactor, 4);
     multiply_->setObjectName(QString::number(kMultiply));
     divide_->setObjectName(QString::number(kDivide));
     multiply_->setChecked(true);
@@ -343,9 +355,9 @@ CPriceAdjustDlg::CPriceAdjustDlg(PackedDate date, QWidget* parent)
 
 void CPriceAdjustDlg::accept()
 {
-    bool ok = false;
-    const double factor = factor_->text().trimmed().toDouble(&ok);
-    if (!ok || factor < 0.0001 || factor > 100000) {
+    const std::optional<double> typed = NumberInField(*factor_);
+    const double factor = typed.value_or(0);
+    if (!typed || factor < kLeastFactor || factor > kMostFactor) {
         ShowMessage("Please enter a factor between 0.0001 and 100000", {}, MsgButtons::Ok, MsgIcon::Exclamation);
         factor_->setFocus();
         return;
@@ -364,6 +376,7 @@ void CPriceAdjustDlg::accept()
 CAnomalyLevelDlg::CAnomalyLevelDlg(int level, QWidget* parent)
     : QDialog(parent), field_(Field(kLevel, QString::number(level), this)), level_(level)
 {
+    TakeWholeNumber(*field_, kLeastAnomaly, kMostAnomaly);
     setObjectName(QStringLiteral("380"));
     setWindowTitle(QStringLiteral("Set anomaly level detection"));
     auto* text = new QLabel(QStringLiteral("This should be between 1 and 90.    It sets the percentage size of change "
@@ -380,9 +393,9 @@ CAnomalyLevelDlg::CAnomalyLevelDlg(int level, QWidget* parent)
 
 void CAnomalyLevelDlg::accept()
 {
-    bool ok = false;
-    const int level = field_->text().trimmed().toInt(&ok);
-    if (!ok || level < 1 || level > 90) {
+    const std::optional<int> typed = WholeNumberInField(*field_);
+    const int level = typed.value_or(0);
+    if (!typed || level < kLeastAnomaly || level > kMostAnomaly) {
         ShowMessage("This should be between 1 and 90.", {}, MsgButtons::Ok, MsgIcon::Exclamation);
         field_->setFocus();
         return;

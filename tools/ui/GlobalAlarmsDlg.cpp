@@ -3,6 +3,7 @@
 
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/RefusedKey.h"
 #include "tools/alarms/ShareAlarmRecord.h"
 #include "tools/options/ui/OptionPages.h"
 
@@ -21,12 +22,15 @@ namespace qv {
 namespace {
 
 constexpr uint32_t kHelpTopic = 0x20000 + 562;
+constexpr int kFieldMost = 255;
 
+// A row's percentage or days: each side's own highest is checked on OK.
 QLineEdit* Field(QWidget* parent, int id)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::number(id));
     edit->setMaximumWidth(50);
+    TakeWholeNumber(*edit, 1, kFieldMost);
     return edit;
 }
 
@@ -101,13 +105,12 @@ void CGlobalAlarmsDlg::accept()
         if (c.enabled && (!CheckWholeField(row.percent, 1, percentMost) || !CheckWholeField(row.days, 1, daysMost)))
             return;
         // A row that is off keeps what its fields show when they hold values it can take ("Default").
-        bool ok = false;
-        const int percent = row.percent->text().trimmed().toInt(&ok);
-        if (ok && percent >= 1 && percent <= percentMost)
-            c.threshold = float(percent);
-        const int days = row.days->text().trimmed().toInt(&ok);
-        if (ok && days >= 1 && days <= daysMost)
-            c.kind = uint8_t(days);
+        const std::optional<int> percent = WholeNumberInField(*row.percent);
+        if (percent && *percent >= 1 && *percent <= percentMost)
+            c.threshold = float(*percent);
+        const std::optional<int> days = WholeNumberInField(*row.days);
+        if (days && *days >= 1 && *days <= daysMost)
+            c.kind = uint8_t(*days);
     }
     rows_ = std::move(rows);
     QDialog::accept();

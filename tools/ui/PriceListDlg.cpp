@@ -15,6 +15,7 @@
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/GridListBox.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/RefusedKey.h"
 #include "shell/ui/SoftMenuQt.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ namespace {
 
 constexpr uint32_t kPriceListCommand = 21117, kPrintSettingsCommand = 26213;
 constexpr const char* kSection = "Settings";
+constexpr int kLeastPrintSize = 4, kMostPrintSize = 30;
 constexpr int kVisibleHeight = 30;
 constexpr uint32_t kHeadsMenu = 377;
 constexpr int kCellPadding = 2;
@@ -406,6 +408,7 @@ CPrintSettingsDlg::CPrintSettingsDlg(uint8_t stored, bool doubleLines, QWidget* 
     const int size = stored & 0x7F;
     size_->setText(QString::number(size == 0 ? 10 : size));
     size_->setMaximumWidth(60);
+    TakeWholeNumber(*size_, kLeastPrintSize, kMostPrintSize);
     screen_->setChecked(stored & 0x80);
     size_->setEnabled(!screen_->isChecked());
     double_->setChecked(doubleLines);
@@ -435,15 +438,15 @@ void CPrintSettingsDlg::SetDataMiningPrint(bool graphs, bool rows)
 
 void CPrintSettingsDlg::accept()
 {
-    bool number = false;
-    const int size = size_->text().trimmed().toInt(&number);
-    if (!screen_->isChecked() && (!number || size < 4 || size > 30)) {
+    const std::optional<int> typed = WholeNumberInField(*size_);
+    const int size = typed.value_or(0);
+    if (!screen_->isChecked() && (!typed || size < kLeastPrintSize || size > kMostPrintSize)) {
         ShowMessage("Please enter a font size between 4 and 30.", {}, MsgButtons::Ok, MsgIcon::Exclamation);
         size_->setFocus();
         size_->selectAll();
         return;
     }
-    uint8_t kept = uint8_t(number && size >= 4 && size <= 30 && size != 10 ? size : 0);
+    uint8_t kept = uint8_t(typed && size >= kLeastPrintSize && size <= kMostPrintSize && size != 10 ? size : 0);
     if (screen_->isChecked())
         kept |= 0x80;
     stored_ = kept;

@@ -14,6 +14,7 @@
 #include "shell/ui/DateEdit.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/RefusedKey.h"
 #include "tools/options/ui/OptionPages.h"
 
 #include <QApplication>
@@ -31,12 +32,37 @@ namespace qv {
 namespace {
 
 constexpr uint32_t kHelpTopic = 0x20000 + 560;
+constexpr double kMostPrice = 1e7, kMostPercent = 1000;
+constexpr int kMostDays = 255;
+constexpr int kFieldDecimals = 4;
 
 QLineEdit* Field(QWidget* parent, int id, int width = 60)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::number(id));
     edit->setMaximumWidth(width);
+    return edit;
+}
+
+// The fields' room: what each alarm takes is checked on OK, with its own message.
+QLineEdit* PriceField(QWidget* parent, int id)
+{
+    QLineEdit* edit = Field(parent, id);
+    TakeNumber(*edit, 0, kMostPrice, kFieldDecimals);
+    return edit;
+}
+
+QLineEdit* PercentField(QWidget* parent, int id)
+{
+    QLineEdit* edit = Field(parent, id, 50);
+    TakeNumber(*edit, 0, kMostPercent, kFieldDecimals);
+    return edit;
+}
+
+QLineEdit* DaysField(QWidget* parent, int id)
+{
+    QLineEdit* edit = Field(parent, id, 40);
+    TakeWholeNumber(*edit, 1, kMostDays);
     return edit;
 }
 
@@ -47,7 +73,17 @@ QCheckBox* Box(QWidget* parent, int id, const QString& text)
     return box;
 }
 
-QString Number(float v) { return QString::number(double(v), 'g', 6); }
+// At most four places and never an exponent, which the fields do not take ("1.23457e+06" would
+// also have stored 1234570 for a price of 1234567).
+QString Number(float v)
+{
+    QString text = QString::number(double(v), 'f', 4);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
 
 } // namespace
 
@@ -59,9 +95,9 @@ CShareAlarmDlg::CShareAlarmDlg(const QString& name, const QString& code, const Q
     setWindowTitle(QStringLiteral("Set or edit alarms for %1 (%2)").arg(name, code));
     auto* fixed = new QGroupBox(QStringLiteral(" Fixed price "), this);
     increaseOn_ = Box(fixed, kIncreaseOn, QStringLiteral("Price increases to"));
-    increase_ = Field(fixed, kIncreaseLevel);
+    increase_ = PriceField(fixed, kIncreaseLevel);
     decreaseOn_ = Box(fixed, kDecreaseOn, QStringLiteral("Price decreases to"));
-    decrease_ = Field(fixed, kDecreaseLevel);
+    decrease_ = PriceField(fixed, kDecreaseLevel);
     auto* fixedGrid = new QGridLayout(fixed);
     fixedGrid->addWidget(increaseOn_, 0, 0);
     fixedGrid->addWidget(increase_, 0, 1);
@@ -72,7 +108,7 @@ CShareAlarmDlg::CShareAlarmDlg(const QString& name, const QString& code, const Q
         auto* box = new QGroupBox(title, this);
         auto* grid = new QGridLayout(box);
         for (int i = 0; i < 3; ++i) {
-            rows[i] = {Box(box, ids[i], QString()), Field(box, ids[i] + 1, 50), Field(box, ids[i] + 2, 40)};
+            rows[i] = {Box(box, ids[i], QString()), PercentField(box, ids[i] + 1), DaysField(box, ids[i] + 2)};
             grid->addWidget(rows[i].on, i, 0);
             grid->addWidget(rows[i].percent, i, 1);
             grid->addWidget(new QLabel(QStringLiteral("%  in"), box), i, 2);
@@ -86,7 +122,7 @@ CShareAlarmDlg::CShareAlarmDlg(const QString& name, const QString& code, const Q
 
     auto* stop = new QGroupBox(QStringLiteral(" Stop-loss "), this);
     stopOn_ = Box(stop, kStopOn, QString());
-    stopPercent_ = Field(stop, kStopPercent, 50);
+    stopPercent_ = PercentField(stop, kStopPercent);
     stopCapped_ = Box(stop, kStopCapped, QStringLiteral("Down as well as up"));
     auto* stopRow = new QHBoxLayout(stop);
     stopRow->addWidget(stopOn_);
@@ -178,7 +214,7 @@ bool CShareAlarmDlg::Read(ShareAlarmRecord& r)
             return true;
         if (!CheckRealField(edit, low, high))
             return false;
-        out = edit->text().trimmed().toFloat();
+        out = float(ReadNumberField(*edit));
         return true;
     };
     auto whole = [](QLineEdit* edit, int low, int high, uint8_t& out) {
@@ -186,18 +222,19 @@ bool CShareAlarmDlg::Read(ShareAlarmRecord& r)
             return true;
         if (!CheckWholeField(edit, low, high))
             return false;
-        out = uint8_t(edit->text().trimmed().toInt());
+        out = uint8_t(ReadWholeNumberField(*edit));
         return true;
     };
     r.increaseOn = increaseOn_->isChecked();
     r.decreaseOn = decreaseOn_->isChecked();
-    if (!real(increase_, 0.0001, 1e7, r.increaseLevel) || !real(decrease_, 0.0001, 1e7, r.decreaseLevel))
+    if (!real(increase_, 0.0001, kMostPrice, r.increaseLevel) || !real(decrease_, 0.0001, kMostPrice, r.decreaseLevel))
         return false;
     for (int i = 0; i < 3; ++i) {
         r.riseOn[i] = rises_[i].on->isChecked();
         r.fallOn[i] = falls_[i].on->isChecked();
-        if (!real(rises_[i].percent, 0.01, 1000, r.risePercent[i]) || !whole(rises_[i].days, 1, 255, r.riseDays[i]) ||
-            !real(falls_[i].percent, 0.01, 99.99, r.fallPercent[i]) || !whole(falls_[i].days, 1, 255, r.fallDays[i]))
+        if (!real(rises_[i].percent, 0.01, kMostPercent, r.risePercent[i]) ||
+            !whole(rises_[i].days, 1, kMostDays, r.riseDays[i]) || !real(falls_[i].percent, 0.01, 99.99, r.fallPercent[i]) ||
+            !whole(falls_[i].days, 1, kMostDays, r.fallDays[i]))
             return false;
     }
     r.stopOn = stopOn_->isChecked();

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/RefusedKey.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +33,7 @@ CSlideShow::CSlideShow(double seconds, bool loop, QWidget* parent)
     loopBox_->setObjectName(QString::number(kLoop));
     delay_->setText(QString::number(seconds, 'g', 3));
     delay_->setMaximumWidth(80);
+    TakeNumber(*delay_, kShortest, kLongest, 3);
     loopBox_->setChecked(loop);
     auto* about = new QLabel(
         QStringLiteral("The slide show will go through the current view or portfolio showing the chart for each share."), this);
@@ -60,9 +62,9 @@ CSlideShow::CSlideShow(double seconds, bool loop, QWidget* parent)
 
 void CSlideShow::accept()
 {
-    bool number = false;
-    const double seconds = delay_->text().trimmed().toDouble(&number);
-    if (!number || seconds < kShortest || seconds > kLongest) {
+    const std::optional<double> typed = NumberInField(*delay_);
+    const double seconds = typed.value_or(0);
+    if (!typed || seconds < kShortest || seconds > kLongest) {
         ShowMessage("Please enter a number between 0.1 and 60.", {}, MsgButtons::Ok, MsgIcon::Exclamation);
         delay_->setFocus();
         delay_->selectAll();

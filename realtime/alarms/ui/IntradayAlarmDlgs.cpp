@@ -18,6 +18,7 @@
 #include "shell/StartupSteps.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/RefusedKey.h"
 #include "views/FrameState.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
@@ -50,6 +52,10 @@ namespace qv {
 namespace {
 
 constexpr uint16_t kAlarmOptionsPage = 0x2000;
+// The fields' own room; each reading checks its real range and says so.
+constexpr float kPercentFieldMost = 100;
+constexpr double kPriceFieldMost = 1e9;
+constexpr int kFieldDecimals = 6;
 constexpr uint32_t kCommandReset = 26403, kCommandEdit = 26404, kCommandResetAll = 26405, kCommandLog = 26854;
 constexpr int kHelpButton = 2158;
 constexpr uint32_t kHelpTopicBase = 0x20000;
@@ -107,11 +113,10 @@ QDialogButtonBox* OkCancel(QDialog* dialog, bool withDefault, const std::functio
 
 bool ReadPercent(const QLineEdit* field, float low, float high, float& out)
 {
-    bool ok = false;
-    const float v = field->text().toFloat(&ok);
-    if (!ok || v < low || v > high)
+    const std::optional<double> v = NumberInField(*field);
+    if (!v || *v < low || *v > high)
         return false;
-    out = v;
+    out = float(*v);
     return true;
 }
 
@@ -310,6 +315,7 @@ AlarmMoveRows::AlarmMoveRows(float maxIncrease, QWidget* parent) : QWidget(paren
             checks_[i] = Named(new QCheckBox(box), checks[i]);
             percents_[i] = Named(new QLineEdit(box), checks[i] + 1);
             percents_[i]->setMaximumWidth(60);
+            TakeNumber(*percents_[i], 0, std::max(maxIncrease_, kPercentFieldMost), kFieldDecimals);
             intervals_[i] = Named(new QPushButton(box), 2929 + int(i));
             grid->addWidget(checks_[i], row, 0);
             grid->addWidget(percents_[i], row, 1);
@@ -385,6 +391,8 @@ CShareRTAlarmsDlg::CShareRTAlarmsDlg(uint16_t share, uint8_t exchange, QWidget* 
     above_ = Named(new QLineEdit(fixed), 18082);
     belowOn_ = Named(new QCheckBox(QStringLiteral("Mid price falls below"), fixed), 18090);
     below_ = Named(new QLineEdit(fixed), 18091);
+    for (QLineEdit* level : {above_, below_})
+        TakeNumber(*level, 0, kPriceFieldMost, kFieldDecimals);
     fixedGrid->addWidget(aboveOn_, 0, 0);
     fixedGrid->addWidget(above_, 0, 1);
     fixedGrid->addWidget(belowOn_, 1, 0);
@@ -398,6 +406,7 @@ CShareRTAlarmsDlg::CShareRTAlarmsDlg(uint16_t share, uint8_t exchange, QWidget* 
     auto* stopRow = new QHBoxLayout(stop);
     stopOn_ = Named(new QCheckBox(stop), 18100);
     stop_ = Named(new QLineEdit(stop), 18101);
+    TakeNumber(*stop_, 0, kPercentFieldMost, kFieldDecimals);
     stopFrom_ = Named(new QDateTimeEdit(stop), 2641);
     stopRow->addWidget(stopOn_);
     stopRow->addWidget(stop_);
@@ -464,8 +473,8 @@ void CShareRTAlarmsDlg::accept()
         return;
     r.aboveOn = aboveOn_->isChecked();
     r.belowOn = belowOn_->isChecked();
-    r.aboveLevel = above_->text().toFloat();
-    r.belowLevel = below_->text().toFloat();
+    r.aboveLevel = float(ReadNumberField(*above_));
+    r.belowLevel = float(ReadNumberField(*below_));
     r.stopOn = stopOn_->isChecked();
     if (r.stopOn && !ReadPercent(stop_, 0.01f, RTShareAlarmRecord::kMaxStopLoss, r.stopPercent)) {
         ShowMessage("Invalid stop loss value", {}, MsgButtons::Ok);
@@ -524,6 +533,7 @@ CGlobalIntradayAlarmsDlg::CGlobalIntradayAlarmsDlg(const RTAlarmSettings& settin
     golden_ = Named(new QCheckBox(QStringLiteral("Check for golden crosses"), ma), 2791);
     dead_ = Named(new QCheckBox(QStringLiteral("Check for dead crosses"), ma), 3717);
     trigger_ = Named(new QLineEdit(ma), 3083);
+    TakeNumber(*trigger_, 0, kPercentFieldMost, kFieldDecimals);
     maForm->addRow(QStringLiteral("Short MA interval count"), shortCount_);
     maForm->addRow(QString(), shortType_);
     maForm->addRow(QStringLiteral("Long MA interval count"), longCount_);

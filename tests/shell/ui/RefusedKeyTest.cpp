@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using namespace qv;
 
@@ -94,4 +95,69 @@ TEST(RefusedKey, TheTimeFieldTellsATime)
     QTest::keyClicks(edit, QStringLiteral("9h"));
     EXPECT_EQ(RefusedKeysTold().count - before, 1);
     EXPECT_EQ(RefusedKeysTold().lastTip, QString::fromLatin1(kTimeFieldTip));
+}
+
+// A shared number field refuses only what can never be a number of its range's length: a figure out
+// of the range stays typed and counts as taken, so that the owner's own check and message decide,
+// and leaving the field is still told.
+TEST(RefusedKey, ASharedNumberFieldLeavesTheRangeToItsOwner)
+{
+    struct Case {
+        const char* name;
+        bool whole;
+        const char* typed;
+        const char* kept;
+        int refused;
+    };
+    const Case cases[] = {
+        {"out of range", true, "40", "40", 0},      {"longer than the range", true, "400", "40", 1},
+        {"sign below zero", true, "-5", "5", 1},     {"letter", true, "2x", "2", 1},
+        {"decimal out of range", false, "75.5", "75.5", 0}, {"too many places", false, "1.234", "1.23", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget host;
+        auto* edit = new QLineEdit(&host);
+        if (c.whole)
+            TakeWholeNumber(*edit, 1, 25);
+        else
+            TakeNumber(*edit, 0.25, 60, 2);
+        int left = 0;
+        QObject::connect(edit, &QLineEdit::editingFinished, edit, [&left] { ++left; });
+        host.show();
+        edit->setFocus();
+        const int before = RefusedKeysTold().count;
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(RefusedKeysTold().count - before, c.refused);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(left, 1);
+    }
+}
+
+// The readers: a grouped whole number reads whole, an empty field reads as none (or 0), and a whole
+// number past its field's range reads as the range's end, so that a narrow stored type never wraps.
+TEST(RefusedKey, TheReadersTakeGroupsAndKeepToTheRange)
+{
+    QWidget host;
+    auto* edit = new QLineEdit(&host);
+    TakeWholeNumber(*edit, 0, 255);
+    struct Case {
+        const char* text;
+        std::optional<int> typed;
+        int read;
+    };
+    for (const Case& c : {Case{"1,2", 12, 12}, Case{"200", 200, 200}, Case{"300", 300, 255}, Case{"", std::nullopt, 0},
+                          Case{" 7 ", 7, 7}}) {
+        SCOPED_TRACE(c.text);
+        edit->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(WholeNumberInField(*edit), c.typed);
+        EXPECT_EQ(ReadWholeNumberField(*edit), c.read);
+    }
+    auto* decimal = new QLineEdit(&host);
+    TakeNumber(*decimal, 0, 1000, 2);
+    decimal->setText(QStringLiteral("1,000.5"));
+    EXPECT_EQ(NumberInField(*decimal), std::optional<double>(1000.5));
+    decimal->clear();
+    EXPECT_EQ(NumberInField(*decimal), std::nullopt);
 }

@@ -8,6 +8,7 @@
 #include "shell/ui/ListCtrlEx.h"
 #include "shell/ui/PopupListTip.h"
 #include "shell/ui/PriceListBox.h"
+#include "shell/ui/RefusedKey.h"
 #include "support/FakeMessageBox.h"
 #include "support/ui/ControlDialog.h"
 #include "support/ui/Render.h"
@@ -136,8 +137,10 @@ TEST_F(PriceListFixture, TheEditorCommitsMovesCancelsAndBeepsAtTheEnd)
     EXPECT_GE(list->editor()->geometry().left(), dateEnd);
     EXPECT_LE(list->editor()->geometry().left(), row.left() + list->columnStops()[2]);
     list->editor()->clear();
+    const int told = RefusedKeysTold().count;
     QTest::keyClicks(list->editor(), "12x.5");
     EXPECT_EQ(list->editor()->text(), "12.5") << "only digits, \".\" and the marks are typed";
+    EXPECT_EQ(RefusedKeysTold().count - told, 1) << "the refused letter is told, not dropped unseen";
     if (test::FontsAvailable())
         test::SaveRender(test::RenderWidget(dialog), "price_list_editing");
     QTest::keyClick(list->editor(), Qt::Key_Tab);

@@ -9,6 +9,7 @@
 #include "shell/FrameSwitches.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/RefusedKey.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -211,6 +212,7 @@ CModemAdvancedDlg::CModemAdvancedDlg(CommsSettings& settings, QWidget* parent) :
     init_ = NamedEdit(this, 1, settings.initString);
     init_->setObjectName(QStringLiteral("init"));
     timeout_ = NamedEdit(this, 1, std::to_string(settings.dialTimeout));
+    TakeWholeNumber(*timeout_, 0, kDialTimeoutMax);
     timeout_->setObjectName(QStringLiteral("timeout"));
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Dial command"), this), 0, 0);
@@ -238,7 +240,7 @@ void CModemAdvancedDlg::accept()
         return;
     settings_.dialCommand = Text(dial_);
     settings_.initString = Text(init_);
-    settings_.dialTimeout = timeout_->text().trimmed().toInt();
+    settings_.dialTimeout = ReadWholeNumberField(*timeout_);
     QDialog::accept();
 }
 

@@ -16,6 +16,7 @@
 #include "shell/FrameSwitches.h"
 #include "shell/ui/CalcEdit.h"
 #include "shell/ui/DateEdit.h"
+#include "shell/ui/RefusedKey.h"
 #include "shell/ui/StyleButton.h"
 #include "views/ViewBase.h"
 
@@ -42,6 +43,11 @@ void Refuse(QLineEdit* edit, const QString& text)
 
 QGroupBox* Box(const char* title, QWidget* parent) { return new QGroupBox(QString::fromLatin1(title), parent); }
 
+constexpr int kStaleDaysMin = 10;
+constexpr int kStaleDaysMax = 10000;
+constexpr int kFrozenColumnsMin = 1;
+constexpr int kFrozenColumnsMax = 50;
+
 constexpr int kStartOffsets[] = {-1800, -900, 0, 900, 1800};
 constexpr const char* kStartNames[] = {"-30 mins", "-15 mins", "  0 mins", "+15 mins", "+30 mins"};
 
@@ -49,21 +55,19 @@ constexpr const char* kStartNames[] = {"-30 mins", "-15 mins", "  0 mins", "+15 
 
 bool CheckWholeField(QLineEdit* edit, int low, int high)
 {
-    bool ok = false;
-    const int v = edit->text().trimmed().toInt(&ok);
-    if (ok && v >= low && v <= high)
+    const std::optional<int> v = WholeNumberInField(*edit);
+    if (v && *v >= low && *v <= high)
         return true;
-    Refuse(edit, ok ? NumberRangeMessage(low, high) : QStringLiteral("Please enter an integer."));
+    Refuse(edit, v ? NumberRangeMessage(low, high) : QStringLiteral("Please enter an integer."));
     return false;
 }
 
 bool CheckRealField(QLineEdit* edit, double low, double high)
 {
-    bool ok = false;
-    const double v = edit->text().trimmed().toDouble(&ok);
-    if (ok && v >= low && v <= high)
+    const std::optional<double> v = NumberInField(*edit);
+    if (v && *v >= low && *v <= high)
         return true;
-    Refuse(edit, ok ? QStringLiteral("Please enter a number between %1 and %2.").arg(low).arg(high)
+    Refuse(edit, v ? QStringLiteral("Please enter a number between %1 and %2.").arg(low).arg(high)
                     : QStringLiteral("Please enter a number."));
     return false;
 }
@@ -105,6 +109,13 @@ QLineEdit* COptionPage::Edit(int id, const QString& text)
     return edit;
 }
 
+QLineEdit* COptionPage::WholeEdit(int id, int value, int low, int high)
+{
+    QLineEdit* edit = Edit(id, QString::number(value));
+    TakeWholeNumber(*edit, low, high);
+    return edit;
+}
+
 QButtonGroup* COptionPage::Group(std::initializer_list<QRadioButton*> buttons, int checked)
 {
     auto* group = new QButtonGroup(this);
@@ -124,10 +135,10 @@ COptionList::COptionList(bool realTime, QWidget* parent) : COptionPage(OptionPag
     const ListViewOptions& view = CurrentListViewOptions();
     const MicrographOptions& micro = MicrographSettings();
     showOld_ = Check(26517, "Show historic shares", list.showOldShares);
-    days_ = Edit(2170, QString::number(list.staleDays));
+    days_ = WholeEdit(2170, list.staleDays, kStaleDaysMin, kStaleDaysMax);
     prefix_ = Check(2145, "Prefix non-Ord share names", CurrentCellSettings().showClassLetters);
     doubleClick_ = Check(1267, "Double click to graph share from Lists and Details Screens", view.doubleClickOpens);
-    frozen_ = Edit(1537, QString::number(view.frozenColumns));
+    frozen_ = WholeEdit(1537, view.frozenColumns, kFrozenColumnsMin, kFrozenColumnsMax);
     trusts_ = Check(1473, "Include Investment Trusts in 'Shares'", list.trustsAreShares);
     stepped_ = Check(3061, "Draw stepped micrographs", micro.stepped);
     resort_ = Check(3100, "Auto resort every 5 minutes", micro.autoResort);
@@ -180,7 +191,8 @@ COptionList::COptionList(bool realTime, QWidget* parent) : COptionPage(OptionPag
 
 bool COptionList::Validate()
 {
-    return (!days_->isEnabled() || CheckWholeField(days_, 10, 10000)) && CheckWholeField(frozen_, 1, 50);
+    return (!days_->isEnabled() || CheckWholeField(days_, kStaleDaysMin, kStaleDaysMax)) &&
+           CheckWholeField(frozen_, kFrozenColumnsMin, kFrozenColumnsMax);
 }
 
 void COptionList::Commit()
@@ -191,10 +203,10 @@ void COptionList::Commit()
     const bool trustsChanged = list.trustsAreShares != trusts_->isChecked();
     list.showOldShares = showOld_->isChecked();
     if (days_->isEnabled())
-        list.staleDays = days_->text().trimmed().toInt();
+        list.staleDays = ReadWholeNumberField(*days_);
     CurrentCellSettings().showClassLetters = prefix_->isChecked();
     view.doubleClickOpens = doubleClick_->isChecked();
-    view.frozenColumns = frozen_->text().trimmed().toInt();
+    view.frozenColumns = ReadWholeNumberField(*frozen_);
     list.trustsAreShares = trusts_->isChecked();
     micro.stepped = stepped_->isChecked();
     micro.autoResort = resort_->isChecked();
@@ -275,8 +287,8 @@ COptionClipboard::COptionClipboard(QWidget* parent) : COptionPage(OptionPage::Cl
     fixed_ = Radio(2322, "Use fixed size");
     Group({bitmap_, vector_}, o.bitmapFirst ? 0 : 1);
     Group({window_, fixed_}, o.useWindowSize ? 0 : 1);
-    width_ = Edit(3156, QString::number(o.width));
-    height_ = Edit(3157, QString::number(o.height));
+    width_ = WholeEdit(3156, o.width, kCopySizeMin, kCopySizeMax);
+    height_ = WholeEdit(3157, o.height, kCopySizeMin, kCopySizeMax);
 
     auto* layout = new QVBoxLayout(this);
     auto* format = Box("Format", this);
@@ -316,8 +328,8 @@ void COptionClipboard::Commit()
     o.bitmapFirst = bitmap_->isChecked() ? 1 : 0;
     o.useWindowSize = window_->isChecked() ? 1 : 0;
     if (fixed_->isChecked()) {
-        o.width = width_->text().trimmed().toInt();
-        o.height = height_->text().trimmed().toInt();
+        o.width = ReadWholeNumberField(*width_);
+        o.height = ReadWholeNumberField(*height_);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "portfolio/TransactionRecording.h"
 #include "shell/PortfolioAdd.h"
 #include "shell/ui/DateEdit.h"
+#include "shell/ui/RefusedKey.h"
 #include "tools/alarms/ShareAlarmRecord.h"
 
 #include <QButtonGroup>
@@ -27,6 +28,9 @@
 namespace qv {
 
 namespace {
+
+constexpr int kCheckBackDaysMin = 1;
+constexpr int kCheckBackDaysMax = 999;
 
 void Warn(const char* text) { ShowMessage(text, {}, MsgButtons::Ok, MsgIcon::Exclamation); }
 
@@ -250,7 +254,7 @@ COptionPort::COptionPort(bool forPortfolioView, QWidget* parent) : COptionPage(O
         b->setObjectName(QStringLiteral("warning%1").arg(warning_->id(b)));
         warningGrid->addWidget(b, row++, 0);
     }
-    value_ = Edit(0, QString::number(WarningValue(word)));
+    value_ = WholeEdit(0, WarningValue(word), 0, kWarningValueMax);
     value_->setObjectName(QStringLiteral("warningValue"));
     warningGrid->addWidget(value_, 2, 1);
     layout->addWidget(warning);
@@ -268,7 +272,7 @@ void COptionPort::Commit()
     TransactionDialogDefaults().expenses = ExpensesOption(std::max(0, expenses_->checkedId()));
     IncludeAttachedCashOption() = cash_->isChecked();
     const int button = warning_->checkedId();
-    const uint16_t value = button == 2 ? uint16_t(value_->text().trimmed().toInt()) : WarningValue(AddToPortfolioConfirmOption);
+    const uint16_t value = button == 2 ? uint16_t(ReadWholeNumberField(*value_)) : WarningValue(AddToPortfolioConfirmOption);
     AddToPortfolioConfirmOption = PackWarningWord(button, value);
 }
 
@@ -293,12 +297,12 @@ COptionPresetPorts::COptionPresetPorts(QWidget* parent) : COptionPage(OptionPage
     const AlarmDayRange& range = GetAlarmPortfolioHooks().range;
     alarmMethod_ = Group({Radio(0, "Don't check back"), Radio(0, "Check back"), Radio(0, "Check back to date of previous update")},
                          std::min<int>(range.mode, 2));
-    alarmDays_ = Edit(0, QString::number(std::max<int>(range.days, 1)));
+    alarmDays_ = WholeEdit(0, std::max<int>(range.days, 1), kCheckBackDaysMin, kCheckBackDaysMax);
     alarmDays_->setObjectName(QStringLiteral("alarmDays"));
     highLowMethod_ = Group({Radio(0, "Don't check back"), Radio(0, "Check back"), Radio(0, "Check back to date of previous update"),
                             Radio(0, "Check on date")},
                            h.mode);
-    highLowDays_ = Edit(0, QString::number(h.days ? h.days : 1));
+    highLowDays_ = WholeEdit(0, h.days ? h.days : 1, kCheckBackDaysMin, kCheckBackDaysMax);
     highLowDays_->setObjectName(QStringLiteral("highLowDays"));
     date_ = MakeDialogDateField(this, 2281, h.secondDate ? h.secondDate : GetTodayDate(kSevenDaysBack), "highLowDate");
     auto* settings = new QPushButton(QStringLiteral("High/Low Settings"), this);
@@ -351,8 +355,8 @@ void COptionPresetPorts::Enable()
 
 bool COptionPresetPorts::Validate()
 {
-    return (!alarmDays_->isEnabled() || CheckWholeField(alarmDays_, 1, 999)) &&
-           (!highLowDays_->isEnabled() || CheckWholeField(highLowDays_, 1, 999));
+    return (!alarmDays_->isEnabled() || CheckWholeField(alarmDays_, kCheckBackDaysMin, kCheckBackDaysMax)) &&
+           (!highLowDays_->isEnabled() || CheckWholeField(highLowDays_, kCheckBackDaysMin, kCheckBackDaysMax));
 }
 
 void COptionPresetPorts::Commit()
@@ -366,14 +370,14 @@ void COptionPresetPorts::Commit()
     const AlarmDayRange rangeBefore = range;
     range.mode = uint8_t(std::max(0, alarmMethod_->checkedId()));
     if (alarmDays_->isEnabled())
-        range.days = uint16_t(alarmDays_->text().trimmed().toInt());
+        range.days = uint16_t(ReadWholeNumberField(*alarmDays_));
     const bool alarmsChanged =
         a.intermediateRises != risesBefore || range.mode != rangeBefore.mode || range.days != rangeBefore.days;
     HighLowOption& h = GetHighLowOption();
     const HighLowOption before = h;
     h.mode = uint8_t(std::max(0, highLowMethod_->checkedId()));
     if (highLowDays_->isEnabled())
-        h.days = uint16_t(highLowDays_->text().trimmed().toInt());
+        h.days = uint16_t(ReadWholeNumberField(*highLowDays_));
     if (h.mode == 3) {
         const PackedDate typed = date_->ReadDate();
         h.secondDate = typed ? typed : date_->date;

@@ -12,6 +12,7 @@
 #include "realtime/IntradayState.h"
 #include "realtime/ui/RTHistoryDialogs.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/RefusedKey.h"
 #include "shell/ui/TimeEdit.h"
 #include "shell/ui/TimesListBox.h"
 
@@ -34,6 +35,14 @@
 namespace qv {
 
 namespace {
+
+constexpr int kHighestPort = 65535;
+constexpr int kKeepDaysMax = 65535;
+constexpr int kKeepMBytesMax = 1000000;
+constexpr int kUpdateRateMin = 1;
+constexpr int kUpdateRateMax = 25;
+constexpr int kAlarmMinutesMin = 1;
+constexpr int kAlarmMinutesMax = 1440;
 
 constexpr int kAddressIds[3] = {2669, 2672, 2674};
 constexpr int kDefaultIds[3] = {2670, 2673, 2675};
@@ -85,7 +94,7 @@ COptionRTComms::COptionRTComms(QWidget* parent) : COptionPage(OptionPage::RTComm
     for (int i = 0; i < 3; ++i) {
         addresses_[size_t(i)] = Edit(kAddressIds[i], FromCp1252(servers.addresses[size_t(i)]));
         addresses_[size_t(i)]->setMaximumWidth(QWIDGETSIZE_MAX);
-        ports_[size_t(i)] = Edit(kPortIds[i], QString::number(servers.ports[size_t(i)]));
+        ports_[size_t(i)] = WholeEdit(kPortIds[i], servers.ports[size_t(i)], 0, kHighestPort);
         QPushButton* reset = NamedButton("Default", kDefaultIds[i], this);
         connect(reset, &QPushButton::clicked, this, [this, i] {
             addresses_[size_t(i)]->setText(FromCp1252(DefaultRealTimeAddresses()[size_t(i)]));
@@ -135,7 +144,7 @@ void COptionRTComms::SelectConnection()
 bool COptionRTComms::Validate()
 {
     for (QLineEdit* port : ports_) {
-        const int n = PortFromText(ToCp1252(port->text()));
+        const int n = ReadWholeNumberField(*port);
         if (n == 7003 || n == 7004) {
             Refuse(port, kPortRefusal);
             return false;
@@ -149,7 +158,7 @@ void COptionRTComms::Commit()
     RealTimeServers servers = LoadRealTimeServers();
     for (size_t i = 0; i < 3; ++i) {
         servers.addresses[i] = ToCp1252(addresses_[i]->text().trimmed());
-        servers.ports[i] = PortFromText(ToCp1252(ports_[i]->text()));
+        servers.ports[i] = ReadWholeNumberField(*ports_[i]);
     }
     if (connection_->currentIndex() >= 0)
         servers.dialUpName = ToCp1252(connection_->currentText());
@@ -175,8 +184,10 @@ COptionRTHist::COptionRTHist(QWidget* parent) : COptionPage(OptionPage::RTHist, 
     QRadioButton* keepMb = Radio(0, "Keep");
     limit_ = Group({keepDays, keepMb}, s.purgeLimit);
     days_ = Edit(0, QString());
+    TakeWholeNumber(*days_, 0, kKeepDaysMax);
     days_->setObjectName(QStringLiteral("keepDays"));
     mbytes_ = Edit(0, QString());
+    TakeWholeNumber(*mbytes_, 0, kKeepMBytesMax);
     mbytes_->setObjectName(QStringLiteral("keepMBytes"));
     daysLabel_ = new QLabel(QStringLiteral("days"), this);
     mbytesLabel_ = new QLabel(QStringLiteral("MBytes"), this);
@@ -199,7 +210,7 @@ COptionRTHist::COptionRTHist(QWidget* parent) : COptionPage(OptionPage::RTHist, 
     for (const char* item : kSnapshots)
         snapshots_->addItem(QString::fromLatin1(item));
     snapshots_->setCurrentIndex(s.overseasHistory ? s.overseasHistory - 1 : 0);
-    rate_ = Edit(0, QString::number(s.updateRate));
+    rate_ = WholeEdit(0, s.updateRate, kUpdateRateMin, kUpdateRateMax);
     rate_->setObjectName(QStringLiteral("updateRate"));
     auto* overseasRow = new QHBoxLayout;
     overseasRow->addWidget(overseas_);
@@ -247,15 +258,16 @@ void COptionRTHist::Enable()
 
 bool COptionRTHist::Validate()
 {
-    return CheckWholeField(days_, 0, 65535) && CheckWholeField(mbytes_, 0, 1000000) && CheckWholeField(rate_, 1, 25);
+    return CheckWholeField(days_, 0, kKeepDaysMax) && CheckWholeField(mbytes_, 0, kKeepMBytesMax) &&
+           CheckWholeField(rate_, kUpdateRateMin, kUpdateRateMax);
 }
 
 void COptionRTHist::Store(RTFeedSettings& s) const
 {
     s.purgeMode = uint8_t(std::max(mode_->checkedId(), 0));
     s.purgeLimit = uint8_t(std::max(limit_->checkedId(), 0));
-    s.keepDays = uint16_t(std::min(days_->text().trimmed().toUInt(), 65535u));
-    s.keepMBytes = mbytes_->text().trimmed().toUInt();
+    s.keepDays = uint16_t(ReadWholeNumberField(*days_));
+    s.keepMBytes = uint32_t(ReadWholeNumberField(*mbytes_));
     s.purgeMethod = s.purgeLimit ? PurgeMethod::Storage : PurgeMethod::Time;
 }
 
@@ -279,7 +291,7 @@ void COptionRTHist::Commit()
     Store(s);
     s.disconnectAlert = alert_->isChecked();
     s.overseasHistory = overseas_->isChecked() ? uint8_t(1 + snapshots_->currentIndex()) : 0;
-    s.updateRate = uint8_t(rate_->text().trimmed().toUInt());
+    s.updateRate = uint8_t(ReadWholeNumberField(*rate_));
     StoreRTFeedSettings(s);
 }
 
@@ -304,7 +316,7 @@ COptionRTAlarms::COptionRTAlarms(QWidget* parent) : COptionPage(OptionPage::RTAl
     start_ = Group({Radio(0, "Start alarms at Market Open"), Radio(0, "Start alarms at Market Open + 15 mins")},
                    a.startDelay ? 1 : 0);
     limit_ = Check(3133, "Limit alarms to the last", a.limit);
-    minutes_ = Edit(3134, QString::number(a.minutes));
+    minutes_ = WholeEdit(3134, a.minutes, kAlarmMinutesMin, kAlarmMinutesMax);
     connect(logBrowse_, &QPushButton::clicked, this, [this] {
         Browse(logFile_, "Alarm log file", "Alarm log file (*.txt);;All Files (*.*)", false);
     });
@@ -349,7 +361,7 @@ void COptionRTAlarms::Enable()
 
 bool COptionRTAlarms::Validate()
 {
-    if (limit_->isChecked() && !CheckWholeField(minutes_, 1, 1440))
+    if (limit_->isChecked() && !CheckWholeField(minutes_, kAlarmMinutesMin, kAlarmMinutesMax))
         return false;
     if (!log_->isChecked())
         return true;
@@ -378,7 +390,7 @@ void COptionRTAlarms::Commit()
     a.startDelay = start_->checkedId() == 1 ? 900 : 0;
     a.limit = limit_->isChecked();
     if (a.limit)
-        a.minutes = uint16_t(minutes_->text().trimmed().toUInt());
+        a.minutes = uint16_t(ReadWholeNumberField(*minutes_));
     a.logFile = ToCp1252(logFile_->text().trimmed());
     a.soundFile = ToCp1252(waveFile_->text().trimmed());
     RTAlarmSettings::SetActions(a);

@@ -8,6 +8,7 @@
 #include "news/NewsDatabase.h"
 #include "platform/qt/QtText.h"
 #include "shell/ui/DateEdit.h"
+#include "shell/ui/RefusedKey.h"
 #include "shell/ui/ToolbarImages.h"
 
 #include <QButtonGroup>
@@ -27,6 +28,11 @@
 namespace qv {
 
 namespace {
+
+constexpr int kSearchWeeksMin = 1;
+constexpr int kSearchWeeksMax = 999;
+constexpr double kPurgeSizeMin = 0.25;
+constexpr double kPurgeSizeMax = 600;
 
 QGroupBox* Box(const char* title, QWidget* parent) { return new QGroupBox(QString::fromLatin1(title), parent); }
 
@@ -77,9 +83,10 @@ COptionNews::COptionNews(QWidget* parent) : COptionPage(OptionPage::News, parent
     checkSpace_->setObjectName(QStringLiteral("checkSpace"));
     limit_ = Check(0, "Limit search to the last", v.limitSearch);
     limit_->setObjectName(QStringLiteral("limit"));
-    weeks_ = Edit(0, QString::number(v.weeks));
+    weeks_ = WholeEdit(0, v.weeks, kSearchWeeksMin, kSearchWeeksMax);
     weeks_->setObjectName(QStringLiteral("weeks"));
     size_ = Edit(0, SizeText(v.sizeMb));
+    TakeNumber(*size_, kPurgeSizeMin, kPurgeSizeMax, 2);
     size_->setObjectName(QStringLiteral("size"));
     purgeLabel_ = new QLabel(this);
     purgeLabel_->setObjectName(QStringLiteral("purgeLabel"));
@@ -165,8 +172,8 @@ bool COptionNews::Validate()
 {
     if (!TheNewsDatabase().loaded())
         return true;
-    return (!weeks_->isEnabled() || CheckWholeField(weeks_, 1, 999)) &&
-           (!size_->isEnabled() || CheckRealField(size_, 0.25, 600));
+    return (!weeks_->isEnabled() || CheckWholeField(weeks_, kSearchWeeksMin, kSearchWeeksMax)) &&
+           (!size_->isEnabled() || CheckRealField(size_, kPurgeSizeMin, kPurgeSizeMax));
 }
 
 void COptionNews::Commit()
@@ -186,9 +193,9 @@ void COptionNews::Commit()
     const PackedDate typed = since_->ReadDate();
     v.since = typed ? typed : since_->date;
     if (weeks_->isEnabled())
-        v.weeks = uint16_t(weeks_->text().trimmed().toInt());
+        v.weeks = uint16_t(ReadWholeNumberField(*weeks_));
     if (size_->isEnabled())
-        v.sizeMb = size_->text().trimmed().toDouble();
+        v.sizeMb = ReadNumberField(*size_);
     WriteNewsPage(header, v);
 }
 

@@ -42,6 +42,8 @@ protected:
     QCheckBox* Check(int id, const char* text, bool on);
     QRadioButton* Radio(int id, const char* text);
     QLineEdit* Edit(int id, const QString& text);
+    // A field that takes only a whole number in the range its check asks for.
+    QLineEdit* WholeEdit(int id, int value, int low, int high);
     QButtonGroup* Group(std::initializer_list<QRadioButton*> buttons, int checked);
 
 private:

@@ -77,7 +77,7 @@ TEST_F(IntradayPagesTest, PortsSevenThousandThreeAndFourAreRefusedWithTheFocusOn
         const char* port;
         bool refused;
     };
-    const Case cases[] = {{2962, "7003", true}, {2959, "7004", true}, {2961, "7004x", true}, {2961, "7005", false}};
+    const Case cases[] = {{2962, "7003", true}, {2959, "7004", true}, {2961, "7,004", true}, {2961, "7005", false}};
     for (const Case& c : cases) {
         COptions sheet(0x0800);
         sheet.show();
