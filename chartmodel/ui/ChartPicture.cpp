@@ -7,6 +7,7 @@
 #include "core/SaveProtocol.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/PrintJobName.h"
+#include "platform/qt/PrintTarget.h"
 #include "platform/qt/QtText.h"
 #include "shell/ui/ModalDialog.h"
 
@@ -226,7 +227,7 @@ void PrintGraph(CViewGraphWnd& view)
     NamePrintJob(printer);
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer, &view);
-    if (RunModalDialog(dialog) != QDialog::Accepted)
+    if (RunModalDialog(dialog) != QDialog::Accepted || !PrintTargetUsable(printer))
         return;
     view.PrintChart(printer);
 }
@@ -238,7 +239,10 @@ void PrintPreviewGraph(CViewGraphWnd& view)
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintPreviewDialog preview(&printer, &view);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &view,
-                     [&view](QPrinter* target) { view.PrintChart(*target); });
+                     [&view](QPrinter* target) {
+                         if (PrintTargetUsable(*target))
+                             view.PrintChart(*target);
+                     });
     RunModalDialog(preview);
 }
 

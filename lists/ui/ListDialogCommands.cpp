@@ -20,6 +20,7 @@
 #include "lists/ui/ViewListBase.h"
 #include "platform/Paths.h"
 #include "platform/qt/PrintJobName.h"
+#include "platform/qt/PrintTarget.h"
 #include "shell/FrameDialogSeams.h"
 #include "shell/LayoutSwitch.h"
 #include "shell/PortfolioAdd.h"
@@ -210,7 +211,7 @@ void PrintListView(CViewBaseWnd& view, bool preview, QWidget* parent)
         // The details page is one page, whatever range is typed.
         if (source.detailsView)
             dialog.setMinMax(1, 1);
-        if (RunModalDialog(dialog) == QDialog::Accepted)
+        if (RunModalDialog(dialog) == QDialog::Accepted && PrintTargetUsable(printer))
             pages.print(printer);
     }
     list->firstVisible = firstVisible;

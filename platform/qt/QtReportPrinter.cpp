@@ -2,8 +2,10 @@
 #include "platform/qt/QtReportPrinter.h"
 
 #include "platform/FileOps.h"
+#include "platform/FileRead.h"
 #include "platform/ReportPrint.h"
 #include "platform/qt/PrintJobName.h"
+#include "platform/qt/PrintTarget.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -31,7 +33,7 @@ void PrintToPrinter(const std::filesystem::path& file)
     NamePrintJob(printer);
     if (QPrinterInfo::defaultPrinter().isNull()) {
         QPrintDialog dialog(&printer, QApplication::activeWindow());
-        if (dialog.exec() != QDialog::Accepted)
+        if (dialog.exec() != QDialog::Accepted || !PrintTargetUsable(printer))
             return;
     }
     document.print(&printer);
@@ -51,7 +53,7 @@ bool LoadHtmlReport(const std::filesystem::path& file, QTextDocument& document)
 bool PrintHtmlReportToPdf(const std::filesystem::path& file, const std::filesystem::path& pdf)
 {
     QTextDocument document;
-    if (!LoadHtmlReport(file, document))
+    if (!LoadHtmlReport(file, document) || !RegularFileWritable(pdf))
         return false;
     QPrinter printer(QPrinter::HighResolution);
     NamePrintJob(printer);

@@ -4,6 +4,7 @@
 #include "core/Portfolio.h"
 #include "core/ShareList.h"
 #include "lists/ListRows.h"
+#include "platform/qt/PrintTarget.h"
 #include "platform/qt/QtText.h"
 #include "portfolio/ui/SectorShares.h"
 #include "portfolio/ui/CgtDisplays.h"
@@ -508,7 +509,7 @@ void CPortSummary::Print()
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
-    if (RunModalDialog(dialog) != QDialog::Accepted)
+    if (RunModalDialog(dialog) != QDialog::Accepted || !PrintTargetUsable(printer))
         return;
     PrintTo(printer);
 }
