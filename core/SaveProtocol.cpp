@@ -3,6 +3,7 @@
 
 #include "core/TaggedFile.h"
 #include "platform/FileOps.h"
+#include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/ProgramExit.h"
@@ -120,15 +121,6 @@ bool ReplaceWhole(const fs::path& target, const fs::path& temporary, const fs::p
     return true;
 }
 
-// A pipe, a device or a folder at a name the user chose is left alone and the save fails: the rename
-// would put an ordinary file in the place of what the user named, or fail once the copy is written.
-bool HoldsOtherThanAFile(const fs::path& target)
-{
-    std::error_code error;
-    const fs::file_status status = fs::status(target, error);
-    return fs::exists(status) && !fs::is_regular_file(status);
-}
-
 SavePlan Plan(std::string name, std::string temporary, std::string older, uint64_t freeSpace)
 {
     return SavePlan{std::move(name), std::move(temporary), std::move(older), freeSpace, {}};
@@ -172,6 +164,8 @@ SaveResult SaveFileImage(const SavePlan& plan, std::span<const uint8_t> image)
 
 bool SaveFileAt(const fs::path& target, std::span<const uint8_t> image)
 {
+    // A pipe, a device or a folder the user named is left alone: the rename would put an ordinary
+    // file in its place, or fail only once the copy is written.
     if (HoldsOtherThanAFile(target))
         return false;
     fs::path temporary = target;

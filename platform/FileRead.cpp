@@ -115,6 +115,12 @@ std::FILE* OpenRegularFileForWriting(const std::filesystem::path& path, bool app
     return file;
 }
 
+bool HoldsOtherThanAFile(const std::filesystem::path& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 bool RegularFileWritable(const std::filesystem::path& path)
 {
     const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT);

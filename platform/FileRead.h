@@ -42,6 +42,10 @@ bool RegularFileOpens(const std::filesystem::path& path);
 // of a pipe would wait for a reader, and a device would swallow or refuse the bytes unseen.
 std::FILE* OpenRegularFileForWriting(const std::filesystem::path& path, bool append);
 
+// Whether something other than an ordinary file stands at the path, links followed: a pipe, a device
+// or a folder. Nothing is opened, so a pipe is told without waiting on it; a missing path holds none.
+bool HoldsOtherThanAFile(const std::filesystem::path& path);
+
 // Whether a writer that opens the path itself (a printer's file) may be given it: an ordinary file
 // there, or a new one made empty, opens for writing. What is there is left as it is.
 bool RegularFileWritable(const std::filesystem::path& path);

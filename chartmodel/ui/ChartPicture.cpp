@@ -19,7 +19,6 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSvgGenerator>
@@ -226,7 +225,7 @@ void PrintGraph(CViewGraphWnd& view)
     QPrinter printer(QPrinter::HighResolution);
     NamePrintJob(printer);
     printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintDialog dialog(&printer, &view);
+    CPrintDialog dialog(&printer, &view);
     if (RunModalDialog(dialog) != QDialog::Accepted || !PrintTargetUsable(printer))
         return;
     view.PrintChart(printer);
@@ -238,6 +237,7 @@ void PrintPreviewGraph(CViewGraphWnd& view)
     NamePrintJob(printer);
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintPreviewDialog preview(&printer, &view);
+    GuardPreviewPrinting(preview);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &view,
                      [&view](QPrinter* target) {
                          if (PrintTargetUsable(*target))

@@ -31,7 +31,6 @@
 #include "views/ViewBase.h"
 
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include <cstring>
@@ -207,7 +206,7 @@ void PrintListView(CViewBaseWnd& view, bool preview, QWidget* parent)
     } else {
         QPrinter printer(QPrinter::HighResolution);
         NamePrintJob(printer);
-        QPrintDialog dialog(&printer, parent);
+        CPrintDialog dialog(&printer, parent);
         // The details page is one page, whatever range is typed.
         if (source.detailsView)
             dialog.setMinMax(1, 1);

@@ -117,6 +117,7 @@ void CListPagePrinter::preview(QWidget* parent) const
     QPrinter printer(QPrinter::HighResolution);
     NamePrintJob(printer);
     QPrintPreviewDialog dialog(&printer, parent);
+    GuardPreviewPrinting(dialog);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter* p) {
         if (PrintTargetUsable(*p))
             print(*p);

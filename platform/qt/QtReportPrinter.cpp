@@ -9,7 +9,6 @@
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
@@ -32,7 +31,7 @@ void PrintToPrinter(const std::filesystem::path& file)
     QPrinter printer(QPrinter::HighResolution);
     NamePrintJob(printer);
     if (QPrinterInfo::defaultPrinter().isNull()) {
-        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        CPrintDialog dialog(&printer, QApplication::activeWindow());
         if (dialog.exec() != QDialog::Accepted || !PrintTargetUsable(printer))
             return;
     }

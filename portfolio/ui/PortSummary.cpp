@@ -25,7 +25,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -508,7 +507,7 @@ void CPortSummary::PrintTo(QPrinter& printer)
 void CPortSummary::Print()
 {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
+    CPrintDialog dialog(&printer, this);
     if (RunModalDialog(dialog) != QDialog::Accepted || !PrintTargetUsable(printer))
         return;
     PrintTo(printer);

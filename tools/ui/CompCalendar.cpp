@@ -25,7 +25,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSizeGrip>
@@ -237,7 +236,7 @@ void CCompCalendar::Print()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Quorvantis - Calendar"));
-    QPrintDialog dialog(&printer, this);
+    CPrintDialog dialog(&printer, this);
     if (RunModalDialog(dialog) != QDialog::Accepted || !PrintTargetUsable(printer))
         return;
     if (!PrintTo(printer))
