@@ -3,6 +3,7 @@
 
 #include "core/TaggedFile.h"
 #include "platform/FileOps.h"
+#include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/ProgramExit.h"
@@ -163,6 +164,10 @@ SaveResult SaveFileImage(const SavePlan& plan, std::span<const uint8_t> image)
 
 bool SaveFileAt(const fs::path& target, std::span<const uint8_t> image)
 {
+    // A pipe, a device or a folder the user named is left alone: the rename would put an ordinary
+    // file in its place, or fail only once the copy is written.
+    if (HoldsOtherThanAFile(target))
+        return false;
     fs::path temporary = target;
     temporary += ".tem";
     return ReplaceWhole(target, temporary, {}, image);

@@ -53,7 +53,7 @@ enum class SaveResult {
 SaveResult SaveFileImage(const SavePlan& plan, std::span<const uint8_t> image);
 // A file the user names (an export, a table design) through the same steps: a temporary file beside
 // it ("name.tem"), flushed to the disk, then renamed over it. False when a step failed; the old
-// file then stays.
+// file then stays. False at once when a pipe, a device or a folder is at the name.
 bool SaveFileAt(const std::filesystem::path& target, std::span<const uint8_t> image);
 bool SaveFileAt(const std::filesystem::path& target, std::string_view text);
 

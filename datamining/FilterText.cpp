@@ -6,6 +6,7 @@
 #include "datamining/CriterionValue.h"
 #include "datamining/FilterValues.h"
 #include "platform/FileOps.h"
+#include "platform/FileRead.h"
 
 #include <algorithm>
 #include <array>
@@ -289,7 +290,7 @@ bool ExportFilterText(const std::filesystem::path& path, const DMFilter* filter)
         return false;
     std::error_code error;
     const bool exists = std::filesystem::exists(path, error);
-    std::FILE* file = std::fopen(path.c_str(), "ab");
+    std::FILE* file = OpenRegularFileForWriting(path, true);
     if (!file)
         return false;
     std::string text = exists ? std::string() : std::string(kHeading);

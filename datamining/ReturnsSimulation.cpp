@@ -6,6 +6,7 @@
 #include "core/RecordLookup.h"
 #include "core/StringPrintf.h"
 #include "datamining/DataMiningGraphs.h"
+#include "platform/FileRead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,7 @@ PreparedReturns PrepareReturns(std::span<const RecordCursor> rows, SimulationPer
 {
     PreparedReturns out;
     out.values.assign(rows.size(), kNoReturn);
-    FILE* log = logPath.empty() ? nullptr : std::fopen(logPath.string().c_str(), "wb");
+    FILE* log = logPath.empty() ? nullptr : OpenRegularFileForWriting(logPath, false);
     out.logWritten = log != nullptr;
     for (size_t i = 0; i < rows.size(); ++i) {
         const RecordCursor row = rows[i];

@@ -113,7 +113,7 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path)
 
 bool WriteFileBytes(const fs::path& path, std::span<const uint8_t> bytes)
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = OpenRegularFileForWriting(path, false);
     if (!f)
         return false;
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

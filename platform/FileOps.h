@@ -30,6 +30,8 @@ std::optional<uint64_t> FreeDiskSpace(const fs::path& path);
 bool SyncFolder(const fs::path& folder);
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path);
+// Replaces an ordinary file's bytes (made when missing); false, at once, for a pipe, a device or a
+// folder at the path.
 bool WriteFileBytes(const fs::path& path, std::span<const uint8_t> bytes);
 
 // A file opened for the sole use of this opener: a second exclusive open, from this process or

@@ -1,4 +1,4 @@
-// Reading a file whole within bounds, refusing what is not an ordinary file.
+// Reading a file whole within bounds and opening files, refusing what is not an ordinary file.
 #include "platform/FileRead.h"
 
 #include <cerrno>
@@ -98,6 +98,32 @@ std::FILE* OpenRegularFileForReading(const std::filesystem::path& path)
 bool RegularFileOpens(const std::filesystem::path& path)
 {
     const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+std::FILE* OpenRegularFileForWriting(const std::filesystem::path& path, bool append)
+{
+    const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC));
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, append ? "ab" : "wb");
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
+bool HoldsOtherThanAFile(const std::filesystem::path& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+bool RegularFileWritable(const std::filesystem::path& path)
+{
+    const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT);
     if (fd < 0)
         return false;
     ::close(fd);

@@ -1,5 +1,6 @@
-// Reading a file whole within bounds: only an ordinary file is read, never a pipe or a device that
-// could hold the reader or its memory without end.
+// Opening files safely: a file is read whole within bounds, and opened for reading or writing, only
+// when it is an ordinary file, never a pipe or a device that could hold the caller or its memory
+// without end.
 #pragma once
 
 #include <cstdint>
@@ -35,5 +36,18 @@ std::FILE* OpenRegularFileForReading(const std::filesystem::path& path);
 
 // Whether the path names an ordinary file that opens for reading.
 bool RegularFileOpens(const std::filesystem::path& path);
+
+// An ordinary file opened for binary writing, made when missing, emptied first or appended to; or
+// null, the caller closes it. A pipe, a device or a folder at the path is refused at once: the open
+// of a pipe would wait for a reader, and a device would swallow or refuse the bytes unseen.
+std::FILE* OpenRegularFileForWriting(const std::filesystem::path& path, bool append);
+
+// Whether something other than an ordinary file stands at the path, links followed: a pipe, a device
+// or a folder. Nothing is opened, so a pipe is told without waiting on it; a missing path holds none.
+bool HoldsOtherThanAFile(const std::filesystem::path& path);
+
+// Whether a writer that opens the path itself (a printer's file) may be given it: an ordinary file
+// there, or a new one made empty, opens for writing. What is there is left as it is.
+bool RegularFileWritable(const std::filesystem::path& path);
 
 } // namespace qv

@@ -7,6 +7,7 @@
 #include "core/SaveProtocol.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/PrintJobName.h"
+#include "platform/qt/PrintTarget.h"
 #include "platform/qt/QtText.h"
 #include "shell/ui/ModalDialog.h"
 
@@ -18,7 +19,6 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSvgGenerator>
@@ -225,8 +225,8 @@ void PrintGraph(CViewGraphWnd& view)
     QPrinter printer(QPrinter::HighResolution);
     NamePrintJob(printer);
     printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintDialog dialog(&printer, &view);
-    if (RunModalDialog(dialog) != QDialog::Accepted)
+    CPrintDialog dialog(&printer, &view);
+    if (RunModalDialog(dialog) != QDialog::Accepted || !PrintTargetUsable(printer))
         return;
     view.PrintChart(printer);
 }
@@ -237,8 +237,12 @@ void PrintPreviewGraph(CViewGraphWnd& view)
     NamePrintJob(printer);
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintPreviewDialog preview(&printer, &view);
+    GuardPreviewPrinting(preview);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &view,
-                     [&view](QPrinter* target) { view.PrintChart(*target); });
+                     [&view](QPrinter* target) {
+                         if (PrintTargetUsable(*target))
+                             view.PrintChart(*target);
+                     });
     RunModalDialog(preview);
 }
 

@@ -20,6 +20,7 @@
 #include "lists/ui/ViewListBase.h"
 #include "platform/Paths.h"
 #include "platform/qt/PrintJobName.h"
+#include "platform/qt/PrintTarget.h"
 #include "shell/FrameDialogSeams.h"
 #include "shell/LayoutSwitch.h"
 #include "shell/PortfolioAdd.h"
@@ -30,7 +31,6 @@
 #include "views/ViewBase.h"
 
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include <cstring>
@@ -206,11 +206,11 @@ void PrintListView(CViewBaseWnd& view, bool preview, QWidget* parent)
     } else {
         QPrinter printer(QPrinter::HighResolution);
         NamePrintJob(printer);
-        QPrintDialog dialog(&printer, parent);
+        CPrintDialog dialog(&printer, parent);
         // The details page is one page, whatever range is typed.
         if (source.detailsView)
             dialog.setMinMax(1, 1);
-        if (RunModalDialog(dialog) == QDialog::Accepted)
+        if (RunModalDialog(dialog) == QDialog::Accepted && PrintTargetUsable(printer))
             pages.print(printer);
     }
     list->firstVisible = firstVisible;

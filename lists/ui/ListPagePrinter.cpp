@@ -3,6 +3,7 @@
 
 #include "lists/ListPrinting.h"
 #include "platform/qt/PrintJobName.h"
+#include "platform/qt/PrintTarget.h"
 #include "platform/qt/QtText.h"
 #include "shell/ui/ModalDialog.h"
 
@@ -116,7 +117,11 @@ void CListPagePrinter::preview(QWidget* parent) const
     QPrinter printer(QPrinter::HighResolution);
     NamePrintJob(printer);
     QPrintPreviewDialog dialog(&printer, parent);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter* p) { print(*p); });
+    GuardPreviewPrinting(dialog);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter* p) {
+        if (PrintTargetUsable(*p))
+            print(*p);
+    });
     RunModalDialog(dialog);
 }
 

@@ -12,6 +12,7 @@
 #include "news/ui/NewsStoryWindow.h"
 #include "news/ui/ViewNewsWindow.h"
 #include "platform/ByteOrder.h"
+#include "platform/FileOps.h"
 #include "platform/MessageBox.h"
 #include "platform/ReportPrint.h"
 #include "platform/qt/QtText.h"
@@ -38,7 +39,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 namespace qv {
 namespace {
@@ -71,14 +71,10 @@ std::string CompanyText(const NewsStory& story)
 // False, with the message, when the file cannot be made or written whole.
 bool WriteStoryFile(const std::filesystem::path& file, const std::string& bytes)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!out) {
-        ShowMessage("Unable to create file");
-        return false;
-    }
-    return true;
+    if (WriteFileBytes(file, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())))
+        return true;
+    ShowMessage("Unable to create file");
+    return false;
 }
 
 QLabel* Caption(QGridLayout* grid, int row) { return qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget()); }

@@ -2,12 +2,13 @@
 #include "platform/qt/QtReportPrinter.h"
 
 #include "platform/FileOps.h"
+#include "platform/FileRead.h"
 #include "platform/ReportPrint.h"
 #include "platform/qt/PrintJobName.h"
+#include "platform/qt/PrintTarget.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
@@ -30,8 +31,8 @@ void PrintToPrinter(const std::filesystem::path& file)
     QPrinter printer(QPrinter::HighResolution);
     NamePrintJob(printer);
     if (QPrinterInfo::defaultPrinter().isNull()) {
-        QPrintDialog dialog(&printer, QApplication::activeWindow());
-        if (dialog.exec() != QDialog::Accepted)
+        CPrintDialog dialog(&printer, QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted || !PrintTargetUsable(printer))
             return;
     }
     document.print(&printer);
@@ -51,7 +52,7 @@ bool LoadHtmlReport(const std::filesystem::path& file, QTextDocument& document)
 bool PrintHtmlReportToPdf(const std::filesystem::path& file, const std::filesystem::path& pdf)
 {
     QTextDocument document;
-    if (!LoadHtmlReport(file, document))
+    if (!LoadHtmlReport(file, document) || !RegularFileWritable(pdf))
         return false;
     QPrinter printer(QPrinter::HighResolution);
     NamePrintJob(printer);

@@ -4,6 +4,7 @@
 #include "core/Portfolio.h"
 #include "core/ShareList.h"
 #include "lists/ListRows.h"
+#include "platform/qt/PrintTarget.h"
 #include "platform/qt/QtText.h"
 #include "portfolio/ui/SectorShares.h"
 #include "portfolio/ui/CgtDisplays.h"
@@ -24,7 +25,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -507,8 +507,8 @@ void CPortSummary::PrintTo(QPrinter& printer)
 void CPortSummary::Print()
 {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    if (RunModalDialog(dialog) != QDialog::Accepted)
+    CPrintDialog dialog(&printer, this);
+    if (RunModalDialog(dialog) != QDialog::Accepted || !PrintTargetUsable(printer))
         return;
     PrintTo(printer);
 }

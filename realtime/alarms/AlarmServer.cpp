@@ -3,6 +3,7 @@
 
 #include "news/NewsRealTime.h"
 #include "platform/DebugOutput.h"
+#include "platform/FileRead.h"
 #include "realtime/TimerQueue.h"
 #include "realtime/feed/RTEngine.h"
 #include "realtime/store/RTShareTable.h"
@@ -433,7 +434,7 @@ std::string CAlarmServer::LogLine(const IntradayAlarm& alarm, const std::string&
 
 void CAlarmServer::WriteLog()
 {
-    std::FILE* file = std::fopen(actions_.logFile.c_str(), "a");
+    std::FILE* file = OpenRegularFileForWriting(actions_.logFile, true);
     if (!file) {
         OutputDebugText("Error opening intraday alarms log file\n");
         return;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -172,6 +173,11 @@ TEST_F(SaveProtocol, RealDiskRefusalsKeepTheOldFile)
     fs::create_directory(dir / "Quorva.TEM"); // the temporary name cannot be opened as a file
     EXPECT_EQ(SaveFileImage(ConfigurationSavePlan(), Image("new")), SaveResult::Failed);
     EXPECT_EQ(get("Quorva.cfg"), "old");
+    fs::remove(dir / "Quorva.TEM");
+    ASSERT_EQ(::mkfifo((dir / "Quorva.TEM").c_str(), 0600), 0); // nor a pipe, and none waits for a reader
+    EXPECT_EQ(SaveFileImage(ConfigurationSavePlan(), Image("new")), SaveResult::Failed);
+    EXPECT_EQ(get("Quorva.cfg"), "old");
+    EXPECT_TRUE(fs::is_fifo(dir / "Quorva.TEM"));
     fs::remove(dir / "Quorva.TEM");
 
     fs::create_directories(dir / "View.cfg" / "inside"); // the rename cannot replace a full folder

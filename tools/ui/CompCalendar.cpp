@@ -7,6 +7,7 @@
 #include "core/ShareList.h"
 #include "core/SystemDate.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/PrintTarget.h"
 #include "platform/qt/QtText.h"
 #include "resources/MessageIds.h"
 #include "shell/FrameDialogSeams.h"
@@ -24,7 +25,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSizeGrip>
@@ -236,8 +236,8 @@ void CCompCalendar::Print()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Quorvantis - Calendar"));
-    QPrintDialog dialog(&printer, this);
-    if (RunModalDialog(dialog) != QDialog::Accepted)
+    CPrintDialog dialog(&printer, this);
+    if (RunModalDialog(dialog) != QDialog::Accepted || !PrintTargetUsable(printer))
         return;
     if (!PrintTo(printer))
         ShowMessage("Printing failed", {}, MsgButtons::Ok, MsgIcon::Exclamation);

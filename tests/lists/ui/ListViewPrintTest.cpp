@@ -14,6 +14,8 @@
 #include "support/ui/Render.h"
 #include "../ListFixture.h"
 #include "devtools/lib/DemoDatabase.h"
+#include "devtools/lib/TempFolder.h"
+#include "support/FakeMessageBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +28,7 @@
 
 #include <map>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace qv;
@@ -118,6 +121,34 @@ TEST_F(ListViewPrint, PrintsToPdfAndRestoresTheView)
     SetModalDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
     PrintListView(*view, true, nullptr);
     EXPECT_EQ(list->current, 2);
+}
+
+// A print to a file named where a pipe, a device or a folder stands is refused with a message before
+// the printer opens it: a pipe would hold the window in that open until a reader came.
+TEST_F(ListViewPrint, PrintingToAPipeADeviceOrAFolderIsRefusedWithAMessage)
+{
+    dev::TempFolder dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe.pdf").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", dir / "device.pdf");
+    std::filesystem::create_directory(dir / "folder.pdf");
+    FakeMessageBox boxes;
+    for (const char* name : {"pipe.pdf", "device.pdf", "folder.pdf"}) {
+        const QString path = QString::fromStdString((dir / name).string());
+        SetModalDialogRunner([&](QDialog& d) {
+            auto* dialog = qobject_cast<QPrintDialog*>(&d);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(path);
+            return int(QDialog::Accepted);
+        });
+        const size_t before = boxes.shown().size();
+        PrintListView(*view, false, nullptr);
+        ASSERT_EQ(boxes.shown().size(), before + 1) << name;
+        EXPECT_EQ(boxes.texts().back(), "Unable to create file");
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.pdf"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "folder.pdf"));
 }
 
 TEST_F(ListViewPrint, PagesAtThePrinterResolutionHoldEveryRowOnce)

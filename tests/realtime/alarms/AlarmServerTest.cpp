@@ -13,6 +13,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace qv;
 
@@ -409,6 +410,34 @@ TEST_F(AlarmServerTest, NotificationLogsEachAlarmOnceAndWaitsForALoad)
     EXPECT_EQ(played, (std::vector<std::string>{"ring.wav", "ring.wav"}));
     EXPECT_EQ(beeps, 2) << "the beep when the sound cannot play";
     EXPECT_EQ(flashes, 2);
+}
+
+// A pipe named as the log holds up neither the alarm pass nor the feed behind its lock: the log is
+// skipped at once and its alarm stays unlogged, to be written once an ordinary file can be.
+TEST_F(AlarmServerTest, ALogThatIsAPipeIsSkippedAndItsAlarmWaitsForAFile)
+{
+    qv::dev::TempFolder folder;
+    const std::filesystem::path log = folder / "alarms.log";
+    ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+    IntradayAlarmActions a = RTAlarmSettings::Actions();
+    a.log = true;
+    a.logFile = log.string();
+    RTAlarmSettings::SetActions(a);
+    server->ApplySettings();
+    RTShareAlarmRecord r;
+    r.belowOn = true;
+    r.belowLevel = 100;
+    SetRecord(kKey, r);
+    market->prices[kKey] = 90;
+    server->TestPrices(kKey, false);
+    server->Notify();
+    ASSERT_EQ(server->alarms().size(), 1u);
+    EXPECT_FALSE(server->alarms().alarms().front().logged);
+    EXPECT_TRUE(std::filesystem::is_fifo(log));
+    std::filesystem::remove(log);
+    server->Notify();
+    EXPECT_TRUE(server->alarms().alarms().front().logged);
+    EXPECT_TRUE(std::filesystem::is_regular_file(log));
 }
 
 TEST_F(AlarmServerTest, LineAlarmsFireOncePerLine)

@@ -6,6 +6,7 @@
 #include "core/RegistrySettings.h"
 #include "core/SystemDate.h"
 #include "core/TimeZones.h"
+#include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtText.h"
 #include "realtime/FeedStates.h"
@@ -370,7 +371,7 @@ bool COptionRTAlarms::Validate()
         Refuse(logFile_, "No log file specified");
         return false;
     }
-    std::FILE* file = std::fopen(name.c_str(), "a+");
+    std::FILE* file = OpenRegularFileForWriting(name, true);
     if (!file) {
         Refuse(logFile_, "Cannot open specified log file");
         return false;

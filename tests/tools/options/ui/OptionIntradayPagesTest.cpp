@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace qv;
 using qv::test::Control;
@@ -145,8 +146,11 @@ TEST_F(IntradayPagesTest, TheAlarmPageChecksTheLogFileAndWritesTheActions)
         std::string name;
         const char* refusal;
     };
+    // A pipe would hold the sheet in its open until a reader came: it is refused at once.
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe.txt").c_str(), 0600), 0);
     const Case cases[] = {{"a", "No log file specified"},
                           {(dir.path() / "missing" / "log.txt").string(), "Cannot open specified log file"},
+                          {(dir.path() / "pipe.txt").string(), "Cannot open specified log file"},
                           {(dir.path() / "alarms.txt").string(), nullptr}};
     for (const Case& c : cases) {
         COptions sheet(0x2000);
