@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -70,8 +71,9 @@ struct PairRecipe {
     // Window"), or null.
     const char* leaveOut = nullptr;
     // For a recipe that changes or deletes what its windows show: the words, "|" between them, of
-    // the only commands it runs, their dialogs answered OK and their questions Yes. Null for the
-    // others, which run every command that keeps the user's data.
+    // the only commands it runs (found in the command's path, so that a sub-menu's name takes all
+    // its items), their dialogs answered OK and their questions Yes. Null for the others, which run
+    // every command that keeps the user's data.
     const char* edits = nullptr;
 };
 
@@ -117,6 +119,17 @@ constexpr PairRecipe kRecipes[] = {
     {"portfolios with their transactions, one renamed and deleted through the chooser",
      {{kCommandNewPortfolio}, Pair(kCommandNewPortfolio), Pair(kCommandNewTransactions)}, 0, nullptr,
      "edit transaction|delete transaction|rename portfolio|delete a portfolio"},
+    // The criteria panel docked beside each data-mining window: the first window's panel changes the
+    // criteria of the filter both show, and the second's panel must show them as a new one does.
+    {"data-mining windows, the criteria of their filter changed from the panel",
+     {{kCommandNewDataMining}, Pair(kCommandNewDataMining)}, 0, nullptr,
+     "this criteria|add criteria|filtering|invert selected range|filter note|axis criteria|swap criteria"},
+    // A chart's indicators are panes inside its window, kept with the chart's setting: added, zoomed
+    // and deleted in one of two charts on one setting, they show in the other. (Edit Indicator is
+    // offered with the real-time option only.)
+    {"daily charts, indicators added, zoomed and deleted",
+     {{kCommandNewDailyChart}, Pair(kCommandNewDailyChart)}, 0, nullptr,
+     "add indicator|edit indicator|zoom indicator|delete indicator"},
 };
 
 // How many items of a menu of the fixed lists the first window runs.
@@ -215,16 +228,19 @@ private:
     MessageBoxHost* previous_ = nullptr;
 };
 
-// Whether a command's text holds one of the words ("|" between them), case and "&" aside.
-bool MatchesWords(const QString& text, const char* words)
+// Whether a command's text holds one of the words ("|" between them), case and "&" aside; with
+// `atStart`, only where the text begins with it.
+bool MatchesWords(const QString& text, const char* words, bool atStart = false)
 {
     QString plain = text;
     plain.remove(QLatin1Char('&'));
     for (const QString& word : QString::fromLatin1(words).split(QLatin1Char('|')))
-        if (plain.contains(word, Qt::CaseInsensitive))
+        if (atStart ? plain.startsWith(word, Qt::CaseInsensitive) : plain.contains(word, Qt::CaseInsensitive))
             return true;
     return false;
 }
+
+bool RemovesWhole(const MenuCommandItem& item) { return PairRemovesWhole(item.path); }
 
 // Right-clicks the widget at the point (the deepest child there takes it, as under the mouse); while
 // the menu it opens is up, `inMenu` is given it. False when no menu opened.
@@ -399,7 +415,7 @@ private:
         }
         ++result_.pairs;
         recipe_ = &recipe;
-        barCommands_.clear();
+        removalRun_ = false;
         Watch(recipe, windows);
         const QPointer<QMdiSubWindow> driven = windows[size_t(recipe.driven)];
         Activate(driven);
@@ -464,30 +480,84 @@ private:
             if (!item)
                 return;
             const QString path = item->path;
-            const uint32_t command = item->command;
+            const bool removes = RemovesWhole(*item);
             if (!ChooseWithMouse(*frame_.menuBar(), *item))
                 continue;
-            barCommands_.insert(command);
+            removalRun_ = removalRun_ || removes;
             Settle();
             CountAction(path);
             CompareAll(driven, QStringLiteral("%1, after %2 in the first").arg(QString::fromLatin1(recipe_->name), path));
         }
     }
 
-    // The points of the driven window a user right-clicks: the column headings (the first point from
-    // the top where a menu opens), the rows, and the lower part (a data-mining window's graph).
-    std::vector<QPoint> ContextPoints(QWidget& view)
+    // A point a user right-clicks, in the view or in the panel docked beside it (by its place among
+    // them): a command that turns the window into another kind puts a new view in the old one's place.
+    struct ContextPoint {
+        int docked = -1; // the view
+        QPoint at;
+    };
+
+    static QWidget* Target(QMdiSubWindow& sub, const ContextPoint& point)
     {
-        std::vector<QPoint> points;
+        if (point.docked < 0)
+            return sub.widget();
+        const std::vector<QWidget*> docked = DockedBeside(sub);
+        return size_t(point.docked) < docked.size() ? docked[size_t(point.docked)] : nullptr;
+    }
+
+    // The points of the driven window a user right-clicks: the column headings (the first point from
+    // the top where a menu opens), the rows, and the lower part (a data-mining window's graph); then
+    // those of each panel docked beside the view.
+    std::vector<ContextPoint> ContextPoints(QMdiSubWindow& sub)
+    {
+        QWidget& view = *sub.widget();
+        std::vector<ContextPoint> points;
         const int x = std::min(40, view.width() / 4);
         for (int y = 1; y < std::min(view.height() / 2, 160); y += 3) {
             if (AtContextMenu(view, {x, y}, [](QMenu&) {})) {
-                points.push_back({x, y});
+                points.push_back({-1, {x, y}});
                 break;
             }
         }
-        points.push_back({x, view.height() / 2});
-        points.push_back({view.width() / 2, view.height() * 7 / 8});
+        points.push_back({-1, {x, view.height() / 2}});
+        points.push_back({-1, {view.width() / 2, view.height() * 7 / 8}});
+        const std::vector<QWidget*> docked = DockedBeside(sub);
+        for (size_t i = 0; i < docked.size(); ++i)
+            for (const QPoint& at : PanelPoints(*docked[i]))
+                points.push_back({int(i), at});
+        return points;
+    }
+
+    // The widgets the window holds beside its view (a data-mining window's criteria panel).
+    static std::vector<QWidget*> DockedBeside(QMdiSubWindow& sub)
+    {
+        std::vector<QWidget*> docked;
+        QLayout* layout = sub.layout();
+        for (int i = 0; layout && i < layout->count(); ++i) {
+            QWidget* widget = layout->itemAt(i)->widget();
+            if (widget && widget != sub.widget() && widget->isVisible())
+                docked.push_back(widget);
+        }
+        return docked;
+    }
+
+    // Down a panel's left edge, the first point where each menu opens: a panel's own menu and its
+    // rows' menu, each offered once whatever row it is opened on.
+    static std::vector<QPoint> PanelPoints(QWidget& panel)
+    {
+        constexpr int kStep = 6;
+        std::vector<QPoint> points;
+        std::set<QString> menus;
+        const int x = std::min(6, panel.width() / 4);
+        for (int y = 2; y < panel.height(); y += kStep) {
+            QString texts;
+            AtContextMenu(panel, {x, y}, [&](QMenu& menu) {
+                for (const QAction* action : menu.actions())
+                    texts += action->text() + QLatin1Char('\n');
+            });
+            if (!texts.isEmpty() && menus.insert(texts).second)
+                points.push_back({x, y});
+        }
         return points;
     }
 
@@ -499,19 +569,24 @@ private:
         if (!driven || !driven->widget() || IsChartViewKind(kind))
             return;
         Activate(driven);
-        const std::vector<QPoint> points = ContextPoints(*driven->widget());
+        const std::vector<ContextPoint> points = ContextPoints(*driven);
         std::set<QString> done;
-        for (const QPoint& at : points) {
+        for (const ContextPoint& point : points) {
             while (driven && AnyWatched()) {
                 Activate(driven);
                 RestoreKind(kind);
+                QWidget* target = Target(*driven, point);
+                if (!target)
+                    break;
                 QString path;
                 bool chosen = false;
-                AtContextMenu(*driven->widget(), at, [&](QMenu& menu) {
+                bool removes = false;
+                AtContextMenu(*target, point.at, [&](QMenu& menu) {
                     for (const MenuCommandItem& item : OpenPopupAsUser(menu, QStringLiteral("context menu"))) {
                         if (!item.action->isEnabled() || !done.insert(item.path).second || ContextLeftOut(item))
                             continue;
                         path = item.path;
+                        removes = RemovesWhole(item);
                         chosen = ChooseInPopup(menu, item);
                         return;
                     }
@@ -520,6 +595,7 @@ private:
                     break;
                 if (!chosen)
                     continue;
+                removalRun_ = removalRun_ || removes;
                 Settle();
                 CountAction(path);
                 CompareAll(driven, QStringLiteral("%1, after %2 in the first").arg(QString::fromLatin1(recipe_->name), path));
@@ -582,7 +658,7 @@ private:
         if (InLeftOutMenu(item))
             return true;
         if (recipe_->edits)
-            return !MatchesWords(item.action->text(), recipe_->edits) || ReplacesWindows(item.command);
+            return EditLeftOut(item);
         // The menus of files, tools, updates, windows and help hold no command that changes, sorts,
         // steps or refills what a window shows of its data; their dialogs are cancelled unseen.
         for (const char* menu : {"&File > ", "T&ools > ", "&Tools > ", "&Update > ", "&Window > ", "&Help > "})
@@ -597,15 +673,19 @@ private:
     {
         if (InLeftOutMenu(item))
             return true;
-        // An edit the bar ran once is not run again: a second deletion could take the last account.
         if (recipe_->edits)
-            return !MatchesWords(item.action->text(), recipe_->edits) || ReplacesWindows(item.command) ||
-                   barCommands_.count(item.command);
+            return EditLeftOut(item);
         if (ReplacesWindows(item.command))
             return true;
         if (MatchesWords(item.action->text(), "remove column|delete column"))
             return false;
         return SweepSkipsItem(item.command, item.action->text());
+    }
+
+    // A recipe that edits runs only its edits, and none that replaces the windows.
+    bool EditLeftOut(const MenuCommandItem& item) const
+    {
+        return !PairEditRuns(item.path, recipe_->edits, removalRun_) || ReplacesWindows(item.command);
     }
 
     bool InLeftOutMenu(const MenuCommandItem& item) const
@@ -630,10 +710,10 @@ private:
     {
         size_t sum = 0;
         if (driven && driven->widget())
-            sum = qHash(driven->windowTitle(), PictureSum(driven->widget()->grab().toImage()));
+            sum = qHash(driven->windowTitle(), PictureSum(PairWindowPicture(*driven)));
         for (const Watched& w : watched_)
             if (w.sub && w.sub->widget())
-                sum = qHash(w.sub->windowTitle(), qHashBits(&sum, sizeof sum, PictureSum(w.sub->widget()->grab().toImage())));
+                sum = qHash(w.sub->windowTitle(), qHashBits(&sum, sizeof sum, PictureSum(PairWindowPicture(*w.sub))));
         return sum;
     }
 
@@ -670,6 +750,7 @@ private:
         for (QMdiSubWindow* sub : {watched.sub.data(), fresh.data()})
             sub->resize(size);
         TakeSameSetting(watched.sub, fresh);
+        TakeSamePlace(watched.sub, fresh);
         Activate(back && back != fresh ? back : nullptr);
         if (Active() == fresh || Active() == watched.sub)
             Area().setActiveSubWindow(nullptr);
@@ -692,8 +773,8 @@ private:
                                   .arg(step, second->windowTitle(), fresh->windowTitle());
             return true;
         }
-        const QImage shown = second->widget()->grab().toImage();
-        const QImage expected = fresh->widget()->grab().toImage();
+        const QImage shown = PairWindowPicture(*second);
+        const QImage expected = PairWindowPicture(*fresh);
         if (SameButCurrentRows(shown, expected))
             return false;
         result_.differ << QStringLiteral("%1: the second window (\"%2\") shows other rows or figures than a fresh one")
@@ -738,6 +819,26 @@ private:
         made->InvalidateWindow();
     }
 
+    // Each table window has a list of its own, with its own current row, which a refill keeps on its
+    // share: on the same rows, the fresh one is put on the second's current row and scroll, as the
+    // user would step it there, so that the rows both show are compared.
+    static void TakeSamePlace(QMdiSubWindow* second, QMdiSubWindow* fresh)
+    {
+        CViewBase* shown = ViewIn(second);
+        CViewBase* made = ViewIn(fresh);
+        if (!shown || !made || shown->kind != made->kind || !shown->list || !made->list || shown->list == made->list)
+            return;
+        const ShareList& from = *shown->list;
+        ShareList& to = *made->list;
+        if (ShareListCount(&from) != ShareListCount(&to) || (from.current == to.current && from.firstVisible == to.firstVisible))
+            return;
+        to.current = from.current;
+        to.firstVisible = from.firstVisible;
+        to.currentId = from.currentId;
+        to.currentSub = from.currentSub;
+        made->InvalidateWindow();
+    }
+
     // With QV_RENDER_DIR set, both pictures of each difference are kept there to be looked at.
     void SaveDifference(const QImage& shown, const QImage& expected)
     {
@@ -758,12 +859,37 @@ private:
     std::vector<MenuCommandItem> items_;
     const PairRecipe* recipe_ = nullptr;
     std::vector<Watched> watched_;
-    std::set<uint32_t> barCommands_; // the commands the recipe has run from the bar
+    bool removalRun_ = false; // whether the recipe has taken away a whole account, portfolio or filter
     bool sameKind_ = false;
     size_t lastState_ = 0; // the state last compared without a difference; 0 none
 };
 
 } // namespace
+
+// The commands that take away a whole account, portfolio or filter.
+constexpr const char* kRemovals = "delete cash account|delete a cash account|delete a portfolio|delete filter";
+
+bool PairRemovesWhole(const QString& path)
+{
+    return MatchesWords(path.section(QStringLiteral(" > "), -1), kRemovals, true);
+}
+
+bool PairEditRuns(const QString& path, const char* words, bool removalRun)
+{
+    return MatchesWords(path, words) && !(removalRun && PairRemovesWhole(path));
+}
+
+QImage PairWindowPicture(QMdiSubWindow& sub)
+{
+    QLayout* layout = sub.layout();
+    if (!layout || layout->count() < 2)
+        return sub.widget()->grab().toImage();
+    QRect shown;
+    for (int i = 0; i < layout->count(); ++i)
+        if (QWidget* widget = layout->itemAt(i)->widget(); widget && widget->isVisible())
+            shown |= widget->geometry();
+    return sub.grab(shown).toImage();
+}
 
 PairShard ParsePairShard(const char* text)
 {
