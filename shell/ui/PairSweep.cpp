@@ -29,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
 #include <QTimer>
@@ -269,6 +270,22 @@ bool AtContextMenu(QWidget& widget, QPoint at, const std::function<void(QMenu&)>
     return opened;
 }
 
+// Left-clicks the widget at the point, as a user picks the row a menu is then opened for.
+void ClickAt(QWidget& widget, QPoint at)
+{
+    QWidget* target = widget.childAt(at);
+    const QPoint local = target ? target->mapFrom(&widget, at) : at;
+    if (!target)
+        target = &widget;
+    const QPointF global = target->mapToGlobal(QPointF(local));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(local), global, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+    Settle();
+}
+
 // A picture's fingerprint: equal pictures give equal sums.
 size_t PictureSum(const QImage& picture)
 {
@@ -495,6 +512,7 @@ private:
     struct ContextPoint {
         int docked = -1; // the view
         QPoint at;
+        bool onRow = false; // on the view's rows: a recipe that edits picks the row first
     };
 
     static QWidget* Target(QMdiSubWindow& sub, const ContextPoint& point)
@@ -519,7 +537,7 @@ private:
                 break;
             }
         }
-        points.push_back({-1, {x, view.height() / 2}});
+        points.push_back({-1, {x, view.height() / 2}, true});
         points.push_back({-1, {view.width() / 2, view.height() * 7 / 8}});
         const std::vector<QWidget*> docked = DockedBeside(sub);
         for (size_t i = 0; i < docked.size(); ++i)
@@ -578,6 +596,10 @@ private:
                 QWidget* target = Target(*driven, point);
                 if (!target)
                     break;
+                // An edit of the current row (a cash entry) is offered once a row is current, which a
+                // command of the bar may have taken away (the entry it deleted).
+                if (recipe_->edits && point.onRow)
+                    ClickAt(*target, point.at);
                 QString path;
                 bool chosen = false;
                 bool removes = false;
