@@ -76,7 +76,14 @@ struct PairRecipe {
     // its items), their dialogs answered OK and their questions Yes. Null for the others, which run
     // every command that keeps the user's data.
     const char* edits = nullptr;
+    // The command that shows and hides a floating window bound to the driven one (the chart legend),
+    // or 0. It is kept up while the recipe runs, and after each action it must show what it shows
+    // when shown anew.
+    uint32_t floating = 0;
 };
+
+// Graph > Legend: the floating legend of the active chart.
+constexpr uint32_t kCommandChartLegend = 26061;
 
 constexpr WindowStep Pair(uint32_t open, int from = 0) { return {open, from, true}; }
 
@@ -128,9 +135,10 @@ constexpr PairRecipe kRecipes[] = {
     // A chart's indicators are panes inside its window, kept with the chart's setting: added, zoomed
     // and deleted in one of two charts on one setting, they show in the other. (Edit Indicator is
     // offered with the real-time option only.)
+    // The chart's floating legend stays up over the first, whose lines the indicators change.
     {"daily charts, indicators added, zoomed and deleted",
      {{kCommandNewDailyChart}, Pair(kCommandNewDailyChart)}, 0, nullptr,
-     "add indicator|edit indicator|zoom indicator|delete indicator"},
+     "add indicator|edit indicator|zoom indicator|delete indicator", kCommandChartLegend},
 };
 
 // How many items of a menu of the fixed lists the first window runs.
@@ -439,10 +447,14 @@ private:
         const int32_t kind = MainFrameState().activeKind;
         const int actions = result_.actions;
         const int compared = result_.compared;
+        ShowFloating(recipe.floating);
         CompareAll(driven, name + QStringLiteral(", as opened"));
         Work(recipe, driven, kind);
         if (driven) {
             Activate(driven);
+            if (floating_ && floating_->isVisible())
+                frame_.OnCommand(recipe.floating);
+            floating_ = nullptr;
             driven->close();
             Settle();
             CompareAll(nullptr, name + QStringLiteral(", after closing the first"));
@@ -455,6 +467,56 @@ private:
                               .arg(kind)
                               .arg(result_.actions - actions)
                               .arg(result_.compared - compared);
+    }
+
+    // The visible windows of the program that float over the main one, such as the chart legend.
+    static std::set<QWidget*> FloatingWindows()
+    {
+        std::set<QWidget*> shown;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->windowType() == Qt::Tool && widget->isVisible())
+                shown.insert(widget);
+        return shown;
+    }
+
+    // Runs the command in the active window and notes the floating window that came up with it.
+    void ShowFloating(uint32_t command)
+    {
+        floating_ = nullptr;
+        if (!command)
+            return;
+        const std::set<QWidget*> before = FloatingWindows();
+        frame_.OnCommand(command);
+        Settle();
+        for (QWidget* widget : FloatingWindows())
+            if (!before.count(widget))
+                floating_ = widget;
+        if (!floating_)
+            result_.differ << QStringLiteral("%1: no floating window came up").arg(QString::fromLatin1(recipe_->name));
+    }
+
+    // The floating window against itself shown anew over the driven window (hidden and shown again).
+    void CompareFloating(QMdiSubWindow* driven, const QString& step)
+    {
+        if (!floating_ || !driven || Active() != driven)
+            return;
+        const QImage shown = floating_->grab().toImage();
+        for (int i = 0; i < 2; ++i) {
+            frame_.OnCommand(recipe_->floating);
+            Settle();
+        }
+        ++result_.compared;
+        if (!floating_ || !floating_->isVisible()) {
+            result_.differ << step + QStringLiteral(": the floating window did not come up again");
+            floating_ = nullptr;
+            return;
+        }
+        const QImage expected = floating_->grab().toImage();
+        if (shown == expected)
+            return;
+        result_.differ << QStringLiteral("%1: the floating window (\"%2\") shows other lines than when shown anew")
+                              .arg(step, floating_->windowTitle());
+        SaveDifference(shown, expected);
     }
 
     // Runs the recipe's commands in its driven window: every one that keeps the user's data, or, for
@@ -739,10 +801,14 @@ private:
         return sum;
     }
 
-    // Each watched window against a fresh one opened from it, unless the driven and watched windows
-    // are drawn as they were at the last comparison.
+    // The floating window against itself shown anew; then each watched window against a fresh one
+    // opened from it, unless the driven and watched windows are drawn as they were at the last
+    // comparison.
     void CompareAll(QMdiSubWindow* driven, const QString& step)
     {
+        // The floating window first, as the action left it: a chart that becomes active for a
+        // comparison redraws the legend.
+        CompareFloating(driven, step);
         const size_t state = sameKind_ ? StateSum(driven) : 0;
         if (state && state == lastState_) {
             ++result_.unchanged;
@@ -881,6 +947,7 @@ private:
     std::vector<MenuCommandItem> items_;
     const PairRecipe* recipe_ = nullptr;
     std::vector<Watched> watched_;
+    QPointer<QWidget> floating_; // the floating window the recipe keeps up, or null
     bool removalRun_ = false; // whether the recipe has taken away a whole account, portfolio or filter
     bool sameKind_ = false;
     size_t lastState_ = 0; // the state last compared without a difference; 0 none

@@ -4,7 +4,9 @@
 // (by Window > New Window from one another); every enabled command of the menu bar and of the
 // window's headings, context menus and docked panel (a data-mining window's criteria), and the
 // stepping keys, run in one, and after each the others compared, panels and all, with fresh windows
-// opened from them: a window on shared data shows what a new window on that data shows. Recipes that edit, rename or delete run only those commands, their dialogs
+// opened from them: a window on shared data shows what a new window on that data shows. A floating
+// window kept up over the driven one (the chart legend) shows after each action what it shows when
+// shown anew. Recipes that edit, rename or delete run only those commands, their dialogs
 // answered OK and their questions Yes. Opening a window must not change the captions of the windows
 // already open. QV_PAIRS_SWEEP=k/n runs shard k of n. What it finds goes to standard error.
 #pragma once
