@@ -479,19 +479,20 @@ private:
         return shown;
     }
 
-    // Runs the command in the active window and notes the floating window that came up with it.
+    // Runs the command in the active window and notes the floating window that came up with it. A
+    // recipe before may have left it up, and then the first run hides it.
     void ShowFloating(uint32_t command)
     {
         floating_ = nullptr;
-        if (!command)
-            return;
-        const std::set<QWidget*> before = FloatingWindows();
-        frame_.OnCommand(command);
-        Settle();
-        for (QWidget* widget : FloatingWindows())
-            if (!before.count(widget))
-                floating_ = widget;
-        if (!floating_)
+        for (int run = 0; command && run < 2 && !floating_; ++run) {
+            const std::set<QWidget*> before = FloatingWindows();
+            frame_.OnCommand(command);
+            Settle();
+            for (QWidget* widget : FloatingWindows())
+                if (!before.count(widget))
+                    floating_ = widget;
+        }
+        if (command && !floating_)
             result_.differ << QStringLiteral("%1: no floating window came up").arg(QString::fromLatin1(recipe_->name));
     }
 
