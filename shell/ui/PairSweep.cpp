@@ -133,9 +133,9 @@ constexpr PairRecipe kRecipes[] = {
      {{kCommandNewDataMining}, Pair(kCommandNewDataMining)}, 0, nullptr,
      "this criteria|add criteria|filtering|invert selected range|filter note|axis criteria|swap criteria"},
     // A chart's indicators are panes inside its window, kept with the chart's setting: added, zoomed
-    // and deleted in one of two charts on one setting, they show in the other. (Edit Indicator is
-    // offered with the real-time option only.)
-    // The chart's floating legend stays up over the first, whose lines the indicators change.
+    // and deleted in one of two charts on one setting, they show in the other; and the floating
+    // legend kept up over the first lists them. (Edit Indicator is offered with the real-time option
+    // only.)
     {"daily charts, indicators added, zoomed and deleted",
      {{kCommandNewDailyChart}, Pair(kCommandNewDailyChart)}, 0, nullptr,
      "add indicator|edit indicator|zoom indicator|delete indicator", kCommandChartLegend},
