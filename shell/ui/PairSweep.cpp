@@ -24,10 +24,12 @@
 #include <QHash>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
 #include <QTimer>
@@ -70,10 +72,18 @@ struct PairRecipe {
     // Window"), or null.
     const char* leaveOut = nullptr;
     // For a recipe that changes or deletes what its windows show: the words, "|" between them, of
-    // the only commands it runs, their dialogs answered OK and their questions Yes. Null for the
-    // others, which run every command that keeps the user's data.
+    // the only commands it runs (found in the command's path, so that a sub-menu's name takes all
+    // its items), their dialogs answered OK and their questions Yes. Null for the others, which run
+    // every command that keeps the user's data.
     const char* edits = nullptr;
+    // The command that shows and hides a floating window bound to the driven one (the chart legend),
+    // or 0. It is kept up while the recipe runs, and after each action it must show what it shows
+    // when shown anew.
+    uint32_t floating = 0;
 };
+
+// Graph > Legend: the floating legend of the active chart.
+constexpr uint32_t kCommandChartLegend = 26061;
 
 constexpr WindowStep Pair(uint32_t open, int from = 0) { return {open, from, true}; }
 
@@ -117,6 +127,18 @@ constexpr PairRecipe kRecipes[] = {
     {"portfolios with their transactions, one renamed and deleted through the chooser",
      {{kCommandNewPortfolio}, Pair(kCommandNewPortfolio), Pair(kCommandNewTransactions)}, 0, nullptr,
      "edit transaction|delete transaction|rename portfolio|delete a portfolio"},
+    // The criteria panel docked beside each data-mining window: the first window's panel changes the
+    // criteria of the filter both show, and the second's panel must show them as a new one does.
+    {"data-mining windows, the criteria of their filter changed from the panel",
+     {{kCommandNewDataMining}, Pair(kCommandNewDataMining)}, 0, nullptr,
+     "this criteria|add criteria|filtering|invert selected range|filter note|axis criteria|swap criteria"},
+    // A chart's indicators are panes inside its window, kept with the chart's setting: added, zoomed
+    // and deleted in one of two charts on one setting, they show in the other; and the floating
+    // legend kept up over the first lists them. (Edit Indicator is offered with the real-time option
+    // only.)
+    {"daily charts, indicators added, zoomed and deleted",
+     {{kCommandNewDailyChart}, Pair(kCommandNewDailyChart)}, 0, nullptr,
+     "add indicator|edit indicator|zoom indicator|delete indicator", kCommandChartLegend},
 };
 
 // How many items of a menu of the fixed lists the first window runs.
@@ -215,16 +237,19 @@ private:
     MessageBoxHost* previous_ = nullptr;
 };
 
-// Whether a command's text holds one of the words ("|" between them), case and "&" aside.
-bool MatchesWords(const QString& text, const char* words)
+// Whether a command's text holds one of the words ("|" between them), case and "&" aside; with
+// `atStart`, only where the text begins with it.
+bool MatchesWords(const QString& text, const char* words, bool atStart = false)
 {
     QString plain = text;
     plain.remove(QLatin1Char('&'));
     for (const QString& word : QString::fromLatin1(words).split(QLatin1Char('|')))
-        if (plain.contains(word, Qt::CaseInsensitive))
+        if (atStart ? plain.startsWith(word, Qt::CaseInsensitive) : plain.contains(word, Qt::CaseInsensitive))
             return true;
     return false;
 }
+
+bool RemovesWhole(const MenuCommandItem& item) { return PairRemovesWhole(item.path); }
 
 // Right-clicks the widget at the point (the deepest child there takes it, as under the mouse); while
 // the menu it opens is up, `inMenu` is given it. False when no menu opened.
@@ -251,6 +276,22 @@ bool AtContextMenu(QWidget& widget, QPoint at, const std::function<void(QMenu&)>
     QApplication::sendEvent(target, &event);
     timer.stop();
     return opened;
+}
+
+// Left-clicks the widget at the point, as a user picks the row a menu is then opened for.
+void ClickAt(QWidget& widget, QPoint at)
+{
+    QWidget* target = widget.childAt(at);
+    const QPoint local = target ? target->mapFrom(&widget, at) : at;
+    if (!target)
+        target = &widget;
+    const QPointF global = target->mapToGlobal(QPointF(local));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(local), global, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+    Settle();
 }
 
 // A picture's fingerprint: equal pictures give equal sums.
@@ -399,17 +440,21 @@ private:
         }
         ++result_.pairs;
         recipe_ = &recipe;
-        barCommands_.clear();
+        removalRun_ = false;
         Watch(recipe, windows);
         const QPointer<QMdiSubWindow> driven = windows[size_t(recipe.driven)];
         Activate(driven);
         const int32_t kind = MainFrameState().activeKind;
         const int actions = result_.actions;
         const int compared = result_.compared;
+        ShowFloating(recipe.floating);
         CompareAll(driven, name + QStringLiteral(", as opened"));
         Work(recipe, driven, kind);
         if (driven) {
             Activate(driven);
+            if (floating_ && floating_->isVisible())
+                frame_.OnCommand(recipe.floating);
+            floating_ = nullptr;
             driven->close();
             Settle();
             CompareAll(nullptr, name + QStringLiteral(", after closing the first"));
@@ -422,6 +467,57 @@ private:
                               .arg(kind)
                               .arg(result_.actions - actions)
                               .arg(result_.compared - compared);
+    }
+
+    // The visible windows of the program that float over the main one, such as the chart legend.
+    static std::set<QWidget*> FloatingWindows()
+    {
+        std::set<QWidget*> shown;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->windowType() == Qt::Tool && widget->isVisible())
+                shown.insert(widget);
+        return shown;
+    }
+
+    // Runs the command in the active window and notes the floating window that came up with it. A
+    // recipe before may have left it up, and then the first run hides it.
+    void ShowFloating(uint32_t command)
+    {
+        floating_ = nullptr;
+        for (int run = 0; command && run < 2 && !floating_; ++run) {
+            const std::set<QWidget*> before = FloatingWindows();
+            frame_.OnCommand(command);
+            Settle();
+            for (QWidget* widget : FloatingWindows())
+                if (!before.count(widget))
+                    floating_ = widget;
+        }
+        if (command && !floating_)
+            result_.differ << QStringLiteral("%1: no floating window came up").arg(QString::fromLatin1(recipe_->name));
+    }
+
+    // The floating window against itself shown anew over the driven window (hidden and shown again).
+    void CompareFloating(QMdiSubWindow* driven, const QString& step)
+    {
+        if (!floating_ || !driven || Active() != driven)
+            return;
+        const QImage shown = floating_->grab().toImage();
+        for (int i = 0; i < 2; ++i) {
+            frame_.OnCommand(recipe_->floating);
+            Settle();
+        }
+        ++result_.compared;
+        if (!floating_ || !floating_->isVisible()) {
+            result_.differ << step + QStringLiteral(": the floating window did not come up again");
+            floating_ = nullptr;
+            return;
+        }
+        const QImage expected = floating_->grab().toImage();
+        if (shown == expected)
+            return;
+        result_.differ << QStringLiteral("%1: the floating window (\"%2\") shows other lines than when shown anew")
+                              .arg(step, floating_->windowTitle());
+        SaveDifference(shown, expected);
     }
 
     // Runs the recipe's commands in its driven window: every one that keeps the user's data, or, for
@@ -464,30 +560,85 @@ private:
             if (!item)
                 return;
             const QString path = item->path;
-            const uint32_t command = item->command;
+            const bool removes = RemovesWhole(*item);
             if (!ChooseWithMouse(*frame_.menuBar(), *item))
                 continue;
-            barCommands_.insert(command);
+            removalRun_ = removalRun_ || removes;
             Settle();
             CountAction(path);
             CompareAll(driven, QStringLiteral("%1, after %2 in the first").arg(QString::fromLatin1(recipe_->name), path));
         }
     }
 
-    // The points of the driven window a user right-clicks: the column headings (the first point from
-    // the top where a menu opens), the rows, and the lower part (a data-mining window's graph).
-    std::vector<QPoint> ContextPoints(QWidget& view)
+    // A point a user right-clicks, in the view or in the panel docked beside it (by its place among
+    // them): a command that turns the window into another kind puts a new view in the old one's place.
+    struct ContextPoint {
+        int docked = -1; // the view
+        QPoint at;
+        bool onRow = false; // on the view's rows: a recipe that edits picks the row first
+    };
+
+    static QWidget* Target(QMdiSubWindow& sub, const ContextPoint& point)
     {
-        std::vector<QPoint> points;
+        if (point.docked < 0)
+            return sub.widget();
+        const std::vector<QWidget*> docked = DockedBeside(sub);
+        return size_t(point.docked) < docked.size() ? docked[size_t(point.docked)] : nullptr;
+    }
+
+    // The points of the driven window a user right-clicks: the column headings (the first point from
+    // the top where a menu opens), the rows, and the lower part (a data-mining window's graph); then
+    // those of each panel docked beside the view.
+    std::vector<ContextPoint> ContextPoints(QMdiSubWindow& sub)
+    {
+        QWidget& view = *sub.widget();
+        std::vector<ContextPoint> points;
         const int x = std::min(40, view.width() / 4);
         for (int y = 1; y < std::min(view.height() / 2, 160); y += 3) {
             if (AtContextMenu(view, {x, y}, [](QMenu&) {})) {
-                points.push_back({x, y});
+                points.push_back({-1, {x, y}});
                 break;
             }
         }
-        points.push_back({x, view.height() / 2});
-        points.push_back({view.width() / 2, view.height() * 7 / 8});
+        points.push_back({-1, {x, view.height() / 2}, true});
+        points.push_back({-1, {view.width() / 2, view.height() * 7 / 8}});
+        const std::vector<QWidget*> docked = DockedBeside(sub);
+        for (size_t i = 0; i < docked.size(); ++i)
+            for (const QPoint& at : PanelPoints(*docked[i]))
+                points.push_back({int(i), at});
+        return points;
+    }
+
+    // The widgets the window holds beside its view (a data-mining window's criteria panel).
+    static std::vector<QWidget*> DockedBeside(QMdiSubWindow& sub)
+    {
+        std::vector<QWidget*> docked;
+        QLayout* layout = sub.layout();
+        for (int i = 0; layout && i < layout->count(); ++i) {
+            QWidget* widget = layout->itemAt(i)->widget();
+            if (widget && widget != sub.widget() && widget->isVisible())
+                docked.push_back(widget);
+        }
+        return docked;
+    }
+
+    // Down a panel's left edge, the first point where each menu opens: a panel's own menu and its
+    // rows' menu, each offered once whatever row it is opened on.
+    static std::vector<QPoint> PanelPoints(QWidget& panel)
+    {
+        constexpr int kStep = 6;
+        std::vector<QPoint> points;
+        std::set<QString> menus;
+        const int x = std::min(6, panel.width() / 4);
+        for (int y = 2; y < panel.height(); y += kStep) {
+            QString texts;
+            AtContextMenu(panel, {x, y}, [&](QMenu& menu) {
+                for (const QAction* action : menu.actions())
+                    texts += action->text() + QLatin1Char('\n');
+            });
+            if (!texts.isEmpty() && menus.insert(texts).second)
+                points.push_back({x, y});
+        }
         return points;
     }
 
@@ -499,19 +650,28 @@ private:
         if (!driven || !driven->widget() || IsChartViewKind(kind))
             return;
         Activate(driven);
-        const std::vector<QPoint> points = ContextPoints(*driven->widget());
+        const std::vector<ContextPoint> points = ContextPoints(*driven);
         std::set<QString> done;
-        for (const QPoint& at : points) {
+        for (const ContextPoint& point : points) {
             while (driven && AnyWatched()) {
                 Activate(driven);
                 RestoreKind(kind);
+                QWidget* target = Target(*driven, point);
+                if (!target)
+                    break;
+                // An edit of the current row (a cash entry) is offered once a row is current, which a
+                // command of the bar may have taken away (the entry it deleted).
+                if (recipe_->edits && point.onRow)
+                    ClickAt(*target, point.at);
                 QString path;
                 bool chosen = false;
-                AtContextMenu(*driven->widget(), at, [&](QMenu& menu) {
+                bool removes = false;
+                AtContextMenu(*target, point.at, [&](QMenu& menu) {
                     for (const MenuCommandItem& item : OpenPopupAsUser(menu, QStringLiteral("context menu"))) {
                         if (!item.action->isEnabled() || !done.insert(item.path).second || ContextLeftOut(item))
                             continue;
                         path = item.path;
+                        removes = RemovesWhole(item);
                         chosen = ChooseInPopup(menu, item);
                         return;
                     }
@@ -520,6 +680,7 @@ private:
                     break;
                 if (!chosen)
                     continue;
+                removalRun_ = removalRun_ || removes;
                 Settle();
                 CountAction(path);
                 CompareAll(driven, QStringLiteral("%1, after %2 in the first").arg(QString::fromLatin1(recipe_->name), path));
@@ -582,7 +743,7 @@ private:
         if (InLeftOutMenu(item))
             return true;
         if (recipe_->edits)
-            return !MatchesWords(item.action->text(), recipe_->edits) || ReplacesWindows(item.command);
+            return EditLeftOut(item);
         // The menus of files, tools, updates, windows and help hold no command that changes, sorts,
         // steps or refills what a window shows of its data; their dialogs are cancelled unseen.
         for (const char* menu : {"&File > ", "T&ools > ", "&Tools > ", "&Update > ", "&Window > ", "&Help > "})
@@ -597,15 +758,19 @@ private:
     {
         if (InLeftOutMenu(item))
             return true;
-        // An edit the bar ran once is not run again: a second deletion could take the last account.
         if (recipe_->edits)
-            return !MatchesWords(item.action->text(), recipe_->edits) || ReplacesWindows(item.command) ||
-                   barCommands_.count(item.command);
+            return EditLeftOut(item);
         if (ReplacesWindows(item.command))
             return true;
         if (MatchesWords(item.action->text(), "remove column|delete column"))
             return false;
         return SweepSkipsItem(item.command, item.action->text());
+    }
+
+    // A recipe that edits runs only its edits, and none that replaces the windows.
+    bool EditLeftOut(const MenuCommandItem& item) const
+    {
+        return !PairEditRuns(item.path, recipe_->edits, removalRun_) || ReplacesWindows(item.command);
     }
 
     bool InLeftOutMenu(const MenuCommandItem& item) const
@@ -630,17 +795,21 @@ private:
     {
         size_t sum = 0;
         if (driven && driven->widget())
-            sum = qHash(driven->windowTitle(), PictureSum(driven->widget()->grab().toImage()));
+            sum = qHash(driven->windowTitle(), PictureSum(PairWindowPicture(*driven)));
         for (const Watched& w : watched_)
             if (w.sub && w.sub->widget())
-                sum = qHash(w.sub->windowTitle(), qHashBits(&sum, sizeof sum, PictureSum(w.sub->widget()->grab().toImage())));
+                sum = qHash(w.sub->windowTitle(), qHashBits(&sum, sizeof sum, PictureSum(PairWindowPicture(*w.sub))));
         return sum;
     }
 
-    // Each watched window against a fresh one opened from it, unless the driven and watched windows
-    // are drawn as they were at the last comparison.
+    // The floating window against itself shown anew; then each watched window against a fresh one
+    // opened from it, unless the driven and watched windows are drawn as they were at the last
+    // comparison.
     void CompareAll(QMdiSubWindow* driven, const QString& step)
     {
+        // The floating window first, as the action left it: a chart that becomes active for a
+        // comparison redraws the legend.
+        CompareFloating(driven, step);
         const size_t state = sameKind_ ? StateSum(driven) : 0;
         if (state && state == lastState_) {
             ++result_.unchanged;
@@ -670,6 +839,7 @@ private:
         for (QMdiSubWindow* sub : {watched.sub.data(), fresh.data()})
             sub->resize(size);
         TakeSameSetting(watched.sub, fresh);
+        TakeSamePlace(watched.sub, fresh);
         Activate(back && back != fresh ? back : nullptr);
         if (Active() == fresh || Active() == watched.sub)
             Area().setActiveSubWindow(nullptr);
@@ -692,8 +862,8 @@ private:
                                   .arg(step, second->windowTitle(), fresh->windowTitle());
             return true;
         }
-        const QImage shown = second->widget()->grab().toImage();
-        const QImage expected = fresh->widget()->grab().toImage();
+        const QImage shown = PairWindowPicture(*second);
+        const QImage expected = PairWindowPicture(*fresh);
         if (SameButCurrentRows(shown, expected))
             return false;
         result_.differ << QStringLiteral("%1: the second window (\"%2\") shows other rows or figures than a fresh one")
@@ -738,6 +908,26 @@ private:
         made->InvalidateWindow();
     }
 
+    // Each table window has a list of its own, with its own current row, which a refill keeps on its
+    // share: on the same rows, the fresh one is put on the second's current row and scroll, as the
+    // user would step it there, so that the rows both show are compared.
+    static void TakeSamePlace(QMdiSubWindow* second, QMdiSubWindow* fresh)
+    {
+        CViewBase* shown = ViewIn(second);
+        CViewBase* made = ViewIn(fresh);
+        if (!shown || !made || shown->kind != made->kind || !shown->list || !made->list || shown->list == made->list)
+            return;
+        const ShareList& from = *shown->list;
+        ShareList& to = *made->list;
+        if (ShareListCount(&from) != ShareListCount(&to) || (from.current == to.current && from.firstVisible == to.firstVisible))
+            return;
+        to.current = from.current;
+        to.firstVisible = from.firstVisible;
+        to.currentId = from.currentId;
+        to.currentSub = from.currentSub;
+        made->InvalidateWindow();
+    }
+
     // With QV_RENDER_DIR set, both pictures of each difference are kept there to be looked at.
     void SaveDifference(const QImage& shown, const QImage& expected)
     {
@@ -758,12 +948,38 @@ private:
     std::vector<MenuCommandItem> items_;
     const PairRecipe* recipe_ = nullptr;
     std::vector<Watched> watched_;
-    std::set<uint32_t> barCommands_; // the commands the recipe has run from the bar
+    QPointer<QWidget> floating_; // the floating window the recipe keeps up, or null
+    bool removalRun_ = false; // whether the recipe has taken away a whole account, portfolio or filter
     bool sameKind_ = false;
     size_t lastState_ = 0; // the state last compared without a difference; 0 none
 };
 
 } // namespace
+
+// The commands that take away a whole account, portfolio or filter.
+constexpr const char* kRemovals = "delete cash account|delete a cash account|delete a portfolio|delete filter";
+
+bool PairRemovesWhole(const QString& path)
+{
+    return MatchesWords(path.section(QStringLiteral(" > "), -1), kRemovals, true);
+}
+
+bool PairEditRuns(const QString& path, const char* words, bool removalRun)
+{
+    return MatchesWords(path, words) && !(removalRun && PairRemovesWhole(path));
+}
+
+QImage PairWindowPicture(QMdiSubWindow& sub)
+{
+    QLayout* layout = sub.layout();
+    if (!layout || layout->count() < 2)
+        return sub.widget()->grab().toImage();
+    QRect shown;
+    for (int i = 0; i < layout->count(); ++i)
+        if (QWidget* widget = layout->itemAt(i)->widget(); widget && widget->isVisible())
+            shown |= widget->geometry();
+    return sub.grab(shown).toImage();
+}
 
 PairShard ParsePairShard(const char* text)
 {

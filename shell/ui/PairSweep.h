@@ -2,14 +2,19 @@
 // same data in two or three windows, and for windows of different kinds that share it (a list with
 // its chart and details, a portfolio with its transactions), the windows opened as a user opens them
 // (by Window > New Window from one another); every enabled command of the menu bar and of the
-// window's headings and context menus, and the stepping keys, run in one, and after each the others
-// compared with fresh windows opened from them: a window on shared data shows what a new window on
-// that data shows. Recipes that edit, rename or delete run only those commands, their dialogs
+// window's headings, context menus and docked panel (a data-mining window's criteria), and the
+// stepping keys, run in one, and after each the others compared, panels and all, with fresh windows
+// opened from them: a window on shared data shows what a new window on that data shows. A floating
+// window kept up over the driven one (the chart legend) shows after each action what it shows when
+// shown anew. Recipes that edit, rename or delete run only those commands, their dialogs
 // answered OK and their questions Yes. Opening a window must not change the captions of the windows
 // already open. QV_PAIRS_SWEEP=k/n runs shard k of n. What it finds goes to standard error.
 #pragma once
 
+#include <QImage>
 #include <QStringList>
+
+class QMdiSubWindow;
 
 namespace qv {
 
@@ -25,6 +30,19 @@ struct PairShard {
 PairShard ParsePairShard(const char* text);
 // Whether the recipe at the index is the shard's: the recipes are dealt to the shards in turn.
 bool InPairShard(int recipe, PairShard shard);
+
+// Whether the menu item at `path` ("&Cash > D&elete Cash Account...") takes away a whole account,
+// portfolio or filter.
+bool PairRemovesWhole(const QString& path);
+// Whether a recipe that edits runs the item at `path`: one of its `words` ("|" between them) is in
+// the path, so that a sub-menu's name takes all its items. A context menu runs again the edits the
+// bar ran (a row's menu is often the bar's own), but once a whole account, portfolio or filter has
+// been taken away (`removalRun`) no second removal runs: it could take the last one.
+bool PairEditRuns(const QString& path, const char* words, bool removalRun);
+
+// What a window shows inside its frame: its view, and the panels docked beside it (a data-mining
+// window's criteria), which show the window's data as much as the view does.
+QImage PairWindowPicture(QMdiSubWindow& sub);
 
 struct PairSweepResult {
     PairShard shard;

@@ -1,11 +1,16 @@
-// Tests the pairs sweep's parts that stand alone: its shards, and choosing from a context menu's
-// sub-menu as a user does while the menu's own loop runs.
+// Tests the pairs sweep's parts that stand alone: its shards, the edits a recipe runs, a window's
+// picture with the panel docked beside its view, and choosing from a context menu's sub-menu as a
+// user does while the menu's own loop runs.
 #include "shell/ui/MenuWalk.h"
 #include "shell/ui/PairSweep.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QContextMenuEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
@@ -43,6 +48,61 @@ TEST(PairSweepShards, DealEveryRecipeToExactlyOneShard)
             EXPECT_EQ(taken, 1) << "recipe " << recipe << " of " << count << " shards";
         }
     }
+}
+
+TEST(PairSweepEdits, RunTheirWordsAnywhereInThePathAndOneRemovalOfAWholeThing)
+{
+    struct Case {
+        const char* path;
+        const char* words;
+        bool removalRun;
+        bool runs;
+    };
+    const Case cases[] = {
+        // A sub-menu's name takes all its items; a word found nowhere leaves the item out.
+        {"&Graph > &Add Indicator > RSI...", "add indicator|zoom indicator", false, true},
+        {"&Graph > &Moving Averages...", "add indicator|zoom indicator", false, false},
+        // A row's menu runs again what the bar ran, after a removal too.
+        {"context menu > Delete &entry", "edit entry|delete entry|delete cash account", true, true},
+        {"context menu > &Delete this criteria...", "this criteria|delete filter", true, true},
+        // One removal of a whole account, portfolio or filter, from the bar or a context menu.
+        {"&Cash > D&elete Cash Account...", "delete cash account", false, true},
+        {"context menu > D&elete Cash Account...", "delete cash account", true, false},
+        {"context menu > Delete &filter...", "this criteria|delete filter", true, false},
+        {"&Portfolio > De&lete a portfolio...", "rename portfolio|delete a portfolio", true, false},
+        // Undoing a removal takes nothing away.
+        {"&Edit > Undo delete cash account 'Global Account'\tCtrl+Z", "delete cash account", true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PairEditRuns(QString::fromLatin1(c.path), c.words, c.removalRun), c.runs) << c.path;
+}
+
+TEST(PairSweepPictures, AWindowsPictureTakesInThePanelDockedBesideItsView)
+{
+    QMdiArea area;
+    area.resize(800, 500);
+    auto* view = new QLabel(QStringLiteral("rows"));
+    QMdiSubWindow* sub = area.addSubWindow(view);
+    area.show();
+    sub->resize(600, 300);
+    QApplication::processEvents();
+    const QImage alone = PairWindowPicture(*sub);
+    EXPECT_EQ(alone.size(), view->grab().size());
+
+    // Docked as a data-mining window docks its criteria panel: in the window's layout, before the view.
+    auto* box = qobject_cast<QBoxLayout*>(sub->layout());
+    ASSERT_NE(box, nullptr);
+    box->setDirection(QBoxLayout::LeftToRight);
+    auto* panel = new QLabel(QStringLiteral("Filter: Value Shares"), sub);
+    box->insertWidget(0, panel);
+    panel->show();
+    QApplication::processEvents();
+    const QImage docked = PairWindowPicture(*sub);
+    EXPECT_GE(docked.width(), panel->width() + view->width());
+
+    panel->setText(QStringLiteral("Filter: Growth Shares"));
+    QApplication::processEvents();
+    EXPECT_NE(PairWindowPicture(*sub), docked) << "a change in the panel alone shows in the picture";
 }
 
 namespace {
