@@ -39,6 +39,19 @@ namespace {
 constexpr int kShares = 30;
 constexpr int kPageDpi = 150;
 
+// The print dialog answered OK with a PDF file as the printer.
+void PrintToPdfFile(const QString& path)
+{
+    SetModalDialogRunner([path](QDialog& d) {
+        auto* dialog = qobject_cast<QPrintDialog*>(&d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(path);
+        return int(QDialog::Accepted);
+    });
+}
+
 class ListViewPrint : public ListFixture {
 protected:
     void SetUp() override
@@ -102,14 +115,7 @@ TEST_F(ListViewPrint, PrintsToPdfAndRestoresTheView)
     const int screenFirst = view->grid().firstRow();
 
     const QString path = QStringLiteral("/tmp/qv-list-view-print-%1.pdf").arg(::getpid());
-    SetModalDialogRunner([&](QDialog& d) {
-        auto* dialog = qobject_cast<QPrintDialog*>(&d);
-        if (!dialog)
-            return int(QDialog::Rejected);
-        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-        dialog->printer()->setOutputFileName(path);
-        return int(QDialog::Accepted);
-    });
+    PrintToPdfFile(path);
     PrintListView(*view, false, nullptr);
     EXPECT_EQ(PdfPageCount(path), 1) << "thirty rows fit one page";
     EXPECT_EQ(list->current, 2);
@@ -134,14 +140,7 @@ TEST_F(ListViewPrint, PrintingToAPipeADeviceOrAFolderIsRefusedWithAMessage)
     FakeMessageBox boxes;
     for (const char* name : {"pipe.pdf", "device.pdf", "folder.pdf"}) {
         const QString path = QString::fromStdString((dir / name).string());
-        SetModalDialogRunner([&](QDialog& d) {
-            auto* dialog = qobject_cast<QPrintDialog*>(&d);
-            if (!dialog)
-                return int(QDialog::Rejected);
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(path);
-            return int(QDialog::Accepted);
-        });
+        PrintToPdfFile(path);
         const size_t before = boxes.shown().size();
         PrintListView(*view, false, nullptr);
         ASSERT_EQ(boxes.shown().size(), before + 1) << name;
