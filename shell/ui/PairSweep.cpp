@@ -150,6 +150,10 @@ constexpr PairRecipe kRecipes[] = {
       Pair(kCommandNewTransactions, 1),
       Pair(kCommandNewDailyChart, 1)},
      1, nullptr, "edit transaction|delete transaction"},
+    // A story marked to delete on purge shows its mark in every news window on the table (the purge
+    // itself is left to the user).
+    {"news tables, stories marked to delete on purge", {{kCommandNewNews}, Pair(kCommandNewNews)}, 0, nullptr,
+     "to delete on purge"},
 };
 
 // How many items of a menu of the fixed lists the first window runs.
@@ -577,7 +581,9 @@ private:
         // Whole words: "Add Credit" and "Special edition" edit nothing.
         static const QRegularExpression kEditWord(QStringLiteral("\\b(edit|delete|remove)\\b"),
                                                   QRegularExpression::CaseInsensitiveOption);
-        QString text = item.path.section(QStringLiteral(" > "), -1);
+        // Below the top menu, whose name ("Edit") says nothing of its items; a sub-menu's name ("Delete")
+        // says it of all of them.
+        QString text = item.path.section(QStringLiteral(" > "), 1);
         text.remove(QLatin1Char('&'));
         if (text.contains(kEditWord) && !MatchesWords(text, "undo|redo", true))
             offeredEdits_.insert(EditKey(item.path));
