@@ -125,9 +125,11 @@ constexpr PairRecipe kRecipes[] = {
     {"cash accounts, an entry edited and deleted, the account renamed and deleted",
      {{kCommandNewCash}, Pair(kCommandNewCash)}, 0, nullptr,
      "edit entry|delete entry|rename cash account|delete cash account|delete a cash account"},
-    {"portfolios with their transactions, one renamed and deleted through the chooser",
+    // The Delete sub-menu takes shares out of the portfolio: the selected one, those above or below it
+    // and then all.
+    {"portfolios with their transactions, shares deleted, one renamed and deleted through the chooser",
      {{kCommandNewPortfolio}, Pair(kCommandNewPortfolio), Pair(kCommandNewTransactions)}, 0, nullptr,
-     "rename portfolio|delete a portfolio"},
+     "delete > |rename portfolio|delete a portfolio"},
     // The criteria panel docked beside each data-mining window: the first window's panel changes the
     // criteria of the filter both show, and the second's panel must show them as a new one does.
     {"data-mining windows, the criteria of their filter changed from the panel",
