@@ -31,6 +31,7 @@
 #include "platform/qt/QtPlatform.h"
 #include "portfolio/PortfolioChooserRules.h"
 #include "portfolio/ui/PortfolioWindows.h"
+#include "portfolio/ui/TransactionRecordDlg.h"
 #include "realtime/ui/ViewRTTicker.h"
 #include "realtime/ui/ViewTradeList.h"
 #include "realtime/ui/ViewGraphRTWindow.h"
@@ -206,7 +207,8 @@ void CQuorvantisApp::armDeveloperHooks()
     // then a normal exit.
     if (const char* sweep = std::getenv("QV_COMMAND_SWEEP"); sweep && std::string_view(sweep) == "pairs") {
         QTimer::singleShot(0, frame_.get(), [frame = frame_.get()] {
-            ReportPairSweep(RunPairSweep(*frame));
+            // A transaction the sweep edits gets a new price: a window keeping the old one shows it.
+            ReportPairSweep(RunPairSweep(*frame, [](QWidget& dialog) { RaiseTransactionFigure(dialog); }));
             frame->close();
         });
     } else if (const char* sweep = std::getenv("QV_COMMAND_SWEEP"); sweep && *sweep) {

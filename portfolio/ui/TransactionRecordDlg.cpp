@@ -544,4 +544,19 @@ void CTransactionRecord::accept()
     QDialog::accept();
 }
 
+bool RaiseTransactionFigure(QWidget& dialog)
+{
+    if (!qobject_cast<CTransactionRecord*>(&dialog))
+        return false;
+    for (const int id : {C::Price, C::Total}) {
+        auto* edit = dialog.findChild<QLineEdit*>(QString::number(id));
+        if (!edit || !edit->isVisibleTo(&dialog) || edit->isReadOnly())
+            continue;
+        edit->setText(Number(Value(edit) + 1));
+        emit edit->textEdited(edit->text());
+        return true;
+    }
+    return false;
+}
+
 } // namespace qv

@@ -120,4 +120,9 @@ constexpr int Historic = 2839, Base1965 = 1719, Base1982 = 1720, Value1965 = 172
 constexpr int Options = 1715, ShowGains = 1714, GainsHelp = 26417;
 } // namespace TransactionControl
 
+// For unattended runs that edit: raises by one, as a user types it, the figure a user changes first
+// (the price, or the total where no price is shown), so that OK stores a changed record. False when
+// the dialog is no transaction's or shows neither figure.
+bool RaiseTransactionFigure(QWidget& dialog);
+
 } // namespace qv

@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -124,9 +125,11 @@ constexpr PairRecipe kRecipes[] = {
     {"cash accounts, an entry edited and deleted, the account renamed and deleted",
      {{kCommandNewCash}, Pair(kCommandNewCash)}, 0, nullptr,
      "edit entry|delete entry|rename cash account|delete cash account|delete a cash account"},
-    {"portfolios with their transactions, one renamed and deleted through the chooser",
+    // The Delete sub-menu takes shares out of the portfolio: the selected one, those above or below it
+    // and then all.
+    {"portfolios with their transactions, shares deleted, one renamed and deleted through the chooser",
      {{kCommandNewPortfolio}, Pair(kCommandNewPortfolio), Pair(kCommandNewTransactions)}, 0, nullptr,
-     "edit transaction|delete transaction|rename portfolio|delete a portfolio"},
+     "delete > |rename portfolio|delete a portfolio"},
     // The criteria panel docked beside each data-mining window: the first window's panel changes the
     // criteria of the filter both show, and the second's panel must show them as a new one does.
     {"data-mining windows, the criteria of their filter changed from the panel",
@@ -139,6 +142,20 @@ constexpr PairRecipe kRecipes[] = {
     {"daily charts, indicators added, zoomed and deleted",
      {{kCommandNewDailyChart}, Pair(kCommandNewDailyChart)}, 0, nullptr,
      "add indicator|edit indicator|zoom indicator|delete indicator", kCommandChartLegend},
+    // The transactions window driven: a transaction edited (its price changed by the caller's
+    // figure change before OK) and one deleted, from the bar and from the row's menu; the portfolio,
+    // a second transactions window and the chart of the edited share must show it as fresh ones do.
+    // Last of its shard: no recipe after it finds the transactions it changed and deleted gone.
+    {"transactions, one edited and one deleted, with their portfolio and the share's chart",
+     {{kCommandNewPortfolio, kFromLayout, true},
+      {kCommandNewTransactions, 0},
+      Pair(kCommandNewTransactions, 1),
+      Pair(kCommandNewDailyChart, 1)},
+     1, nullptr, "edit transaction|delete transaction"},
+    // A story marked to delete on purge shows its mark in every news window on the table (the purge
+    // itself is left to the user).
+    {"news tables, stories marked to delete on purge", {{kCommandNewNews}, Pair(kCommandNewNews)}, 0, nullptr,
+     "to delete on purge"},
 };
 
 // How many items of a menu of the fixed lists the first window runs.
@@ -306,7 +323,10 @@ size_t PictureSum(const QImage& picture)
 
 class PairSweep {
 public:
-    PairSweep(CMainFrame& frame, PairShard shard) : frame_(frame), shard_(shard) {}
+    PairSweep(CMainFrame& frame, PairShard shard, PairFigureChange changeFigure)
+        : frame_(frame), shard_(shard), changeFigure_(std::move(changeFigure))
+    {
+    }
 
     PairSweepResult Run()
     {
@@ -327,6 +347,9 @@ public:
         frame_.ReloadMainMenu();
         Settle();
         answerer_ = nullptr;
+        for (const QString& edit : offeredEdits_)
+            if (!ranEdits_.count(edit))
+                result_.editsLeft << edit;
         return result_;
     }
 
@@ -445,6 +468,7 @@ private:
         const QPointer<QMdiSubWindow> driven = windows[size_t(recipe.driven)];
         Activate(driven);
         const int32_t kind = MainFrameState().activeKind;
+        kind_ = kind;
         const int actions = result_.actions;
         const int compared = result_.compared;
         ShowFloating(recipe.floating);
@@ -532,17 +556,42 @@ private:
         }
         YesToQuestions yes;
         answerer_->SetAnswer(CDialogAnswerer::Answer::Ok);
+        answerer_->SetHook([this](QWidget& dialog) {
+            if (changeFigure_)
+                changeFigure_(dialog);
+            return false;
+        });
         RunCommands(driven, kind);
         RunContextMenus(driven, kind);
+        answerer_->SetHook({});
         answerer_->SetAnswer(CDialogAnswerer::Answer::Cancel);
     }
 
     void CountAction(const QString& path)
     {
         ++result_.actions;
-        if (recipe_->edits)
-            result_.edited << QStringLiteral("%1: %2").arg(QString::fromLatin1(recipe_->name), path);
+        if (!recipe_->edits)
+            return;
+        result_.edited << QStringLiteral("%1: %2").arg(QString::fromLatin1(recipe_->name), path);
+        ranEdits_.insert(EditKey(path));
     }
+
+    // An edit or deletion offered enabled in the driven window and left out by this recipe: noted,
+    // so that the run tells those no editing recipe chose.
+    void NoteLeftOut(const MenuCommandItem& item)
+    {
+        // Whole words: "Add Credit" and "Special edition" edit nothing.
+        static const QRegularExpression kEditWord(QStringLiteral("\\b(edit|delete|remove)\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        // Below the top menu, whose name ("Edit") says nothing of its items; a sub-menu's name ("Delete")
+        // says it of all of them.
+        QString text = item.path.section(QStringLiteral(" > "), 1);
+        text.remove(QLatin1Char('&'));
+        if (text.contains(kEditWord) && !MatchesWords(text, "undo|redo", true))
+            offeredEdits_.insert(EditKey(item.path));
+    }
+
+    QString EditKey(const QString& path) const { return QStringLiteral("kind %1: %2").arg(kind_).arg(path); }
 
     bool AnyWatched() const
     {
@@ -668,8 +717,12 @@ private:
                 bool removes = false;
                 AtContextMenu(*target, point.at, [&](QMenu& menu) {
                     for (const MenuCommandItem& item : OpenPopupAsUser(menu, QStringLiteral("context menu"))) {
-                        if (!item.action->isEnabled() || !done.insert(item.path).second || ContextLeftOut(item))
+                        if (!item.action->isEnabled() || !done.insert(item.path).second)
                             continue;
+                        if (ContextLeftOut(item)) {
+                            NoteLeftOut(item);
+                            continue;
+                        }
                         path = item.path;
                         removes = RemovesWhole(item);
                         chosen = ChooseInPopup(menu, item);
@@ -731,8 +784,10 @@ private:
             if (done.count(item.command) || !item.action->isEnabled())
                 continue;
             done.insert(item.command);
-            if (BarLeftOut(item))
+            if (BarLeftOut(item)) {
+                NoteLeftOut(item);
                 continue;
+            }
             return &item;
         }
         return nullptr;
@@ -949,6 +1004,10 @@ private:
     const PairRecipe* recipe_ = nullptr;
     std::vector<Watched> watched_;
     QPointer<QWidget> floating_; // the floating window the recipe keeps up, or null
+    PairFigureChange changeFigure_;
+    std::set<QString> offeredEdits_; // the edits the driven windows offered and left out, by kind
+    std::set<QString> ranEdits_;     // the edits the editing recipes ran, by kind
+    int32_t kind_ = 0;               // the driven window's kind
     bool removalRun_ = false; // whether the recipe has taken away a whole account, portfolio or filter
     bool sameKind_ = false;
     size_t lastState_ = 0; // the state last compared without a difference; 0 none
@@ -1002,9 +1061,9 @@ bool InPairShard(int recipe, PairShard shard)
     return recipe % shard.count == shard.index - 1;
 }
 
-PairSweepResult RunPairSweep(CMainFrame& frame)
+PairSweepResult RunPairSweep(CMainFrame& frame, PairFigureChange changeFigure)
 {
-    return PairSweep(frame, ParsePairShard(std::getenv("QV_PAIRS_SWEEP"))).Run();
+    return PairSweep(frame, ParsePairShard(std::getenv("QV_PAIRS_SWEEP")), std::move(changeFigure)).Run();
 }
 
 void ReportPairSweep(const PairSweepResult& result)
@@ -1015,6 +1074,8 @@ void ReportPairSweep(const PairSweepResult& result)
         std::fprintf(stderr, "Pairs sweep: could not open two %s\n", name.toLocal8Bit().constData());
     for (const QString& edit : result.edited)
         std::fprintf(stderr, "Pairs sweep: edited by %s\n", edit.toLocal8Bit().constData());
+    for (const QString& edit : result.editsLeft)
+        std::fprintf(stderr, "Pairs sweep: no editing recipe ran %s\n", edit.toLocal8Bit().constData());
     for (const QString& what : result.differ)
         std::fprintf(stderr, "Pairs sweep: differs: %s\n", what.toLocal8Bit().constData());
     std::fprintf(stderr, "Pairs sweep: shard %d of %d: %d pairs, %d actions, %d compared, %d unchanged, %lld not opened, %lld differ\n",

@@ -13,8 +13,10 @@
 
 #include <QImage>
 #include <QStringList>
+#include <functional>
 
 class QMdiSubWindow;
+class QWidget;
 
 namespace qv {
 
@@ -53,10 +55,18 @@ struct PairSweepResult {
     QStringList opened;   // each recipe run: its kind, the actions run and the comparisons made
     QStringList missing;  // pairs that could not be opened
     QStringList edited;   // the commands the editing recipes ran, by recipe
+    // The edits and deletions the driven windows offered enabled that no editing recipe of the run
+    // chose, by view kind: what the sweep leaves unchecked.
+    QStringList editsLeft;
     QStringList differ;   // what differed, after which action
 };
 
-PairSweepResult RunPairSweep(CMainFrame& frame);
+// Called on each dialog of an editing recipe before its OK: it changes a figure of the record the
+// dialog edits (a transaction's price), so that a window keeping the old record shows otherwise
+// than a fresh one. The caller knows the dialogs; the sweep knows none of them.
+using PairFigureChange = std::function<void(QWidget& dialog)>;
+
+PairSweepResult RunPairSweep(CMainFrame& frame, PairFigureChange changeFigure = {});
 // Writes the result to standard error: one line per pair and per difference, then a summary line.
 void ReportPairSweep(const PairSweepResult& result);
 

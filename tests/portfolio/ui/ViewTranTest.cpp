@@ -321,6 +321,31 @@ TEST_F(TransactionLayoutViews, TheDialogKeepsItsFiguresInStepAndAsksAboutTheFutu
     EXPECT_EQ(boxes.texts()[0], "Warning - the transaction's date is set in the future. Is this ok?");
 }
 
+// The unattended edit's change reaches the stored answer: a window keeping the old record then
+// shows otherwise than a fresh one.
+TEST_F(TransactionLayoutViews, AnUnattendedEditRaisesThePriceOrNothingWhereNoFigureIsShown)
+{
+    TransactionDialogSetup setup;
+    setup.type = 1;
+    setup.date = setup.today = PackDate(1, 6, 2020);
+    CTransactionRecord dialog(setup);
+    Control<QRadioButton>(dialog, C::Pence)->setChecked(true);
+    Type(dialog, C::Shares, "100");
+    Type(dialog, C::Price, "250");
+    ASSERT_TRUE(RaiseTransactionFigure(dialog));
+    EXPECT_EQ(Text(dialog, C::Price), "251");
+    EXPECT_EQ(Text(dialog, C::Total), "251") << "the total follows the typed price";
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(dialog.answer().figures.price, 2.51);
+
+    // A split shows neither a price nor a total: nothing is typed.
+    Control<QComboBox>(dialog, C::Type)->setCurrentIndex(TransactionItemOfType(13));
+    EXPECT_FALSE(RaiseTransactionFigure(dialog));
+    QDialog other;
+    EXPECT_FALSE(RaiseTransactionFigure(other));
+}
+
 TEST_F(TransactionLayoutViews, RebasingIsOfferedByDate)
 {
     TransactionDialogDefaults().showGains = true;
