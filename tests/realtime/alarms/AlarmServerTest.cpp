@@ -155,6 +155,17 @@ protected:
         StoreShareAlarmRecord(uint16_t(key), 0, r);
         server->OnShareRecordChanged(key);
     }
+    // A below-level alarm at 100 set on the share, a price of 90 tested and the alarm pass run.
+    void RaiseBelowLevelAlarm()
+    {
+        RTShareAlarmRecord r;
+        r.belowOn = true;
+        r.belowLevel = 100;
+        SetRecord(kKey, r);
+        market->prices[kKey] = 90;
+        server->TestPrices(kKey, false);
+        server->Notify();
+    }
     std::vector<std::string> Texts() const
     {
         std::vector<std::string> out;
@@ -390,13 +401,7 @@ TEST_F(AlarmServerTest, NotificationLogsEachAlarmOnceAndWaitsForALoad)
     server->ui.beep = [&] { ++beeps; };
     server->ui.flash = [&] { ++flashes; };
 
-    RTShareAlarmRecord r;
-    r.belowOn = true;
-    r.belowLevel = 100;
-    SetRecord(kKey, r);
-    market->prices[kKey] = 90;
-    server->TestPrices(kKey, false);
-    server->Notify();
+    RaiseBelowLevelAlarm();
     EXPECT_FALSE(std::filesystem::exists(folder / "alarms.log")) << "skipped during a load";
     loading = false;
     server->Notify();
@@ -424,13 +429,7 @@ TEST_F(AlarmServerTest, ALogThatIsAPipeIsSkippedAndItsAlarmWaitsForAFile)
     a.logFile = log.string();
     RTAlarmSettings::SetActions(a);
     server->ApplySettings();
-    RTShareAlarmRecord r;
-    r.belowOn = true;
-    r.belowLevel = 100;
-    SetRecord(kKey, r);
-    market->prices[kKey] = 90;
-    server->TestPrices(kKey, false);
-    server->Notify();
+    RaiseBelowLevelAlarm();
     ASSERT_EQ(server->alarms().size(), 1u);
     EXPECT_FALSE(server->alarms().alarms().front().logged);
     EXPECT_TRUE(std::filesystem::is_fifo(log));
