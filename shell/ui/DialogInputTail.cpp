@@ -60,6 +60,10 @@ bool CDialogInputTail::ClosesOnInput(const QWidget& window)
     if (qobject_cast<const QDialog*>(&window) || window.isModal())
         return true;
     const Qt::WindowType type = window.windowType();
+    // A completion list hands every key to the field it completes (its focus proxy), hidden or not:
+    // a letter typed as the list closes is the field's next letter, not the list's closing key.
+    if (type == Qt::Popup && window.focusProxy() && !window.isAncestorOf(window.focusProxy()))
+        return false;
     return type == Qt::Dialog || type == Qt::Sheet || type == Qt::Popup;
 }
 

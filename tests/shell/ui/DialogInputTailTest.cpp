@@ -3,6 +3,8 @@
 #include "shell/ui/DialogInputTail.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -122,6 +124,28 @@ TEST_F(DialogInputTail, KeysQueuedForAClosedDialogAreDropped)
     dialog.accept();
     QApplication::processEvents();
     EXPECT_EQ(field->text(), QStringLiteral("a"));
+}
+
+// A completion list closes as a letter typed leaves it nothing to offer; the next letter, queued for
+// the list while it was up, belongs to the field it completes (as a file name typed in a print dialog).
+TEST_F(DialogInputTail, ALetterQueuedForAClosedCompletionListReachesItsField)
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* completer = new QCompleter(QStringList{QStringLiteral("qvpipe.pdf"), QStringLiteral("report.pdf")}, field);
+    field->setCompleter(completer);
+    window.show();
+    field->setFocus();
+    field->setText(QStringLiteral("qv"));
+    completer->setCompletionPrefix(field->text());
+    completer->complete();
+    QWidget* list = completer->popup();
+    ASSERT_TRUE(list->isVisible());
+    list->hide();
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, QStringLiteral("k"));
+    QApplication::sendEvent(list, &letter);
+    EXPECT_EQ(field->text(), QStringLiteral("qvk"));
+    EXPECT_FALSE(CDialogInputTail::ClosesOnInput(*list));
 }
 
 // Return pressed on a dialog's OK asks a question with Yes as default: held a moment, its repeats must
