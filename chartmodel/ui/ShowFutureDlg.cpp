@@ -1,7 +1,6 @@
 // The "Show Future" dialog of the daily chart.
 #include "chartmodel/ui/ShowFutureDlg.h"
 
-#include "lists/ui/ColumnDialogs.h"
 #include "platform/MessageBox.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/RefusedKey.h"
@@ -92,16 +91,9 @@ bool CShowFuture::store()
 {
     const int unit = chosenUnit();
     const int high = kMaxima[size_t(unit)];
-    const std::optional<int> typed = WholeNumberInField(*amount_);
-    const bool ok = typed.has_value();
-    const int amount = typed.value_or(0);
-    if (!ok || amount < 1 || amount > high) {
-        ShowMessage((ok ? NumberRangeMessage(1, high) : QStringLiteral("Please enter an integer.")).toStdString(), {},
-                    MsgButtons::Ok, MsgIcon::Exclamation);
-        amount_->setFocus();
-        amount_->selectAll();
+    if (!CheckWholeField(amount_, 1, high))
         return false;
-    }
+    const int amount = ReadWholeNumberField(*amount_);
     const FutureSetting asked{uint16_t(on_->isChecked() ? 1 : 0), uint16_t(unit), uint16_t(amount)};
     if (fits_ && !fits_(asked)) {
         ShowMessage(kFutureTooFarMessage, {}, MsgButtons::Ok, MsgIcon::Exclamation);

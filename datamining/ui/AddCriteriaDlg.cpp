@@ -39,13 +39,6 @@ W* Named(W* widget, int id)
     return widget;
 }
 
-void Refuse(QLineEdit* edit, const QString& text)
-{
-    ShowMessage(text.toStdString(), {}, MsgButtons::Ok, MsgIcon::Exclamation);
-    edit->setFocus();
-    edit->selectAll();
-}
-
 // A typed bound, or the dialog's "no bound" when the field is empty or not a number.
 float BoundOf(const QLineEdit* edit)
 {
@@ -382,14 +375,10 @@ void CAddCriteriaDlg::accept()
         }
     }
     if (shown.averageGroup) {
-        const auto one = WholeNumberInField(*periodOne_);
-        if (!one || *one < kPeriodOneLow || *one > kPeriodOneHigh) {
-            Refuse(periodOne_, one ? NumberRangeMessage(kPeriodOneLow, kPeriodOneHigh)
-                                   : QStringLiteral("Please enter an integer."));
+        if (!CheckWholeField(periodOne_, kPeriodOneLow, kPeriodOneHigh))
             return;
-        }
         if (!WholeNumberInField(*periodTwo_)) {
-            Refuse(periodTwo_, QStringLiteral("Please enter an integer."));
+            RefuseField(*periodTwo_, QStringLiteral("Please enter an integer."));
             return;
         }
     }

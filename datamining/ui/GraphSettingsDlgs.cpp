@@ -2,7 +2,6 @@
 // Default, and the checks and writing of OK.
 #include "datamining/ui/GraphSettingsDlgs.h"
 
-#include "lists/ui/ColumnDialogs.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/RefusedKey.h"
 #include "shell/ui/StyleButton.h"
@@ -142,8 +141,8 @@ void CHistogramDlg::RestoreDefaults() { show(DefaultDataMiningGraphSettings()); 
 void CHistogramDlg::accept()
 {
     for (Part* part : {&x_, &y_})
-        if (!CheckNumberField(part->width, kBarWidthLow, kBarWidthHigh) ||
-            !CheckNumberField(part->smoothing, kSmoothingLow, kSmoothingHigh))
+        if (!CheckWholeField(part->width, kBarWidthLow, kBarWidthHigh) ||
+            !CheckWholeField(part->smoothing, kSmoothingLow, kSmoothingHigh))
             return;
     DataMiningGraphSettings s = DataMiningGraphSettings::Read(record_);
     s.xBinWidth = ReadWholeNumberField(*x_.width);
@@ -376,10 +375,10 @@ void CScatterDlg::RestoreDefaults()
 
 void CScatterDlg::accept()
 {
-    if (size_->isEnabled() && !CheckNumberField(size_, kMarkSizeLow, kMarkSizeHigh))
+    if (size_->isEnabled() && !CheckWholeField(size_, kMarkSizeLow, kMarkSizeHigh))
         return;
-    if (smallest_->isEnabled() && (!CheckNumberField(smallest_, kMarkSizeLow, kMarkSizeHigh) ||
-                                   !CheckNumberField(largest_, kMarkSizeLow, kMarkSizeHigh)))
+    if (smallest_->isEnabled() && (!CheckWholeField(smallest_, kMarkSizeLow, kMarkSizeHigh) ||
+                                   !CheckWholeField(largest_, kMarkSizeLow, kMarkSizeHigh)))
         return;
     DataMiningGraphSettings s = DataMiningGraphSettings::Read(record_);
     if (size_->isEnabled())

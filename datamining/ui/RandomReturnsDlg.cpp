@@ -3,7 +3,6 @@
 #include "datamining/ui/RandomReturnsDlg.h"
 
 #include "lists/ListRows.h"
-#include "lists/ui/ColumnDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "shell/IdleWork.h"
@@ -242,7 +241,7 @@ QString CRandomReturnsDlg::caption() const
 
 bool CRandomReturnsDlg::Start()
 {
-    if (running_ || !CheckNumberField(size_, 1, kMaxShares))
+    if (running_ || !CheckWholeField(size_, 1, kMaxShares))
         return false;
     const int n = ReadWholeNumberField(*size_);
     followChoices();

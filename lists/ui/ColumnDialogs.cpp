@@ -62,22 +62,6 @@ CDateEdit* MakeDialogDateField(QWidget* parent, int controlId, PackedDate date, 
     return field;
 }
 
-QString NumberRangeMessage(int low, int high)
-{
-    return QStringLiteral("Please enter an integer between %1 and %2.").arg(low).arg(high);
-}
-
-bool CheckNumberField(QLineEdit* edit, int low, int high)
-{
-    const std::optional<int> v = WholeNumberInField(*edit);
-    if (v && *v >= low && *v <= high)
-        return true;
-    Refuse(v ? NumberRangeMessage(low, high) : QStringLiteral("Please enter an integer."));
-    edit->setFocus();
-    edit->selectAll();
-    return false;
-}
-
 // ---- Column borders & shading
 
 CColumnStyleDlg::CColumnStyleDlg(const ColumnAppearance& appearance, uint32_t tableText, uint32_t tableBackground,
@@ -247,7 +231,7 @@ int CTextEntryDlg::value() const { return WholeNumberInField(*edit_).value_or(0)
 
 void CTextEntryDlg::accept()
 {
-    if (!CheckNumberField(edit_, limited_ ? kLimitedEntryLow : INT_MIN, limited_ ? kLimitedEntryHigh : INT_MAX))
+    if (!CheckWholeField(edit_, limited_ ? kLimitedEntryLow : INT_MIN, limited_ ? kLimitedEntryHigh : INT_MAX))
         return;
     QDialog::accept();
 }
@@ -317,7 +301,7 @@ void CHighLowSettingsDlg::accept()
     const int kind = kinds_->checkedId();
     if (kind == 1 || kind == 2) {
         const NumberRange r = HighLowPeriodRange(kind);
-        if (!CheckNumberField(kind == 1 ? tradingDays_ : days_, r.low, r.high))
+        if (!CheckWholeField(kind == 1 ? tradingDays_ : days_, r.low, r.high))
             return;
     }
     QDialog::accept();
@@ -641,7 +625,7 @@ int CVolumeAverageDlg::days() const { return WholeNumberInField(*days_).value_or
 
 void CVolumeAverageDlg::accept()
 {
-    if (CheckNumberField(days_, kVolumeAverageLow, kVolumeAverageHigh))
+    if (CheckWholeField(days_, kVolumeAverageLow, kVolumeAverageHigh))
         QDialog::accept();
 }
 

@@ -87,11 +87,6 @@ private:
 // A date field for a dialog's layout, its messages going nowhere: the dialogs read it when they close.
 CDateEdit* MakeDialogDateField(QWidget* parent, int controlId, PackedDate date, const char* name);
 
-// The class library's refusal of a number outside its field's range.
-QString NumberRangeMessage(int low, int high);
-// Checks a whole-number field against its range; refuses with the range message and puts the focus
-// there when it is outside.
-bool CheckNumberField(QLineEdit* edit, int low, int high);
 
 class CHighLowSettingsDlg : public QDialog {
     Q_OBJECT

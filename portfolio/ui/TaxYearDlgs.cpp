@@ -2,7 +2,6 @@
 #include "portfolio/ui/TaxYearDlgs.h"
 
 #include "core/SystemDate.h"
-#include "lists/ui/ColumnDialogs.h"
 #include "platform/MessageBox.h"
 #include "portfolio/DividendReport.h"
 #include "shell/ui/CaptionWidth.h"
@@ -77,15 +76,9 @@ void CTaxYearChooser::Step(int by)
 
 void CTaxYearChooser::accept()
 {
-    const std::optional<int> typed = WholeNumberInField(*edit_);
-    if (!typed || *typed < low_ || *typed > high_) {
-        ShowMessage((typed ? NumberRangeMessage(low_, high_) : QStringLiteral("Please enter an integer.")).toStdString(), {},
-                    MsgButtons::Ok, MsgIcon::Exclamation);
-        edit_->setFocus();
-        edit_->selectAll();
+    if (!CheckWholeField(edit_, low_, high_))
         return;
-    }
-    year_ = *typed;
+    year_ = *WholeNumberInField(*edit_);
     QDialog::accept();
 }
 

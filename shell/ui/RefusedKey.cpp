@@ -1,6 +1,8 @@
 // The refusal tip of number, date and time fields.
 #include "shell/ui/RefusedKey.h"
 
+#include "platform/MessageBox.h"
+
 #include <QApplication>
 #include <QDoubleValidator>
 #include <QIntValidator>
@@ -93,6 +95,27 @@ std::optional<double> NumberInField(const QLineEdit& edit)
 std::optional<int> WholeNumberInField(const QLineEdit& edit) { return ParseField<int>(edit, &QLocale::toInt); }
 
 double ReadNumberField(const QLineEdit& edit) { return NumberInField(edit).value_or(0); }
+
+QString NumberRangeMessage(int low, int high)
+{
+    return QStringLiteral("Please enter an integer between %1 and %2.").arg(low).arg(high);
+}
+
+void RefuseField(QLineEdit& edit, const QString& text)
+{
+    ShowMessage(text.toStdString(), {}, MsgButtons::Ok, MsgIcon::Exclamation);
+    edit.setFocus();
+    edit.selectAll();
+}
+
+bool CheckWholeField(QLineEdit* edit, int low, int high)
+{
+    const std::optional<int> v = WholeNumberInField(*edit);
+    if (v && *v >= low && *v <= high)
+        return true;
+    RefuseField(*edit, v ? NumberRangeMessage(low, high) : QStringLiteral("Please enter an integer."));
+    return false;
+}
 
 int ReadWholeNumberField(const QLineEdit& edit)
 {

@@ -38,6 +38,14 @@ double ReadNumberField(const QLineEdit& edit);
 // The whole number a field holds, read the same way, kept to the validator's range so that a
 // value stored in a narrower type never wraps; an empty or partial text is 0.
 int ReadWholeNumberField(const QLineEdit& edit);
+
+// The class library's refusal of a whole number outside its field's range.
+QString NumberRangeMessage(int low, int high);
+// Refuses what a field holds: the text in a box, then the field focused with its text selected.
+void RefuseField(QLineEdit& edit, const QString& text);
+// Checks a whole-number field against its range; when the field holds none within it, refuses with
+// the range message (or "Please enter an integer.") and returns false.
+bool CheckWholeField(QLineEdit* edit, int low, int high);
 // What the field holds, or nothing when it is empty or not a number (for fields that may be left
 // empty, and for range checks that must see the value as typed).
 std::optional<double> NumberInField(const QLineEdit& edit);

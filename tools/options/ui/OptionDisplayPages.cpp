@@ -11,7 +11,6 @@
 #include "lists/CellNumber.h"
 #include "lists/ListOptions.h"
 #include "lists/ListViewOptions.h"
-#include "lists/ui/ColumnDialogs.h"
 #include "platform/MessageBox.h"
 #include "shell/FrameSwitches.h"
 #include "shell/ui/CalcEdit.h"
@@ -34,13 +33,6 @@ namespace qv {
 
 namespace {
 
-void Refuse(QLineEdit* edit, const QString& text)
-{
-    ShowMessage(text.toStdString(), {}, MsgButtons::Ok, MsgIcon::Exclamation);
-    edit->setFocus();
-    edit->selectAll();
-}
-
 QGroupBox* Box(const char* title, QWidget* parent) { return new QGroupBox(QString::fromLatin1(title), parent); }
 
 constexpr int kStaleDaysMin = 10;
@@ -53,21 +45,12 @@ constexpr const char* kStartNames[] = {"-30 mins", "-15 mins", "  0 mins", "+15 
 
 } // namespace
 
-bool CheckWholeField(QLineEdit* edit, int low, int high)
-{
-    const std::optional<int> v = WholeNumberInField(*edit);
-    if (v && *v >= low && *v <= high)
-        return true;
-    Refuse(edit, v ? NumberRangeMessage(low, high) : QStringLiteral("Please enter an integer."));
-    return false;
-}
-
 bool CheckRealField(QLineEdit* edit, double low, double high)
 {
     const std::optional<double> v = NumberInField(*edit);
     if (v && *v >= low && *v <= high)
         return true;
-    Refuse(edit, v ? QStringLiteral("Please enter a number between %1 and %2.").arg(low).arg(high)
+    RefuseField(*edit, v ? QStringLiteral("Please enter a number between %1 and %2.").arg(low).arg(high)
                     : QStringLiteral("Please enter a number."));
     return false;
 }
@@ -76,7 +59,7 @@ bool CheckFieldLength(QLineEdit* edit, size_t most)
 {
     if (size_t(edit->text().size()) <= most)
         return true;
-    Refuse(edit, QStringLiteral("Enter no more than %1 characters.").arg(most));
+    RefuseField(*edit, QStringLiteral("Enter no more than %1 characters.").arg(most));
     return false;
 }
 

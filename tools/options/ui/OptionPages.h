@@ -50,8 +50,8 @@ private:
     OptionPage page_;
 };
 
-// The checks the pages make, each refusing with the class library's wording.
-bool CheckWholeField(QLineEdit* edit, int low, int high);
+// The checks the pages make, each refusing with the class library's wording (CheckWholeField for a
+// whole number).
 bool CheckRealField(QLineEdit* edit, double low, double high);
 bool CheckFieldLength(QLineEdit* edit, size_t most);
 
