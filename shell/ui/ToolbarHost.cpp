@@ -249,11 +249,12 @@ std::array<int, 4> CToolbarHost::WidestSides(int clientWidth, int clientHeight)
     // edge never slides under a bar that appears, and a close box never moves away between the press
     // that activates its window and the release.
     ToolbarSet& set = ProgramToolbars();
-    std::set<int32_t> kinds{viewKind_};
+    // The active kind's own plan is made after these (and counts in KeepSideThickness).
+    std::set<int32_t> kinds;
     for (const auto& t : set.toolbars)
         if (!(t->viewMask & kAllViews))
             for (int32_t kind = 0; kind < 31; ++kind)
-                if (t->viewMask >> kind & 1)
+                if (kind != viewKind_ && t->viewMask >> kind & 1)
                     kinds.insert(kind);
     std::array<int, 4> widest{};
     for (int32_t kind : kinds)

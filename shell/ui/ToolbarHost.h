@@ -65,7 +65,7 @@ protected:
 
 private:
     void ClearBars();
-    // The thickness of each docked side in the view kind that needs most.
+    // The thickness of each docked side in the other view kind that needs most.
     std::array<int, 4> WidestSides(int clientWidth, int clientHeight);
     // A docked side's thickness in a plan: its rows and a bar's frame on each.
     int SideThickness(const ToolbarLayoutPlan& plan, int side);
