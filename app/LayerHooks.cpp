@@ -176,6 +176,10 @@ void InstallNewsHooks()
         news.free();
         TheRealTimeNewsTable().clear();
     };
+    steps::UpperStartUpSteps().newsCatalogueImage = [] {
+        NewsDatabase& news = TheNewsDatabase();
+        return news.loaded() ? NewsCatalogueImage(news.catalogue()) : std::vector<uint8_t>{};
+    };
     FrameDialogs().newsLoaded = [] { return TheNewsDatabase().loaded(); };
     FrameDialogs().newsModified = [] {
         return TheNewsDatabase().loaded() && TheNewsDatabase().catalogue().header.u32(news_header::kSearchTextCount) > 0;
@@ -202,21 +206,23 @@ void InstallDataMiningHooks()
 }
 
 
-// The news catalogue's header holds the news options; the stories themselves are written as they
-// merge. A catalogue loaded after the start counts as written as it was read.
-void KeepNewsHeader()
+// The news catalogue whole, as its save writes it: the options in its header and the stories' marks
+// (read, kept, to delete). The story texts are written as they merge. A catalogue loaded after the
+// start counts as written as it was read.
+void KeepNewsCatalogue()
 {
     auto asRead = std::make_shared<std::vector<uint8_t>>();
     KeepStore({"News.dat",
                [asRead] {
-                   const NewsDatabase& news = TheNewsDatabase();
+                   NewsDatabase& news = TheNewsDatabase();
                    if (!news.loaded()) {
                        asRead->clear();
                        return std::vector<uint8_t>{};
                    }
+                   std::vector<uint8_t> image = NewsCatalogueImage(news.catalogue());
                    if (asRead->empty())
-                       *asRead = news.catalogue().header.bytes();
-                   return news.catalogue().header.bytes();
+                       *asRead = image;
+                   return image;
                },
                [asRead](std::span<const uint8_t> image) {
                    NewsDatabase& news = TheNewsDatabase();
@@ -228,7 +234,10 @@ void KeepNewsHeader()
                    asRead->assign(image.begin(), image.end());
                    return SaveResult::Saved;
                },
-               {}, {}});
+               {}, {},
+               [](std::span<const uint8_t> image) {
+                   return std::vector<FileImage>{{kNewsCatalogueFile, std::vector<uint8_t>(image.begin(), image.end())}};
+               }});
 }
 
 // Every store a user's work lives in, for the keeper to write when a command ends.
@@ -237,7 +246,7 @@ void InstallKeptStores()
     KeepCoreStores();
     KeepToolbarConfig();
     KeepPortfolios();
-    KeepNewsHeader();
+    KeepNewsCatalogue();
 }
 
 } // namespace

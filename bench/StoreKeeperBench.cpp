@@ -4,6 +4,7 @@
 #include "bench/DemoStart.h"
 #include "core/StoreKeeper.h"
 #include "platform/Paths.h"
+#include "shell/ExitFiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,5 +27,30 @@ void BM_KeeperCheckWithNothingChanged(benchmark::State& state)
     qv::RunExit(program);
 }
 BENCHMARK(BM_KeeperCheckWithNothingChanged)->Unit(benchmark::kMicrosecond);
+
+// The sweeps' check after each command: every file the exit's saves would write, made as they make
+// it, compared with the keeper's last images. It runs after the keep above.
+void BM_ExitWritesNothingNewCheck(benchmark::State& state)
+{
+    qv::DemoRun demo;
+    qv::SetProgramFolder(demo.folder / "demo");
+    qv::HeadlessHost host;
+    qv::ProgramState program;
+    qv::RunStartUp(host, program, "/nologo");
+    qv::KeepChangedStores();
+    size_t bytes = 0;
+    for (const qv::FileImage& file : qv::ExitFileImages())
+        bytes += file.bytes.size();
+    for (auto _ : state) {
+        std::vector<std::string> faults = qv::ExitWouldWriteNew();
+        if (!faults.empty())
+            state.SkipWithError(("the exit would write " + faults.front()).c_str());
+        benchmark::DoNotOptimize(faults);
+    }
+    state.counters["files"] = double(qv::ExitFileImages().size());
+    state.counters["bytes"] = double(bytes);
+    qv::RunExit(program);
+}
+BENCHMARK(BM_ExitWritesNothingNewCheck)->Unit(benchmark::kMicrosecond);
 
 } // namespace

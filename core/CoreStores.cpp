@@ -21,12 +21,26 @@ namespace qv {
 
 namespace {
 
+std::function<void()>& SettingsNoting()
+{
+    static std::function<void()> note;
+    return note;
+}
+
 SaveResult Outcome(bool written) { return written ? SaveResult::Saved : SaveResult::Failed; }
 
 // The bytes of a file below the program folder; none when it is not there.
 std::function<std::vector<uint8_t>()> FileBytes(std::string name)
 {
     return [name] { return ReadFileBytes(AppPath(name)).value_or(std::vector<uint8_t>{}); };
+}
+
+// The exit writes the image whole under another name than the keeper's file.
+std::function<std::vector<FileImage>(std::span<const uint8_t>)> ExitWritesAs(std::string name)
+{
+    return [name](std::span<const uint8_t> image) {
+        return std::vector<FileImage>{{name, std::vector<uint8_t>(image.begin(), image.end())}};
+    };
 }
 
 // The settings part of the interim copy, its trailer left off.
@@ -41,9 +55,14 @@ std::vector<uint8_t> InterimSettingsOnDisk()
 // disk and is made as the copy is written. Under "/NC" nothing is written, by the user's wish.
 KeptStore SettingsStore()
 {
-    return {kSettingsStore, [] { return CurrentConfigImage(); },
+    return {kSettingsStore,
+            [] {
+                if (SettingsNoting())
+                    SettingsNoting()();
+                return CurrentConfigImage();
+            },
             [](std::span<const uint8_t>) { return ConfigSavesAllowed() ? SaveConfigInterim() : SaveResult::Saved; },
-            {}, InterimSettingsOnDisk};
+            {}, InterimSettingsOnDisk, ExitWritesAs(ConfigurationSavePlan().name)};
 }
 
 // The setting records (share notes, stop-losses, alarms) travel in "Graph.cfg"; the store keeps none
@@ -73,9 +92,10 @@ KeptStore FiltersStore()
             FileBytes(FilterSavePlan().name)};
 }
 
+// The layouts as a save writes them: the current one holds the windows open now.
 KeptStore LayoutsStore()
 {
-    return {kLayoutsStore, [] { return BuildLayoutFile(WindowLayouts(), -1, std::nullopt); },
+    return {kLayoutsStore, [] { return BuildLayoutFile(LayoutsAsOpen(), -1, std::nullopt); },
             [](std::span<const uint8_t> image) { return SaveFileImage(WindowLayoutSavePlan(), image); }, {},
             FileBytes(WindowLayoutSavePlan().name)};
 }
@@ -84,7 +104,7 @@ KeptStore ImportsStore()
 {
     return {kImportsStore, [] { return BuildImportsImage(); },
             [](std::span<const uint8_t> image) { return SaveFileImage(ImportsSavePlan(), image); }, {},
-            FileBytes(ImportsSavePlan().name)};
+            FileBytes(ImportsSavePlan().name), ExitWritesAs(ImportsSavePlan().name)};
 }
 
 // An entry made since the last save goes to the interim copy, which outranks "Cash.dat" at the next
@@ -93,10 +113,12 @@ KeptStore CashStore()
 {
     return {kCashStore, [] { return CashAccountsImage(); },
             [](std::span<const uint8_t> image) { return SaveCashImageInterim(image); }, {},
-            FileBytes(kInterimCashFile)};
+            FileBytes(kInterimCashFile), ExitWritesAs(CashAccountsSavePlan().name)};
 }
 
 } // namespace
+
+void SetSettingsNoting(std::function<void()> note) { SettingsNoting() = std::move(note); }
 
 void KeepCoreStores()
 {

@@ -3,6 +3,8 @@
 // accounts' interim copy.
 #pragma once
 
+#include <functional>
+
 namespace qv {
 
 constexpr const char* kSettingsStore = "Quorva.new";
@@ -15,5 +17,8 @@ constexpr const char* kCashStore = "Cash.dat";
 
 // Registers each of them with the keeper.
 void KeepCoreStores();
+// What a layer above notes in the settings only as it saves (the current portfolio's number),
+// noted before each image of the settings, so that the keeper's image is what a save would write.
+void SetSettingsNoting(std::function<void()> note);
 
 } // namespace qv

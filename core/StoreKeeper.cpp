@@ -166,4 +166,20 @@ bool StoreKeeper::diskHoldsLastKept(const std::string& name) const
     return e->written && e->store.onDisk() == e->lastWritten;
 }
 
+std::map<std::string, std::vector<uint8_t>> StoreKeeper::keptExitFiles() const
+{
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const Entry& e : entries_) {
+        if (!e.written || e.lastWritten.empty())
+            continue;
+        if (!e.store.exitFiles) {
+            files[e.store.name] = e.lastWritten;
+            continue;
+        }
+        for (FileImage& file : e.store.exitFiles(e.lastWritten))
+            files[file.name] = std::move(file.bytes);
+    }
+    return files;
+}
+
 } // namespace qv

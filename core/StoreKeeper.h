@@ -7,11 +7,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace qv {
+
+// One file as a save would write it: its name below the program folder (as its save plan gives it)
+// and its bytes.
+struct FileImage {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
 
 struct KeptStore {
     // The file as the user is told of it ("Filter.cfg").
@@ -26,6 +34,10 @@ struct KeptStore {
     std::function<std::vector<uint8_t>()> stored;
     // What the file on disk holds now, in the image's form, for the check that a write reached it.
     std::function<std::vector<uint8_t>()> onDisk;
+    // The files the exit's own save writes for the store, made from one of its images, for the
+    // check that the exit writes nothing the keeper had not written. Without it the image is the
+    // one file named as the store.
+    std::function<std::vector<FileImage>(std::span<const uint8_t> image)> exitFiles;
 };
 
 struct KeepOutcome {
@@ -69,6 +81,9 @@ public:
     std::vector<std::string> names() const;
     uint64_t writeCount(const std::string& name) const;
     bool diskHoldsLastKept(const std::string& name) const;
+    // Every file the exit would write for the stores as last written (or read at the start), by
+    // name; a store that holds nothing has none.
+    std::map<std::string, std::vector<uint8_t>> keptExitFiles() const;
 
 private:
     struct Entry {

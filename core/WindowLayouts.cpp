@@ -27,6 +27,28 @@ WindowLayoutSet& WindowLayouts()
     return set;
 }
 
+namespace {
+
+OpenWindowsCapture& Capture()
+{
+    static OpenWindowsCapture capture;
+    return capture;
+}
+
+} // namespace
+
+void SetOpenWindowsCapture(OpenWindowsCapture capture) { Capture() = std::move(capture); }
+
+WindowLayoutSet LayoutsAsOpen()
+{
+    WindowLayoutSet set = WindowLayouts();
+    if (!Capture() || set.current < 0 || set.current >= kLayoutSlotCount)
+        return set;
+    if (std::optional<std::vector<LayoutWindowRecord>> open = Capture()())
+        set.layouts[size_t(set.current)].windows = std::move(*open);
+    return set;
+}
+
 std::string DefaultLayoutName(int slot)
 {
     static const char* const kNames[] = {"Main layout", "9 Graphs", "One Share", "Portfolio", "Data Mining"};

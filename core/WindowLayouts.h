@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,15 @@ struct WindowLayoutSet {
 };
 
 WindowLayoutSet& WindowLayouts();
+
+// The windows open now, as a save of the layouts records them in the current layout; nothing while
+// none is open or a layout is being switched (the stored windows stand then). The window factory
+// installs it.
+using OpenWindowsCapture = std::function<std::optional<std::vector<LayoutWindowRecord>>()>;
+void SetOpenWindowsCapture(OpenWindowsCapture capture);
+// The layouts as a save would write them now: the current one holds the windows open, moved and
+// sized as they are, the others as stored.
+WindowLayoutSet LayoutsAsOpen();
 
 // "Main layout", "9 Graphs", "One Share", "Portfolio", "Data Mining", "Layout 6" .. "Layout 12",
 // "EOD Layout".

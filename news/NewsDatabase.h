@@ -27,6 +27,8 @@ enum NewsTextPart : int { kNewsPrefix = 1, kNewsTitle = 2, kNewsBody = 4 };
 // How a purge limits the stories it keeps: by weeks before a date, by the newest n stories, or by a date.
 enum class NewsPurgeMethod : int { Weeks = 0, Stories = 1, Date = 2 };
 
+// The catalogue below the program folder, as its save plan names it.
+inline constexpr const char* kNewsCatalogueFile = "data\\News.dat";
 inline constexpr const char* kNewsNoStoryFile = "Error - Unable to load the main news data file 'DNews.dat'";
 inline constexpr const char* kNewsNoDayText = "Error - No news text could be found for this day";
 

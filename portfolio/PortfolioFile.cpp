@@ -533,13 +533,24 @@ bool SavePortfolio(Portfolio* p, bool final)
 
 bool WritePortfolioInterimCopy(Portfolio* p) { return SaveOne(p, false, false); }
 
+void NotePortfolioPlaces()
+{
+    if (ShareList* current = CurrentShareList())
+        StoreCurrentPortfolioNumber(current->source ? current->source->number : kNoPortfolioNumber);
+    for (Portfolio* p = PortfolioChain(); p; p = p->next) {
+        if (p->type != kFilterPreset)
+            continue;
+        int position = FindFilterPosition(p->name.str());
+        StoreU16(Config().optionsA.data() + OptionBlockA::kFilterPosition, uint16_t(position > 0 ? position : 0));
+    }
+}
+
 bool SaveAllPortfolios(bool final)
 {
     for (ShareList* l = ShareListChain(); l; l = l->next)
         if (l->source)
             l->sourceNumber = l->source->number;
-    if (ShareList* current = CurrentShareList())
-        StoreCurrentPortfolioNumber(current->source ? current->source->number : kNoPortfolioNumber);
+    NotePortfolioPlaces();
     std::vector<std::string> failed;
     for (Portfolio* p = PortfolioChain(); p; p = p->next)
         if (!SaveOne(p, final, true))

@@ -45,6 +45,9 @@ bool SavePortfolio(Portfolio* p, bool final);
 bool WritePortfolioInterimCopy(Portfolio* p);
 // Saves every portfolio of the chain and reports those that failed in one message.
 bool SaveAllPortfolios(bool final);
+// The current list's portfolio and the filter a filter list shows, noted in the settings as every
+// save of the portfolios notes them first.
+void NotePortfolioPlaces();
 
 // Puts the five pre-set portfolios at the head of the chain.
 void CreatePresetPortfolios();

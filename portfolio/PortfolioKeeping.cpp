@@ -2,12 +2,15 @@
 // goes only to the portfolios whose own image changed.
 #include "portfolio/PortfolioKeeping.h"
 
+#include "core/CoreStores.h"
 #include "core/Portfolio.h"
 #include "core/StoreKeeper.h"
 #include "platform/ByteOrder.h"
 #include "portfolio/PortfolioFile.h"
 
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace qv {
@@ -46,6 +49,23 @@ std::vector<uint8_t> Joined(const Images& images)
     return out.take();
 }
 
+// The final file of each portfolio in the joined image, as the exit writes it.
+std::vector<FileImage> FinalFiles(std::span<const uint8_t> joined)
+{
+    std::vector<FileImage> files;
+    ByteReader in(joined);
+    uint16_t number = 0;
+    uint32_t length = 0;
+    while (in.u16(number) && in.u32(length)) {
+        std::vector<uint8_t> image(length);
+        if (!in.bytes(image.data(), length))
+            break;
+        if (std::optional<std::string> name = MakePortfolioFileName(number, false))
+            files.push_back({*name, std::move(image)});
+    }
+    return files;
+}
+
 SaveResult WriteChanged()
 {
     for (Portfolio* p = PortfolioChain(); p; p = p->next) {
@@ -64,6 +84,7 @@ SaveResult WriteChanged()
 
 void KeepPortfolios()
 {
+    SetSettingsNoting(NotePortfolioPlaces);
     KeepStore({kPortfoliosStore, [] { return Joined(CurrentImages()); },
                [](std::span<const uint8_t>) { return WriteChanged(); },
                [] {
@@ -71,12 +92,19 @@ void KeepPortfolios()
                    Written() = CurrentImages();
                    return Joined(Written());
                },
-               {}});
+               {}, FinalFiles});
 }
 
 void NotePortfolioWritten(uint16_t number, std::span<const uint8_t> image)
 {
     Written()[number].assign(image.begin(), image.end());
+}
+
+void NotePortfolioFilesGone(uint16_t number)
+{
+    Written().erase(number);
+    // A portfolio brought back within the same keep leaves the joined image as it was.
+    TheStoreKeeper().markUnwritten(kPortfoliosStore);
 }
 
 } // namespace qv

@@ -12,5 +12,8 @@ constexpr const char* kPortfoliosStore = "portfolios";
 void KeepPortfolios();
 // A save made by the portfolio code itself: the keeper need not write that portfolio again.
 void NotePortfolioWritten(uint16_t number, std::span<const uint8_t> image);
+// The portfolio's files were deleted: the record of what was written under its number goes with
+// them, so that a portfolio brought back under it (an undone deletion) is written again.
+void NotePortfolioFilesGone(uint16_t number);
 
 } // namespace qv

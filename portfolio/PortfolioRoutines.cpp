@@ -7,6 +7,7 @@
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "portfolio/PortfolioFile.h"
+#include "portfolio/PortfolioKeeping.h"
 #include "portfolio/Transaction.h"
 
 #include <algorithm>
@@ -105,6 +106,7 @@ void DeletePortfolio(Portfolio* p)
     for (bool interim : {false, true})
         if (auto name = MakePortfolioFileName(p->number, interim))
             ForceDelete(AppPath(*name));
+    NotePortfolioFilesGone(p->number);
     PortfolioRoutineHooks& hooks = GetPortfolioRoutineHooks();
     // A shortcut to the deleted portfolio moves to the portfolio a list on it now shows, never to a
     // pre-set list; with none left it names no portfolio.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace qv {
 class KeyedItemStore;
@@ -27,6 +28,8 @@ struct UpperSteps {
     std::function<void()> collectStudyKeys;
     std::function<void()> deleteGraphSettingRecords;
     std::function<void()> saveNewsDatabase; // News.dat at exit, then the news blocks freed
+    // The bytes that save would write now; empty while no news is loaded (the exit writes none).
+    std::function<std::vector<uint8_t>()> newsCatalogueImage;
     std::function<void()> setOptionDefaults;        // the option pages' defaults into the option blocks
     std::function<void()> applyOldOptionDefaults;   // what an older configuration lacks, the list scale
     std::function<void()> createAlarmServer;        // the intraday alarm server and its settings

@@ -487,6 +487,33 @@ void SayChartWork()
         Say("chart work: " + line);
 }
 
+// The windows open, each with its kind and its place in the window area, in the area's order.
+void SayWindows(CMainFrame& frame)
+{
+    std::vector<std::string> lines;
+    for (QMdiSubWindow* sub : frame.mdiArea()->subWindowList(QMdiArea::CreationOrder))
+        if (auto* child = qobject_cast<CChildWindow*>(sub); child && !child->isHidden()) {
+            const QRect r = child->geometry();
+            lines.push_back("window kind " + std::to_string(child->kind()) + " at " + std::to_string(r.x()) + "," +
+                            std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" + std::to_string(r.height()));
+        }
+    std::sort(lines.begin(), lines.end());
+    for (const std::string& line : lines)
+        Say("chart work: " + line);
+}
+
+// The active window moved and made smaller, as a drag of its caption and its corner does.
+bool MoveTheActiveWindow(CMainFrame& frame)
+{
+    QMdiSubWindow* sub = frame.mdiArea()->activeSubWindow();
+    if (!sub || sub->isMaximized())
+        return false;
+    const QRect before = sub->geometry();
+    sub->setGeometry(before.x() + 23, before.y() + 17, std::max(before.width() - 31, 120), std::max(before.height() - 19, 90));
+    SettleEvents(300);
+    return sub->geometry() != before;
+}
+
 // A chart command as the user chooses it, its dialog (if any) answered with OK.
 void RunChartCommand(CMainFrame& frame, uint32_t command)
 {
@@ -593,7 +620,9 @@ void ChangeAndDie(CMainFrame& frame)
     Check("a line drawn on the point and figure chart", DrawALineOnPointAndFigure(frame));
     Check("an export option ticked in the Options sheet", TickAnExportOption(frame));
     Check("a filter criterion copied", CopyACriterion(frame));
+    Check("a window moved", MoveTheActiveWindow(frame));
     SayChartWork();
+    SayWindows(frame);
     std::fflush(stderr);
     std::raise(SIGKILL);
 }
@@ -696,8 +725,9 @@ void RunRoundTrip(CMainFrame& frame, int phase)
 
 namespace {
 
-// Phase 1 makes its changes and dies by `die`; phase 2 says what came back and exits.
-void RunKillPhases(CMainFrame& frame, int phase, void (*die)(CMainFrame&))
+// Phase 1 makes its changes and dies by `die`; phase 2 says what came back (with the windows when
+// asked) and exits.
+void RunKillPhases(CMainFrame& frame, int phase, void (*die)(CMainFrame&), bool windows)
 {
     SettleEvents(500);
     if (phase == 1) {
@@ -705,12 +735,14 @@ void RunKillPhases(CMainFrame& frame, int phase, void (*die)(CMainFrame&))
         return;
     }
     SayChartWork();
+    if (windows)
+        SayWindows(frame);
     Check("exit", ChooseMenuCommand(frame, kCommandExit));
 }
 
 } // namespace
 
-void RunKillCheck(CMainFrame& frame, int phase) { RunKillPhases(frame, phase, ChangeAndDie); }
+void RunKillCheck(CMainFrame& frame, int phase) { RunKillPhases(frame, phase, ChangeAndDie, true); }
 
 void RunAddedPortfolioCheck(CMainFrame& frame)
 {
@@ -719,7 +751,7 @@ void RunAddedPortfolioCheck(CMainFrame& frame)
     Check("exit", ChooseMenuCommand(frame, kCommandExit));
 }
 
-void RunRestoreKillCheck(CMainFrame& frame, int phase) { RunKillPhases(frame, phase, ChangeRestoreAndDie); }
+void RunRestoreKillCheck(CMainFrame& frame, int phase) { RunKillPhases(frame, phase, ChangeRestoreAndDie, false); }
 
 // The column records of the list and data-mining tables: what a first start fits to the screen.
 void RunTablesAtStart(CMainFrame& frame, bool kill)

@@ -6,6 +6,7 @@
 #include "core/StoreKeeper.h"
 #include "platform/MessageDispatch.h"
 #include "resources/MessageIds.h"
+#include "shell/ExitFiles.h"
 #include "shell/LayoutWindow.h"
 #include "shell/ui/CommandEnd.h"
 #include "shell/ui/DialogAnswerer.h"
@@ -61,6 +62,7 @@ public:
             RunPass();
             SetUnattendedDialogsRun(false);
         }
+        CheckKept(QStringLiteral("the end of the sweep"));
         result_.dialogsAnswered = int(answerer.answered().size());
         for (const QString& dialog : answerer.answered())
             result_.dialogs << dialog;
@@ -94,6 +96,7 @@ private:
             uint32_t command = kCommandFirstLayout + uint32_t(layout);
             frame_.OnCommand(command);
             Settle();
+            CheckKept(QStringLiteral("layout %1 (%2)").arg(layout).arg(command));
             done_.insert(command);
             SweepWindows();
         }
@@ -175,17 +178,15 @@ private:
         }
     }
 
-    // Every store's file holds what memory holds: none is ahead of what the keeper last wrote, and
-    // each one written since the last check reads back from the disk as it was written. Only the
+    // Every store's file holds what memory holds: none is ahead of what the keeper last wrote, each
+    // one written since the last check reads back from the disk as it was written, and File > Exit
+    // would write no file the keeper has not written as the exit would. Only the
     // stores written are read, so the check costs a comparison of images per command. The loop
     // first reaches its idle moment, as it does after every command in use (the settling above only
     // handles what is waiting).
     void CheckKept(const QString& command)
     {
-        QEventLoop idle;
-        QTimer::singleShot(0, &idle, &QEventLoop::quit);
-        idle.exec();
-        KeepWhatIsPending();
+        KeepAsAfterACommand();
         StoreKeeper& keeper = TheStoreKeeper();
         for (const std::string& name : keeper.aheadOfDisk())
             result_.unkept << QStringLiteral("%1 left %2 only in memory").arg(command, QString::fromStdString(name));
@@ -197,6 +198,7 @@ private:
             if (!keeper.diskHoldsLastKept(name))
                 result_.unkept << QStringLiteral("%1 left %2 on disk unlike memory").arg(command, QString::fromStdString(name));
         }
+        result_.unkept << ExitWouldWriteNewAfter(command);
     }
 
     const MenuCommandItem* NextItem()
@@ -228,6 +230,22 @@ private:
 };
 
 } // namespace
+
+void KeepAsAfterACommand()
+{
+    QEventLoop idle;
+    QTimer::singleShot(0, &idle, &QEventLoop::quit);
+    idle.exec();
+    KeepWhatIsPending();
+}
+
+QStringList ExitWouldWriteNewAfter(const QString& step)
+{
+    QStringList faults;
+    for (const std::string& file : ExitWouldWriteNew())
+        faults << QStringLiteral("after %1 File > Exit would write %2").arg(step, QString::fromStdString(file));
+    return faults;
+}
 
 bool SweepSkipsItem(uint32_t command, const QString& text)
 {

@@ -43,4 +43,11 @@ CommandSweepResult RunCommandSweep(CMainFrame& frame, SweepDialogs dialogs = Swe
 // Writes the result to standard error: a summary line and one line per item not handled.
 void ReportCommandSweep(const CommandSweepResult& result);
 
+// The loop reaches its idle moment, as after every command in use, and the keeper writes what is
+// pending.
+void KeepAsAfterACommand();
+// One line per file File > Exit would write with bytes the keeper has not written, naming the step
+// after which it was found.
+QStringList ExitWouldWriteNewAfter(const QString& step);
+
 } // namespace qv

@@ -347,6 +347,8 @@ public:
         frame_.ReloadMainMenu();
         Settle();
         answerer_ = nullptr;
+        KeepAsAfterACommand();
+        result_.differ << ExitWouldWriteNewAfter(QStringLiteral("the end of the sweep"));
         for (const QString& edit : offeredEdits_)
             if (!ranEdits_.count(edit))
                 result_.editsLeft << edit;
@@ -570,6 +572,8 @@ private:
     void CountAction(const QString& path)
     {
         ++result_.actions;
+        KeepAsAfterACommand();
+        result_.differ << ExitWouldWriteNewAfter(QStringLiteral("%1, %2 in the first").arg(QString::fromLatin1(recipe_->name), path));
         if (!recipe_->edits)
             return;
         result_.edited << QStringLiteral("%1: %2").arg(QString::fromLatin1(recipe_->name), path);

@@ -235,6 +235,17 @@ CWindowFactory::CWindowFactory(CMainFrame& frame) : frame_(frame)
         if (!LayoutSwitchRunning && !children_.empty())
             SaveCurrentLayout();
     });
+    // The keeper's image of the layouts holds the windows as the save above would take them, so
+    // a window moved, sized, opened or closed is on the disk when its command ends.
+    SetOpenWindowsCapture([this]() -> std::optional<std::vector<LayoutWindowRecord>> {
+        if (LayoutSwitchRunning || children_.empty())
+            return std::nullopt;
+        std::vector<LayoutWindow> windows = CaptureLayoutWindows();
+        std::vector<LayoutWindowRecord> records(windows.size());
+        for (size_t i = 0; i < windows.size(); ++i)
+            EncodeLayoutWindow(windows[i], records[i]);
+        return records;
+    });
 }
 
 CWindowFactory::~CWindowFactory()
@@ -242,6 +253,7 @@ CWindowFactory::~CWindowFactory()
     // The frame may outlive the factory: its resizes no longer reach it.
     delete resizeWatcher_;
     SetBeforeLayoutSaveHook({});
+    SetOpenWindowsCapture({});
 }
 
 std::vector<CChildWindow*> CWindowFactory::Children() const
@@ -642,7 +654,12 @@ LayoutWindow CWindowFactory::SaveViewToLayoutRecord(CViewBase* view, bool isActi
 void CWindowFactory::SaveCurrentLayout()
 {
     defaultSlots_.clear();
-    WindowLayoutSet& set = WindowLayouts();
+    SetLayoutSlotWindows(WindowLayouts().current, CaptureLayoutWindows());
+}
+
+std::vector<LayoutWindow> CWindowFactory::CaptureLayoutWindows()
+{
+    const WindowLayoutSet& set = WindowLayouts();
     std::vector<LayoutWindow> windows = LayoutSlotWindows(set.current);
     int maximised = -1;
     for (size_t i = 0; i < windows.size() && maximised < 0; ++i)
@@ -691,7 +708,7 @@ void CWindowFactory::SaveCurrentLayout()
     for (ShareList* l = ShareListChain(); l; l = l->next)
         if (l->number >= kSavedGroupOffset)
             l->number -= kSavedGroupOffset;
-    SetLayoutSlotWindows(set.current, windows);
+    return windows;
 }
 
 void CWindowFactory::CloseAllWindows()

@@ -31,6 +31,8 @@ public:
     CViewBaseWnd* CreateViewWindow(const LayoutWindow& record, CChildWindow* child, bool activate);
     void CreateLayoutWindows();
     void SaveCurrentLayout();
+    // The current layout's windows as SaveCurrentLayout records them, the layout left as it is.
+    std::vector<LayoutWindow> CaptureLayoutWindows();
     // Switches to a layout; -1 re-lays the default.
     void SelectLayout(int index);
     void ApplyLayout(int32_t portfolioNumber);

@@ -33,6 +33,10 @@
 #include "platform/SingleInstance.h"
 #include "portfolio/PortfolioFile.h"
 #include "portfolio/PortfolioKeeping.h"
+#include "portfolio/PortfolioRoutines.h"
+#include "portfolio/UndoRing.h"
+#include "core/CoreStores.h"
+#include "shell/ExitFiles.h"
 #include "portfolio/Transaction.h"
 #include "shell/UserToolbars.h"
 #include "realtime/FeedStates.h"
@@ -56,6 +60,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -333,6 +339,87 @@ TEST_F(StartUpFixture, TheSaveCommandKeepsPortfoliosAndToolbarsForTheExitToWrite
     EXPECT_EQ(ReadFileBytes(AppPath("Quorva005.por")), portfolioFile);
     EXPECT_EQ(ReadFileBytes(AppPath("Toolbar.cfg")), toolbarFile);
     EXPECT_EQ(ProgramToolbars().Count(), 0u) << "only the exit lets the toolbars go, after writing them";
+}
+
+// A portfolio deleted and brought back by Undo is written again, whether the keeper wrote between
+// the two or not: the deletion took its files, so what was last written under its number is gone.
+TEST_F(StartUpFixture, APortfolioBroughtBackByUndoIsWrittenAgain)
+{
+    for (bool keptBetween : {true, false}) {
+        SCOPED_TRACE(keptBetween ? "kept between" : "undone within one keep");
+        auto state = std::make_unique<ProgramState>();
+        ASSERT_EQ(Start(*state, "/nologo"), -1);
+        GetUndoRing().clear();
+        // Undo brings a deleted portfolio back under the lowest free number: its own, here.
+        Portfolio* kept = AddKeptPortfolio();
+        kept->number = 0;
+        ASSERT_EQ(LowestFreePortfolioNumber(), 1);
+        KeepChangedStores();
+        const std::string interim = *MakePortfolioFileName(0, true);
+        const auto written = ReadFileBytes(AppPath(interim));
+        ASSERT_TRUE(written);
+
+        PrepareAndPushUndoStep(21, 2, kept, nullptr); // the Delete command's undo step
+        DeletePortfolio(kept);
+        if (keptBetween)
+            KeepChangedStores();
+        EXPECT_FALSE(std::filesystem::exists(AppPath(interim)));
+        ASSERT_TRUE(GetUndoRing().undo());
+        ASSERT_NE(FindPortfolioByNumber(0), nullptr);
+        KeepChangedStores();
+        EXPECT_EQ(ReadFileBytes(AppPath(interim)), written);
+        EXPECT_TRUE(ExitWouldWriteNew().empty()) << testing::PrintToString(ExitWouldWriteNew());
+        RunExit(*state);
+        state.reset();
+        std::filesystem::remove(AppPath(*MakePortfolioFileName(0, false)));
+    }
+}
+
+// The exit writes nothing the keeper had not written: after a keep every file of the exit's saves
+// is as the keeper last wrote it; a change not yet kept, or a store the keeper does not hold, is
+// named. The list of the exit's files is the exit's own: after File > Exit each of them is on the
+// disk with those bytes, and the exit wrote no other file but the declared copies.
+TEST_F(StartUpFixture, TheExitWritesNothingTheKeeperHadNotWritten)
+{
+    auto state = std::make_unique<ProgramState>();
+    ASSERT_EQ(Start(*state, "/nologo"), -1);
+    AddKeptPortfolio();
+    ProgramToolbars().AddToolbar(-1);
+    KeepChangedStores();
+    EXPECT_TRUE(ExitWouldWriteNew().empty()) << testing::PrintToString(ExitWouldWriteNew());
+
+    Config().dailyGraphs.records[0].bytes[1045] ^= 1;
+    EXPECT_EQ(ExitWouldWriteNew(), std::vector<std::string>{"Quorva.cfg differs"});
+    KeepChangedStores();
+    EXPECT_TRUE(ExitWouldWriteNew().empty());
+    TheStoreKeeper().forget("Filter.cfg");
+    EXPECT_EQ(ExitWouldWriteNew(), std::vector<std::string>{"Filter.cfg not kept"});
+    KeepCoreStores();
+    EXPECT_TRUE(ExitWouldWriteNew().empty());
+
+    std::map<std::string, std::vector<uint8_t>> before;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        if (entry.is_regular_file())
+            before[entry.path().lexically_relative(folder.path()).string()] = *ReadFileBytes(entry.path());
+    const std::vector<FileImage> images = ExitFileImages();
+    RunExit(*state);
+    std::set<std::string> listed;
+    for (const FileImage& file : images) {
+        EXPECT_EQ(ReadFileBytes(AppPath(file.name)), file.bytes) << file.name;
+        listed.insert(AppPath(file.name).lexically_relative(folder.path()).string());
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string name = entry.path().lexically_relative(folder.path()).string();
+        auto was = before.find(name);
+        if (listed.count(name) || (was != before.end() && ReadFileBytes(entry.path()) == was->second))
+            continue;
+        // The older copies a save keeps, and the copies made from other files.
+        const std::string ext = entry.path().extension().string();
+        EXPECT_TRUE(ext == ".old" || name.find("Timezone") != std::string::npos || name.find("RT") == 0)
+            << "the exit wrote " << name << ", which its list leaves out";
+    }
 }
 
 // A command's own interim save of a portfolio leaves the write to the keeper: a copy that cannot be
