@@ -6,6 +6,7 @@
 #include "infocentre/ui/InCMainDlg.h"
 #include "infocentre/ui/InCSettingsDlg.h"
 #include "platform/Paths.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "shell/FrameDialogSeams.h"
 #include "shell/ui/MainFrame.h"
 
@@ -31,11 +32,11 @@ CInfoCentreFrameHost::CInfoCentreFrameHost(CMainFrame& frame)
     SetCommandDialog(kInCContentsCommand, [this, &frame] {
         CInCMainDlg contents(*store_, "", std::nullopt, &frame);
         contents.setWindowModality(Qt::WindowModal);
-        return contents.exec() == QDialog::Accepted;
+        return ExecHeld(contents) == QDialog::Accepted;
     });
     SetCommandDialog(kInCSettingsCommand, [this, &frame] {
         CInCSettingsDlg settings(*store_, &frame);
-        if (settings.exec() != QDialog::Accepted)
+        if (ExecHeld(settings) != QDialog::Accepted)
             return false;
         AfterInCSettings(*store_, settings.StyleChanged());
         return true;

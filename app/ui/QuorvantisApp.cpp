@@ -2,12 +2,14 @@
 #include "app/ui/QuorvantisApp.h"
 
 #include "app/ui/ChartCheck.h"
+#include "app/ui/ClosingSweep.h"
 #include "app/ui/FeedCheck.h"
 #include "app/ui/InfoCentreFrameHost.h"
 #include "app/ui/IndicatorCheck.h"
 #include "app/ui/RoundTripCheck.h"
 #include "app/ui/ScriptedUse.h"
 #include "app/ui/WindowLayerHooks.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "portfolio/PortfolioFile.h"
 #include "chartmodel/ChartCopy.h"
 #include "chartmodel/ui/SeriesProgressDialog.h"
@@ -203,9 +205,14 @@ void CQuorvantisApp::armDeveloperHooks()
             });
             frame->close();
         });
-    // For CI: every enabled menu command once (twice in the dialog mode), or the pairs sweep ("pairs"),
-    // then a normal exit.
-    if (const char* sweep = std::getenv("QV_COMMAND_SWEEP"); sweep && std::string_view(sweep) == "pairs") {
+    // For CI: every enabled menu command once (twice in the dialog mode), the pairs sweep ("pairs")
+    // or the closing sweep ("closing"), then a normal exit.
+    if (const char* sweep = std::getenv("QV_COMMAND_SWEEP"); sweep && std::string_view(sweep) == "closing") {
+        QTimer::singleShot(0, frame_.get(), [frame = frame_.get()] {
+            ReportClosingSweep(RunClosingSweep(*frame));
+            frame->close();
+        });
+    } else if (const char* sweep = std::getenv("QV_COMMAND_SWEEP"); sweep && std::string_view(sweep) == "pairs") {
         QTimer::singleShot(0, frame_.get(), [frame = frame_.get()] {
             // A transaction the sweep edits gets a new price: a window keeping the old one shows it.
             ReportPairSweep(RunPairSweep(*frame, [](QWidget& dialog) { RaiseTransactionFigure(dialog); }));
@@ -383,7 +390,7 @@ void CQuorvantisApp::rebuildMenuBarAndShow()
 {
     frame_->RebuildMenuBar();
     frame_->show();
-    processEvents();
+    PumpEvents();
 }
 
 void CQuorvantisApp::showTipOfTheDay()
@@ -395,7 +402,7 @@ void CQuorvantisApp::showTipOfTheDay()
         tip.accept();
         return;
     }
-    tip.exec();
+    ExecHeld(tip);
 }
 
 void CQuorvantisApp::checkBrowserVersion()

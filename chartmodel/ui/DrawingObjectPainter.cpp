@@ -9,6 +9,7 @@
 #include "core/ui/LogFontQt.h"
 #include "core/ui/PenSelect.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "shell/SoftMenu.h"
 #include "platform/ByteOrder.h"
 #include "shell/ui/BoxColoursDlg.h"
@@ -288,7 +289,7 @@ void TrackChartMenu(uint32_t menuId, uint32_t flags, const QPoint& global, QWidg
         return;
     QMenu* menu = CreateSoftQMenu(built.entries.front(), parent);
     UpdateMenuCommands(*menu);
-    QAction* chosen = menu->exec(global);
+    QAction* chosen = ExecHeld(*menu, global);
     const uint32_t command = chosen ? ActionCommand(chosen) : 0;
     menu->deleteLater();
     if (command)

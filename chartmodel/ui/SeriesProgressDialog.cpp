@@ -1,6 +1,7 @@
 // The breadth build's progress dialog: shown centred, advanced by the build, painted as it goes.
 #include "chartmodel/ui/SeriesProgressDialog.h"
 
+#include "platform/qt/WindowDeletionHold.h"
 #include "shell/ui/ProgressDlg.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@ namespace {
 
 void Paint()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    PumpEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/PackedDate.h"
 #include "core/StringPrintf.h"
 #include "core/SystemDate.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "shell/SoftMenu.h"
 #include "shell/ui/DateEdit.h"
 #include "shell/ui/DialogHelp.h"
@@ -289,7 +290,7 @@ void CSwingEditListDlg::contextMenuEvent(QContextMenuEvent* event)
         action->setData(item.command);
         action->setEnabled(item.command == kCommandAdd || selected);
     }
-    if (QAction* chosen = menu.exec(event->globalPos()))
+    if (QAction* chosen = ExecHeld(menu, event->globalPos()))
         RunMenuCommand(chosen->data().toUInt());
 }
 

@@ -14,6 +14,7 @@
 #include "lists/ui/EditNoteDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageDispatch.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "resources/MessageIds.h"
 #include "shell/FrameDialogSeams.h"
 #include "shell/SoftMenu.h"
@@ -768,7 +769,7 @@ void CDM_Control::ShowContextMenu(int index, const QPoint& globalPos)
     states();
     connect(popup, &QMenu::aboutToShow, this, states);
     RunChosenCommandsLater(*popup, this, [this, index](uint32_t command) { RunCommand(command, index); });
-    popup->exec(globalPos);
+    ExecHeld(*popup, globalPos);
     popup->deleteLater();
 }
 

@@ -24,6 +24,7 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageDispatch.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "portfolio/PortfolioRoutines.h"
 #include "resources/MessageIds.h"
 #include "shell/LayoutSwitch.h"
@@ -802,7 +803,7 @@ void CViewDataMining::contextMenuEvent(QContextMenuEvent* event)
         if (!RunCommand(command))
             RouteCommand(command);
     });
-    popup->exec(event->globalPos());
+    ExecHeld(*popup, event->globalPos());
     popup->deleteLater();
 }
 

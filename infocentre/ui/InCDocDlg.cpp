@@ -8,6 +8,7 @@
 #include "infocentre/ui/InCSettingsDlg.h"
 #include "platform/FileRead.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "shell/ui/DialogHelp.h"
 
 #include <QApplication>
@@ -327,7 +328,7 @@ void CInCDocDlg::OnNext()
 void CInCDocDlg::OpenLater()
 {
     CInCDeferDlg defer(CInCStore::Now(), this);
-    if (defer.exec() != QDialog::Accepted)
+    if (ExecHeld(defer) != QDialog::Accepted)
         return;
     const std::optional<int64_t> due = defer.DueTime();
     if (!due) {
@@ -341,7 +342,7 @@ void CInCDocDlg::OpenLater()
 void CInCDocDlg::OnSettings()
 {
     CInCSettingsDlg settings(store_, this);
-    if (settings.exec() != QDialog::Accepted)
+    if (ExecHeld(settings) != QDialog::Accepted)
         return;
     AfterInCSettings(store_, settings.StyleChanged());
 }
@@ -364,7 +365,7 @@ void CInCDocDlg::MarkFormDone()
 void CInCDocDlg::OpenFind(const QString& seed)
 {
     CInCFindDlg find([this](const QString& text, uint32_t flags) { ctrl_->FindText(text, flags); }, seed, this);
-    find.exec();
+    ExecHeld(find);
 }
 
 } // namespace qv

@@ -5,6 +5,7 @@
 #include "infocentre/ui/InCDocDlg.h"
 #include "infocentre/ui/InCSettingsDlg.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "shell/ui/DialogHelp.h"
 
 #include <QGroupBox>
@@ -118,7 +119,7 @@ void CInCMainDlg::AddNested(QGroupBox* box, const QString& label, CInCCategory c
     connect(button, &QPushButton::clicked, this, [this, category] {
         CInCMainDlg nested(store_, "Contents", category, this);
         nested.setWindowModality(Qt::WindowModal);
-        nested.exec();
+        ExecHeld(nested);
     });
 }
 
@@ -266,7 +267,7 @@ void CInCMainDlg::MarkDone(uint16_t number)
 void CInCMainDlg::OnSettings()
 {
     CInCSettingsDlg settings(store_, this);
-    if (settings.exec() == QDialog::Accepted)
+    if (ExecHeld(settings) == QDialog::Accepted)
         AfterInCSettings(store_, settings.StyleChanged());
 }
 

@@ -26,6 +26,7 @@
 #include "lists/ui/ListViewSeams.h"
 #include "platform/Beep.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "resources/MessageIds.h"
 #include "shell/CompanyLinks.h"
 #include "shell/FrameDialogSeams.h"
@@ -242,7 +243,7 @@ void CViewListBase::contextMenuEvent(QContextMenuEvent* event)
     // The heading the column menu is for is drawn pressed while the menu is open.
     headings_.pressed = cursorColumn_;
     update();
-    menu->exec(event->globalPos());
+    ExecHeld(*menu, event->globalPos());
     menu->deleteLater();
     headings_.pressed = -1;
     update();

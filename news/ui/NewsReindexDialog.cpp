@@ -2,6 +2,7 @@
 // dialog closed by Esc asks the reindex to stop.
 #include "news/ui/NewsReindexDialog.h"
 
+#include "platform/qt/WindowDeletionHold.h"
 #include "shell/ui/ProgressDlg.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ void NewsReindexDialog::open(size_t days)
     dialog_->rangeMaximum = uint16_t(std::min<size_t>(days, 0xFFFF));
     QObject::connect(dialog_.get(), &QDialog::rejected, [this] { stopped_ = true; });
     dialog_->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    PumpEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool NewsReindexDialog::step(size_t day)

@@ -8,6 +8,7 @@
 #include "news/NewsLock.h"
 #include "news/NewsSearch.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowDeletionHold.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -92,7 +93,7 @@ void CNewsSearchDlg::RunSearch()
     const bool indexing = !news.catalogue().indexed();
     heading_->setText(indexing ? QStringLiteral("Indexing") : QStringLiteral("Searching"));
     status_->setText(QString::fromLatin1(indexing ? kIndexing : kSearching));
-    QApplication::processEvents();
+    PumpEvents();
     AcquireNewsWrite();
     const std::vector<NewsSearchTerm> terms = MakeNewsSearchWords(news, 0, text);
     std::unique_ptr<NewsReindexProgress> reindex = MakeNewsReindexProgress();
@@ -107,7 +108,7 @@ void CNewsSearchDlg::RunSearch()
         }
         if (story - progress_->value() >= kStepEvery || story < uint32_t(progress_->value())) {
             progress_->setValue(int(story));
-            QApplication::processEvents();
+            PumpEvents();
         }
         return !stop_;
     };

@@ -16,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ReportPrint.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/ModalDialog.h"
 #include "shell/ui/SoftMenuQt.h"
@@ -322,7 +323,7 @@ QMenu* CNewsStoryDlg::CreateStoryMenu()
 void CNewsStoryDlg::ShowStoryMenu(const QPoint& at)
 {
     QMenu* menu = CreateStoryMenu();
-    menu->exec(window_->mapToGlobal(at));
+    ExecHeld(*menu, window_->mapToGlobal(at));
     menu->deleteLater();
 }
 

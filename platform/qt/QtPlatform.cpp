@@ -9,6 +9,7 @@
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtReportPrinter.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowDeletionHold.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -112,7 +113,7 @@ public:
                                                    : box->button(QMessageBox::No)   ? QMessageBox::No
                                                                                     : buttons[index];
         box->setEscapeButton(escape);
-        const int result = box->exec();
+        const int result = ExecHeld(*box);
         if (!box)
             return AnswerOf(escape);
         delete box;

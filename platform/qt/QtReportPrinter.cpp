@@ -7,6 +7,7 @@
 #include "platform/qt/PrintJobName.h"
 #include "platform/qt/PrintTarget.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowDeletionHold.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -32,7 +33,7 @@ void PrintToPrinter(const std::filesystem::path& file)
     NamePrintJob(printer);
     if (QPrinterInfo::defaultPrinter().isNull()) {
         CPrintDialog dialog(&printer, QApplication::activeWindow());
-        if (dialog.exec() != QDialog::Accepted || !PrintTargetUsable(printer))
+        if (ExecHeld(dialog) != QDialog::Accepted || !PrintTargetUsable(printer))
             return;
     }
     document.print(&printer);

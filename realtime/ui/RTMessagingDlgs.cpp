@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageDispatch.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "realtime/FeedStates.h"
 #include "realtime/IntradayState.h"
 #include "realtime/messaging/MemberMessaging.h"
@@ -407,7 +408,7 @@ void CRTContactListDlg::ContextMenu(const QPoint& at)
         action->setChecked(c && c->choice() == choice);
         connect(action, &QAction::triggered, this, [this, choice] { SetChoice(choice); });
     }
-    menu.exec(list_->viewport()->mapToGlobal(at));
+    ExecHeld(menu, list_->viewport()->mapToGlobal(at));
 }
 
 // Profile

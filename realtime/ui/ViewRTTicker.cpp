@@ -9,6 +9,7 @@
 #include "core/RecordLookup.h"
 #include "core/ShareList.h"
 #include "platform/ByteOrder.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "realtime/IntradayState.h"
 #include "realtime/ui/TickerComposer.h"
 #include "realtime/ui/TickerDesignDlg.h"
@@ -458,7 +459,7 @@ void CViewRTTicker::contextMenuEvent(QContextMenuEvent* event)
     if (!menu)
         return;
     UpdateMenuCommands(*menu);
-    const QAction* chosen = menu->exec(event->globalPos());
+    const QAction* chosen = ExecHeld(*menu, event->globalPos());
     const uint32_t command = chosen ? ActionCommand(chosen) : 0;
     menu->deleteLater();
     if (command)

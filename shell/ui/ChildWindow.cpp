@@ -2,13 +2,13 @@
 #include "shell/ui/ChildWindow.h"
 
 #include "platform/MessageDispatch.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "resources/MessageIds.h"
 #include "shell/LayoutSwitch.h"
 #include "shell/LayoutWindow.h"
 #include "views/FrameState.h"
 #include "views/ViewKinds.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QIcon>
@@ -34,6 +34,8 @@ void SendToFrame(uint32_t message, uintptr_t wParam, intptr_t lParam)
 CChildWindow::CChildWindow() : id_(MainFrameState().windowCounter++)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Closed while the program's code pumps events, it is deleted once that code has returned.
+    HoldDeletionWhilePumping(*this);
     QPixmap noIcon(16, 16);
     noIcon.fill(Qt::transparent);
     setWindowIcon(QIcon(noIcon));
@@ -156,7 +158,7 @@ void CChildWindow::CaptionDoubleClicked()
     else
         showMaximized();
     if (MayPumpMessages())
-        QApplication::processEvents();
+        PumpEvents();
     FitToClient();
 }
 

@@ -4,6 +4,7 @@
 #include "core/DateText.h"
 #include "core/ui/PenSelect.h"
 #include "platform/MessageDispatch.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "resources/MessageIds.h"
 #include "shell/ui/ControlLook.h"
 
@@ -70,7 +71,7 @@ void CDateControl::RunForOwner(PackedDate date, QWidget* anchor, MessageTarget* 
     connect(control, &CDateControl::closed, &loop, &QEventLoop::quit);
     connect(control, &QObject::destroyed, &loop, &QEventLoop::quit); // its anchor went away
     if (control && control->isVisible())
-        loop.exec();
+        ExecHeld(loop);
 }
 
 QPoint CDateControl::ClientPoint(const QPointF& position) const

@@ -1,5 +1,6 @@
 // The frame's table, setting, option, alarm, help, tool, web, slide-show, save and real-time commands.
 #include "shell/ui/FrameCommandHost.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "shell/ui/WindowCommands.h"
 
 #include "core/ConfigFamilies.h"
@@ -585,7 +586,7 @@ void CFrameCommandHost::OnSlideShow()
         QElapsedTimer waited;
         waited.start();
         while (SlideShowRunning && waited.elapsed() < switches.slideDelayTenths * 100) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            PumpEventsFor(20);
             QThread::msleep(5);
         }
         // The show ends when its window, its list or the list's entries went meanwhile.
@@ -651,9 +652,9 @@ bool CFrameCommandHost::WaitUntilActive(int milliseconds)
     frame_.activateWindow();
     QElapsedTimer waited;
     waited.start();
-    QApplication::processEvents();
+    PumpEvents();
     while (!frame_.isActiveWindow() && waited.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        PumpEventsFor(20);
     return frame_.isActiveWindow();
 }
 

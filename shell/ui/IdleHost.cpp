@@ -3,6 +3,7 @@
 // wakes the loop with a zero timer so that waiting input is seen between steps.
 #include "shell/ui/IdleHost.h"
 
+#include "platform/qt/WindowDeletionHold.h"
 #include "shell/IdleWork.h"
 
 #include <QAbstractEventDispatcher>
@@ -39,7 +40,7 @@ protected:
 void InstallIdleHost()
 {
     SetEventPump([](bool wait) {
-        QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+        PumpEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
     });
     static bool installed = false;
     if (installed)

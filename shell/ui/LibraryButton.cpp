@@ -3,6 +3,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowDeletionHold.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -118,7 +119,7 @@ void CLibraryButton::showMenu()
     menuOpen_ = true;
     update();
     QMenu* menu = buildMenu();
-    menu->exec(mapToGlobal(rect().bottomLeft()));
+    ExecHeld(*menu, mapToGlobal(rect().bottomLeft()));
     menu->deleteLater();
     menuOpen_ = false;
     update();

@@ -3,6 +3,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "shell/ui/DialogHelp.h"
 #include "views/FrameState.h"
 
@@ -106,7 +107,7 @@ int RunModalDialog(QDialog& dialog)
         return QDialog::Rejected;
     // While the dialog runs the frame holds what must wait for it (a key that would open a find).
     ++ModalCount;
-    int result = dialog.exec();
+    int result = ExecHeld(dialog);
     --ModalCount;
     return result;
 }
@@ -129,7 +130,7 @@ int RunModalDialogTypingInto(QDialog& dialog, QLineEdit& field)
     // Showing a dialog selects its focused field's text, which the next letter would replace.
     field.deselect();
     field.end(false);
-    loop.exec(QEventLoop::DialogExec);
+    ExecHeld(loop, QEventLoop::DialogExec);
     --ModalCount;
     return dialog.result();
 }

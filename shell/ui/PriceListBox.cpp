@@ -5,6 +5,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "shell/PriceListRules.h"
 #include "shell/ui/RefusedKey.h"
 #include "shell/ui/SoftMenuQt.h"
@@ -345,7 +346,7 @@ QMenu* CPriceListBox::createContextMenu()
 void CPriceListBox::showContextMenu(const QPoint& global)
 {
     QMenu* menu = createContextMenu();
-    menu->exec(global);
+    ExecHeld(*menu, global);
     menu->deleteLater();
 }
 

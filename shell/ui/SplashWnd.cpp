@@ -4,6 +4,7 @@
 #include "core/DMFilter.h"
 #include "core/VexaEdition.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "shell/SplashStatus.h"
 #include "shell/ui/FontFaces.h"
 
@@ -71,12 +72,12 @@ public:
         gSplash->setStatus(QString::fromLatin1(text.c_str()));
         gSplash->progress().setPosition(position);
         gSplash->repaint(gSplash->statusRect());
-        QApplication::processEvents();
+        PumpEvents();
     }
     void setProgress(int position) override
     {
         gSplash->progress().setPosition(position);
-        QApplication::processEvents();
+        PumpEvents();
     }
 };
 
@@ -220,7 +221,7 @@ void ShowSplash(QWidget* parent)
     splash->show();
     splash->raise();
     gSplash = splash;
-    QApplication::processEvents();
+    PumpEvents();
 }
 
 void EndSplash()

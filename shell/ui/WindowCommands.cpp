@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageDispatch.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "portfolio/PortfolioChooserRules.h"
 #include "realtime/feed/RTEngine.h"
 #include "resources/MessageIds.h"
@@ -482,10 +483,10 @@ void CWindowCommands::ShowWindowMenu(const QPoint& globalPos)
     if (runMenu_)
         runMenu_(*menu, globalPos);
     else if (!AutoAnswerMessages())
-        menu->exec(globalPos);
+        ExecHeld(*menu, globalPos);
     menu->deleteLater();
     if (MayPumpMessages())
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        PumpEventsFor(10);
 }
 
 int CWindowCommands::WaitUntilActive(int milliseconds)
@@ -495,7 +496,7 @@ int CWindowCommands::WaitUntilActive(int milliseconds)
     while (!frame_.isActiveWindow()) {
         if (clock.elapsed() >= milliseconds)
             return -1;
-        QApplication::processEvents();
+        PumpEvents();
         DeliverPostedMessages();
         QThread::msleep(kActiveWaitStepMs);
     }

@@ -10,6 +10,7 @@
 #include "core/WindowLayoutFile.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageDispatch.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "resources/MessageIds.h"
 #include "shell/LayoutStateHooks.h"
 #include "shell/LayoutSwitch.h"
@@ -375,7 +376,7 @@ void CWindowFactory::PumpOnce()
 {
     if (!MayPumpMessages())
         return;
-    QApplication::processEvents();
+    PumpEvents();
     DeliverPostedMessages();
 }
 

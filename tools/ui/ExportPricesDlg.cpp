@@ -5,6 +5,7 @@
 #include "core/SystemDate.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "shell/FrameDialogSeams.h"
 #include "shell/ui/DateEdit.h"
 #include "shell/ui/DialogHelp.h"
@@ -39,10 +40,12 @@ CExportPricesDlg::PathChooser& Chooser()
 
 std::string DialogChooser(QWidget* parent, const std::string& start, bool file)
 {
-    if (!file)
+    if (!file) {
+        WindowDeletionHold hold;
         return QFileDialog::getExistingDirectory(parent, QStringLiteral("Export directory"),
                                                  QString::fromStdString(start))
             .toStdString();
+    }
     QFileDialog dialog(parent, QStringLiteral("Export file"), QString::fromStdString(start));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (RunModalDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -12,6 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "shell/AppServices.h"
 #include "shell/FrameDialogSeams.h"
 #include "shell/PortfolioAdd.h"
@@ -145,7 +146,7 @@ private:
             Open();
         if (total > 0)
             dialog_->SetPos(int(uint64_t(std::min(done, total)) * kBarSteps / total));
-        QCoreApplication::processEvents();
+        PumpEvents();
         return !cancelled_;
     }
 

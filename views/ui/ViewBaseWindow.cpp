@@ -3,6 +3,7 @@
 
 #include "core/ShareList.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "views/FrameState.h"
 #include "views/ViewKinds.h"
 #include "views/ui/KeyCodes.h"
@@ -54,6 +55,8 @@ CViewBaseWnd::CViewBaseWnd(int32_t kind, QWidget* parent) : CViewBase(kind), QWi
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_DeleteOnClose);
+    // A view closed alone (replaced in its window) while the program's code pumps events waits too.
+    HoldDeletionWhilePumping(*this);
     setAutoFillBackground(true);
     setMinimumSize(160, 90);
 }

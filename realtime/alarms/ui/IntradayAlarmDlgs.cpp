@@ -9,6 +9,7 @@
 #include "platform/Beep.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowDeletionHold.h"
 #include "realtime/alarms/AlarmRules.h"
 #include "realtime/alarms/AlarmServer.h"
 #include "realtime/TimerQueue.h"
@@ -804,7 +805,7 @@ CIntradayAlarmsDlg::CIntradayAlarmsDlg(CAlarmServer& server, QWidget* parent)
             const uint32_t c = command;
             connect(action, &QAction::triggered, this, [this, c] { OnCommand(c); });
         }
-        menu.exec(list_->mapToGlobal(at));
+        ExecHeld(menu, list_->mapToGlobal(at));
     });
     layout->addWidget(box);
     Reset();

@@ -1,0 +1,25 @@
+// The closing sweep of unattended runs (QV_COMMAND_SWEEP=closing): each operation that dispatches
+// events while a window's code runs (a reindex, a slide show, a modal dialog), started
+// from its window as a user starts it; while it pumps, the active window is closed as its close box
+// closes it, once. The window must be hidden at once and gone once the operation has returned, and the
+// program must go on: the same operation runs again to its end. What it finds goes to standard error.
+#pragma once
+
+#include <QStringList>
+
+namespace qv {
+
+class CMainFrame;
+
+struct ClosingSweepResult {
+    int operations = 0;  // operations run with the close armed
+    int closed = 0;      // windows closed while their operation pumped, gone afterwards
+    QStringList ran;     // each operation: what was closed and what followed
+    QStringList failed;  // operations that did not pump, windows left behind, or no second run
+};
+
+ClosingSweepResult RunClosingSweep(CMainFrame& frame);
+// One line per operation, then a summary line.
+void ReportClosingSweep(const ClosingSweepResult& result);
+
+} // namespace qv
