@@ -3,7 +3,6 @@
 
 #include "core/ConfigState.h"
 #include "core/Portfolio.h"
-#include "core/StringPrintf.h"
 #include "datamining/CriteriaRange.h"
 #include "datamining/DataMiningGraphs.h"
 
@@ -17,8 +16,6 @@ std::string FilterPanelTitle(const DMFilter* filter)
         return "  No Selected Filter";
     return filter->readOnly() ? filter->name : "Filter: " + filter->name;
 }
-
-std::string FormatCriterionBound(float value) { return StringPrintf("%.2f", double(value)); }
 
 bool AcceptLowerBound(DMCriterion& c, double value)
 {

@@ -31,8 +31,6 @@ inline constexpr const char* kBlackboxText =
 
 // "Filter: name", the bare name of a read-only filter, or "  No Selected Filter".
 std::string FilterPanelTitle(const DMFilter* filter);
-// A bound as a row shows it.
-std::string FormatCriterionBound(float value);
 
 // A typed lower bound is taken when data min <= value < upper, an upper one when lower < value <= data
 // max, the other bound as shown; false (nothing changed) otherwise.

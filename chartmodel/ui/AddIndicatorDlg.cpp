@@ -97,7 +97,7 @@ public:
     }
     void LoadFields(const IndicatorRecord& r) override
     {
-        signal_->setText(QString::number(Initial(r.period2, 9)));
+        signal_->setText(WholeFigureText(Initial(r.period2, 9)));
         barWidth_->setChecked(!isNew() && Bit(r, 1));
         showSignal_->setChecked(!isNew() && Bit(r, 0));
         int scheme = isNew() ? 0 : std::clamp<int>(r.period3, 0, 3);
@@ -136,7 +136,7 @@ public:
     }
     void LoadFields(const IndicatorRecord& r) override
     {
-        second_->setText(QString::number(Initial(r.period2, 10)));
+        second_->setText(WholeFigureText(Initial(r.period2, 10)));
         method_->setCurrentIndex(std::clamp<int>(Initial(r.period3, 0), 0, 4));
     }
     bool ReadFields(IndicatorRecord& r) override
@@ -175,7 +175,7 @@ public:
             colourLabel_->setText(kColourAndStyle);
         }
     }
-    void LoadFields(const IndicatorRecord& r) override { signal_->setText(QString::number(Initial(r.period2, 9))); }
+    void LoadFields(const IndicatorRecord& r) override { signal_->setText(WholeFigureText(Initial(r.period2, 9))); }
     bool ReadFields(IndicatorRecord& r) override
     {
         int signal = 0;
@@ -218,8 +218,8 @@ public:
     }
     void LoadFields(const IndicatorRecord& r) override
     {
-        second_->setText(QString::number(Initial(r.period2, 26)));
-        signal_->setText(QString::number(Initial(r.period3, 9)));
+        second_->setText(WholeFigureText(Initial(r.period2, 26)));
+        signal_->setText(WholeFigureText(Initial(r.period3, 9)));
         lines_->setChecked(isNew() || Bit(r, 0));
         histogram_->setChecked(!isNew() && Bit(r, 1));
         negative_->setEnabled(histogram_->isChecked());
@@ -272,9 +272,9 @@ public:
     }
     void LoadFields(const IndicatorRecord& r) override
     {
-        slowing_->setText(QString::number(Initial(r.period3 & 0xFF, 2)));
+        slowing_->setText(WholeFigureText(Initial(r.period3 & 0xFF, 2)));
         closing_->setChecked(!isNew() && Bit(r, 0));
-        signal_->setText(QString::number(Initial(r.period2, 9)));
+        signal_->setText(WholeFigureText(Initial(r.period2, 9)));
         method_->setCurrentIndex(std::clamp<int>(Initial(r.period4, 0), 0, 4));
     }
     bool ReadFields(IndicatorRecord& r) override
@@ -318,7 +318,7 @@ public:
     }
     void LoadFields(const IndicatorRecord& r) override
     {
-        reversal_->setText(QString::number(Initial(r.period3 & 0xFF, 3)));
+        reversal_->setText(WholeFigureText(Initial(r.period3 & 0xFF, 3)));
         percent_->setChecked(!isNew() && Bit(r, 0));
         mainScale_->setChecked(!isNew() && Bit(r, 1));
     }
@@ -359,10 +359,10 @@ public:
     void LoadFields(const IndicatorRecord& r) override
     {
         int tenths = Initial(uint16_t(r.period2), 40);
-        box_->setText(QString::number(tenths / 10.0, 'g', 6));
+        box_->setText(ShortFigureText(tenths / 10.0, 1));
         percent_->setChecked(isNew() || Bit(r, 0));
         unit_->setText(percent_->isChecked() ? QStringLiteral("%") : QStringLiteral("p"));
-        reversal_->setText(QString::number(Initial(r.period3 & 0xFF, 3)));
+        reversal_->setText(WholeFigureText(Initial(r.period3 & 0xFF, 3)));
     }
     bool ReadFields(IndicatorRecord& r) override
     {
@@ -617,7 +617,7 @@ public:
         lists_->setEnabled(source_->checkedId() == 0);
         int percent = isNew() ? 0 : r.period2;
         smooth_->setChecked(percent > 0);
-        percent_->setText(QString::number(percent > 0 ? percent : 10));
+        percent_->setText(WholeFigureText(percent > 0 ? percent : 10));
         percent_->setEnabled(percent > 0);
     }
     bool ReadFields(IndicatorRecord& r) override
@@ -866,7 +866,7 @@ void CAddIndicatorDlg::Init()
             c.button->CreateFromPackedStyle(word, context_.background, false);
     }
     if (periods_ != nullptr)
-        periods_->setText(QString::number(Initial(record_.period1, periodsFallback_)));
+        periods_->setText(WholeFigureText(Initial(record_.period1, periodsFallback_)));
     LoadFields(record_);
     SetTargets();
     if (locked_) {

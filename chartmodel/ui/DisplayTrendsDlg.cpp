@@ -94,8 +94,10 @@ void CDisplayTrendsDlg::show(const GraphSetting& from)
     deviation_->setCurrentIndex(deviation <= 5 ? int(deviation) : 2);
     uint32_t range = U32(from, kTrendRange);
     range_->button(range <= 2 ? int(range) : 0)->setChecked(true);
-    periods_->setText(QString::number(U32(from, kTrendPeriods)));
+    periods_->setText(WholeFigureText(U32(from, kTrendPeriods)));
 }
+
+bool CDisplayTrendsDlg::taken() { return CheckFigureField(*periods_); }
 
 void CDisplayTrendsDlg::write()
 {
@@ -105,8 +107,7 @@ void CDisplayTrendsDlg::write()
     SetU32(setting_, kConfidencePen, (confidencePen_->GetColour(0) & 0xFFFFFF) | confidencePen_->GetPackedStyle());
     SetU32(setting_, kTrendDeviation, uint32_t(deviation_->currentIndex()));
     SetU32(setting_, kTrendRange, uint32_t(range_->checkedId()));
-    if (const std::optional<int> periods = WholeNumberInField(*periods_); periods && *periods > 0)
-        SetU32(setting_, kTrendPeriods, uint32_t(*periods));
+    SetU32(setting_, kTrendPeriods, uint32_t(ReadWholeNumberField(*periods_)));
 }
 
 } // namespace qv

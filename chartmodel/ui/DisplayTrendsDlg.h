@@ -22,6 +22,7 @@ public:
 private:
     void show(const GraphSetting& from);
     void write() override;
+    bool taken() override;
 
     bool intraday_;
     QCheckBox* trend_ = nullptr;

@@ -198,7 +198,7 @@ CGraphGridDlg::CGraphGridDlg(GraphSetting& viewCopy, const std::string& settingN
     QCheckBox* wyckoff = check(price, 3742, QStringLiteral("Wyckoff"), kBoxChartFlags, 2, 1);
     connect(wyckoff, &QCheckBox::clicked, this, [this](bool on) {
         if (on)
-            reversal_->setText(QStringLiteral("1"));
+            reversal_->setText(WholeFigureText(1));
         readControls();
     });
     check(price, 3831, QStringLiteral("High/low"), kBoxChartFlags, 2, 8);
@@ -391,8 +391,8 @@ void CGraphGridDlg::showRecord()
     watermark_->setChecked(U16(working_, kDisplayFlags) & 16);
     shaded_->setChecked(U8(working_, kShadedFrames) & 4);
     shownDisplay_ = U8(working_, kPriceDisplay);
-    boxValue_->setText(QString::number(gd::CorrectBoxValue(U16(working_, kBoxValue) / 100.0), 'f', 2));
-    reversal_->setText(QString::number(gd::CorrectReversal(U8(working_, gd::ReversalOffset(shownDisplay_)))));
+    boxValue_->setText(FigureText(gd::CorrectBoxValue(U16(working_, kBoxValue) / 100.0), 2));
+    reversal_->setText(WholeFigureText(gd::CorrectReversal(U8(working_, gd::ReversalOffset(shownDisplay_)))));
     loading_ = false;
     updateEnabling();
 }
@@ -440,7 +440,7 @@ void CGraphGridDlg::readControls()
     if (display != shownDisplay_) {
         int reversal = gd::ApplyDisplayChoice(working_, display);
         loading_ = true;
-        reversal_->setText(QString::number(reversal));
+        reversal_->setText(WholeFigureText(reversal));
         for (const Check& c : checks_)
             c.box->setChecked((c.width == 1 ? U8(working_, c.at) : U16(working_, c.at)) & c.bit);
         loading_ = false;
@@ -524,7 +524,7 @@ void CGraphGridDlg::boxValueLeft()
         value = gd::kDefaultBoxValue;
         boxValue_->setFocus();
     }
-    boxValue_->setText(QString::number(value, 'f', 2));
+    boxValue_->setText(FigureText(value, 2));
     readControls();
 }
 
@@ -532,7 +532,7 @@ void CGraphGridDlg::reversalLeft()
 {
     if (!gd::ReversalValid(WholeNumberInField(*reversal_).value_or(0))) {
         Warn(this, QStringLiteral("Please enter a Reversal between 1 and 10"));
-        reversal_->setText(QString::number(gd::kDefaultReversal));
+        reversal_->setText(WholeFigureText(gd::kDefaultReversal));
         reversal_->setFocus();
     }
     readControls();

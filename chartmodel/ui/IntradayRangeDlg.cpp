@@ -25,7 +25,7 @@ CIntradayRangeDlg::CIntradayRangeDlg(int minutes, QWidget* parent) : QDialog(par
     limited_ = new QCheckBox(QStringLiteral("Set limited range"), this);
     limited_->setObjectName(QStringLiteral("3340"));
     limited_->setChecked(true);
-    minutes_ = new QLineEdit(QString::number(minutes), this);
+    minutes_ = new QLineEdit(WholeFigureText(minutes), this);
     minutes_->setObjectName(QStringLiteral("3341"));
     TakeWholeNumber(*minutes_, kRangeMinutesMin, kRangeMinutesMax);
     auto* label = new QLabel(QStringLiteral("minutes"), this);

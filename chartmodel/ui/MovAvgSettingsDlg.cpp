@@ -126,7 +126,7 @@ void CMovAvgSettingsDlg::ShowLines()
         const MovAvgLine& l = lines_[size_t(i)];
         LineControls& c = controls_[size_t(i)];
         c.shown->setChecked(l.shown);
-        c.period->setText(QString::number(l.period));
+        c.period->setText(WholeFigureText(l.period));
         c.lineColour->CreateFromPackedStyle(l.linePen, session_.background, false);
         c.band->setChecked(l.bandShown);
         if (!advanced_)
@@ -135,7 +135,7 @@ void CMovAvgSettingsDlg::ShowLines()
         c.lagged1->setChecked(l.lagged1);
         c.bandKind->setCurrentIndex(l.envelope ? 1 : 0);
         c.deviation->setCurrentIndex(std::clamp(l.deviation, 0, 5));
-        c.width->setText(QString::number(l.envelopeWidth));
+        c.width->setText(WholeFigureText(l.envelopeWidth));
         c.bandColour->CreateFromPackedStyle(l.bandPen, session_.background, false);
         c.lagged2->setChecked(l.lagged2);
         Relabel(i);
@@ -187,8 +187,25 @@ void CMovAvgSettingsDlg::Write()
         session_.notify();
 }
 
+bool CMovAvgSettingsDlg::FieldsTaken()
+{
+    // A period or width past its range is brought within it when the line is packed; only what is no
+    // whole number ("12.5", "-") is refused, never read as another figure.
+    for (const LineControls& c : controls_) {
+        for (QLineEdit* field : {c.period, c.width}) {
+            if (field && field->isVisibleTo(this) && !WholeNumberInField(*field)) {
+                RefuseField(*field, QStringLiteral("Please enter an integer."));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void CMovAvgSettingsDlg::Preview()
 {
+    if (!FieldsTaken())
+        return;
     ReadAndPack();
     ShowLines();
     Write();
@@ -203,6 +220,8 @@ void CMovAvgSettingsDlg::Default()
 
 void CMovAvgSettingsDlg::Switch()
 {
+    if (!FieldsTaken())
+        return;
     ReadAndPack();
     MovAvgAdvancedChosen() = !advanced_;
     switched_ = true;
@@ -211,6 +230,8 @@ void CMovAvgSettingsDlg::Switch()
 
 void CMovAvgSettingsDlg::accept()
 {
+    if (!FieldsTaken())
+        return;
     ReadAndPack();
     Write();
     QDialog::accept();

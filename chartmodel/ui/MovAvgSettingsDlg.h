@@ -41,6 +41,8 @@ public:
 
     // Reads the controls and packs them into the working copy.
     void ReadAndPack();
+    // Whether each shown period and envelope width holds a whole number; tells the first that does not.
+    bool FieldsTaken();
     void Preview();
     void Default();
     void Switch();

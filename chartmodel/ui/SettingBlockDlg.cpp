@@ -7,6 +7,8 @@ CSettingBlockDlg::CSettingBlockDlg(GraphSetting& setting, QWidget* parent) : QDi
 
 void CSettingBlockDlg::Preview()
 {
+    if (!taken())
+        return;
     write();
     if (notify_)
         notify_();
@@ -14,6 +16,8 @@ void CSettingBlockDlg::Preview()
 
 void CSettingBlockDlg::done(int result)
 {
+    if (result == QDialog::Accepted && !taken())
+        return;
     if (result == QDialog::Accepted)
         write();
     else

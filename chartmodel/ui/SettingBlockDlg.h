@@ -22,6 +22,9 @@ public:
 protected:
     // Writes the controls into the setting.
     virtual void write() = 0;
+    // Whether the controls hold what can be written; a refusal is told by the dialog itself, which
+    // stays open.
+    virtual bool taken() { return true; }
 
     GraphSetting& setting_;
     GraphSetting opened_;

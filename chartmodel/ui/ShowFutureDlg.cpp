@@ -57,7 +57,7 @@ CShowFuture::CShowFuture(FutureSetting& future, std::function<void()> apply, QWi
     connect(preview_, &QPushButton::clicked, this, &CShowFuture::preview);
     // Opening the dialog is asking for a future: the box starts ticked whatever the chart holds.
     on_->setChecked(true);
-    amount_->setText(QString::number(future.amount));
+    amount_->setText(WholeFigureText(future.amount));
     units_[size_t(std::min<int>(future.unit, kPercentUnit))]->setChecked(true);
     connect(amount_, &QLineEdit::textChanged, this, &CShowFuture::updateLimit);
     for (QRadioButton* unit : units_)

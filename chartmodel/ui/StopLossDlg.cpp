@@ -39,7 +39,6 @@ W* Named(W* widget, int id)
     return widget;
 }
 
-QString Percent(double value) { return QString::number(value, 'f', 2); }
 
 } // namespace
 
@@ -182,7 +181,7 @@ CStopLossDlg::~CStopLossDlg()
 
 void CStopLossDlg::ShowRecord()
 {
-    percent_->setText(Percent(record_.percent));
+    percent_->setText(FigureText(record_.percent, 2));
     pen_->CreateFromPackedStyle(record_.pen, context_.background, false);
     moveBoth_->setChecked(record_.flags & StopFlag::MoveBothWays);
     startAtDate_->setChecked(record_.flags & StopFlag::StartAtDate);
@@ -233,7 +232,7 @@ double CStopLossDlg::TypedPercent() const { return CheckStopPercent(NumberInFiel
 
 void CStopLossDlg::CheckPercent()
 {
-    percent_->setText(Percent(TypedPercent()));
+    percent_->setText(FigureText(TypedPercent(), 2));
 }
 
 void CStopLossDlg::SelectSettings()

@@ -147,8 +147,8 @@ void CAddCriteriaDlg::build()
     averageType_ = Named(new QComboBox(average_), 2092);
     for (const char* name : kMovingAverageTypeNames)
         averageType_->addItem(QString::fromLatin1(name));
-    periodOne_ = Named(new QLineEdit(QString::number(kDefaultPeriodOne), average_), 1186);
-    periodTwo_ = Named(new QLineEdit(QString::number(kDefaultPeriodTwo), average_), 1187);
+    periodOne_ = Named(new QLineEdit(WholeFigureText(kDefaultPeriodOne), average_), 1186);
+    periodTwo_ = Named(new QLineEdit(WholeFigureText(kDefaultPeriodTwo), average_), 1187);
     TakeWholeNumber(*periodOne_, kPeriodOneLow, kPeriodOneHigh);
     TakeWholeNumber(*periodTwo_, kPeriodTwoLow, kPeriodTwoHigh);
     ag->addWidget(new QLabel(QStringLiteral("M.A. type"), average_), 0, 0);
@@ -280,8 +280,8 @@ void CAddCriteriaDlg::showFields(const CriterionDialogFields& f)
         custom_ = {f.lookBackUnit, f.lookBackCount};
     refreshLookBackWords();
     if (editMode_) {
-        low_->setText(QString::asprintf("%.2f", double(f.lower)));
-        high_->setText(QString::asprintf("%.2f", double(f.upper)));
+        low_->setText(FigureText(double(f.lower), 2));
+        high_->setText(FigureText(double(f.upper), 2));
     }
 }
 
@@ -302,8 +302,8 @@ void CAddCriteriaDlg::restoreSetting(uint32_t setting)
     if (kind_ == kMovingAverageKind) {
         const MovingAverageChoice c = setting ? UnpackMovingAverageSetting(setting) : MovingAverageChoice{};
         averageType_->setCurrentIndex(c.typeIndex);
-        periodOne_->setText(QString::number(c.periodOne));
-        periodTwo_->setText(QString::number(c.periodTwo));
+        periodOne_->setText(WholeFigureText(c.periodOne));
+        periodTwo_->setText(WholeFigureText(c.periodTwo));
         return;
     }
     if (kind_ == kPriceKind) {

@@ -124,7 +124,7 @@ void CDM_CriteriaDialog::ShowBound(bool lower)
 QString CDM_CriteriaDialog::BoundText(const DMCriterion& c, bool lower)
 {
     const double bound = lower ? FieldLowerBound(c) : FieldUpperBound(c);
-    return QString::fromLatin1(FormatCriterionBound(float(bound * CriterionShownScale(c))).c_str());
+    return FigureText(double(float(bound * CriterionShownScale(c))), 2);
 }
 
 int CDM_CriteriaDialog::FieldWidth() const
@@ -173,7 +173,22 @@ void CDM_CriteriaDialog::BoundEdited(bool lower)
         panel_.RangeChanged(true);
         return;
     }
+    // The field shows the stored bound again, and says why the typed one was not taken.
+    const QString tip = typed ? BoundRefusal(*c, lower) : QString::fromLatin1(kNumberFieldTip);
     ShowBound(lower);
+    TellRefusedKey(*field, tip);
+}
+
+QString CDM_CriteriaDialog::BoundRefusal(const DMCriterion& c, bool lower)
+{
+    const double scale = CriterionShownScale(c);
+    auto shown = [scale](double v) { return FigureText(double(float(v * scale)), 2); };
+    if (lower) {
+        return QStringLiteral("Not taken: the lower value must be at least %1, the data's lowest, and below the upper value %2.")
+            .arg(shown(c.dataMin), shown(ShownUpperBound(c)));
+    }
+    return QStringLiteral("Not taken: the upper value must be above the lower value %1 and at most %2, the data's highest.")
+        .arg(shown(ShownLowerBound(c)), shown(c.dataMax));
 }
 
 void CDM_CriteriaDialog::resizeEvent(QResizeEvent* event)

@@ -46,6 +46,8 @@ private:
     void BoundEdited(bool lower);
     void ShowBound(bool lower);
     static QString BoundText(const DMCriterion& criterion, bool lower);
+    // Why a typed bound was not taken: the values it must lie between.
+    static QString BoundRefusal(const DMCriterion& criterion, bool lower);
     int FieldWidth() const;
 
     CDM_Control& panel_;

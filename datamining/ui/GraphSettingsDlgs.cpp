@@ -113,10 +113,10 @@ void CHistogramDlg::show(const DataMiningGraphSettings& s)
     y_.shown->setChecked(s.has(kHistYShown));
     x_.line->setChecked(s.has(kHistXLine));
     y_.line->setChecked(s.has(kHistYLine));
-    x_.width->setText(QString::number(s.xBinWidth));
-    y_.width->setText(QString::number(s.yBinWidth));
-    x_.smoothing->setText(QString::number(s.xSmoothing));
-    y_.smoothing->setText(QString::number(s.ySmoothing));
+    x_.width->setText(WholeFigureText(s.xBinWidth));
+    y_.width->setText(WholeFigureText(s.yBinWidth));
+    x_.smoothing->setText(WholeFigureText(s.xSmoothing));
+    y_.smoothing->setText(WholeFigureText(s.ySmoothing));
     ShowColour(x_.fill, s.xHistogramColour);
     ShowColour(y_.fill, s.yHistogramColour);
     ShowPen(x_.pen, s.xHistogramPen);
@@ -320,9 +320,9 @@ void CScatterDlg::colourByZToggled(bool on)
 void CScatterDlg::show(const DataMiningGraphSettings& s)
 {
     const QSignalBlocker blockFilled(filled_), blockColour(colourByZ_);
-    size_->setText(QString::number(s.markSize));
-    smallest_->setText(QString::number(s.smallestSize));
-    largest_->setText(QString::number(s.largestSize));
+    size_->setText(WholeFigureText(s.markSize));
+    smallest_->setText(WholeFigureText(s.smallestSize));
+    largest_->setText(WholeFigureText(s.largestSize));
     filled_->setChecked(s.scatter(kScatterFilled));
     filledBeforeColour_ = s.scatter(kScatterFilled);
     outlined_->setChecked(s.scatter(kScatterOutlined));

@@ -214,7 +214,7 @@ QString CColumnNameDlg::name() const { return useDefault_ ? defaultName_ : edit_
 
 CTextEntryDlg::CTextEntryDlg(const QString& caption, const QString& prompt, const QString& note, uint32_t helpTopic,
                              int value, bool limited, QWidget* parent)
-    : QDialog(parent), edit_(Named(new QLineEdit(QString::number(value), this), "value")), limited_(limited)
+    : QDialog(parent), edit_(Named(new QLineEdit(WholeFigureText(value), this), "value")), limited_(limited)
 {
     setObjectName(QStringLiteral("218"));
     setWindowTitle(caption);
@@ -252,8 +252,8 @@ CHighLowSettingsDlg::CHighLowSettingsDlg(bool global, HighLowPeriod period, Pack
         kinds_->addButton(b, k);
         grid->addWidget(b, k, 0);
     }
-    tradingDays_ = Named(new QLineEdit(QString::number(period.kind == 1 ? period.value : 250), this), "tradingDaysValue");
-    days_ = Named(new QLineEdit(QString::number(period.kind == 2 ? period.value : 7), this), "daysValue");
+    tradingDays_ = Named(new QLineEdit(WholeFigureText(period.kind == 1 ? period.value : 250), this), "tradingDaysValue");
+    days_ = Named(new QLineEdit(WholeFigureText(period.kind == 2 ? period.value : 7), this), "daysValue");
     TakeWholeNumber(*tradingDays_, HighLowPeriodRange(1).low, HighLowPeriodRange(1).high);
     TakeWholeNumber(*days_, HighLowPeriodRange(2).low, HighLowPeriodRange(2).high);
     grid->addWidget(tradingDays_, 1, 1);
@@ -328,7 +328,7 @@ CDateChoiceGroup::CDateChoiceGroup(const QString& title, bool firstOfChange, Pac
         grid->addWidget(b, c, 0);
         if (c == 0)
             continue;
-        numbers_[size_t(c)] = new QLineEdit(QString::number(DateChoiceDefault(c, firstOfChange)), box);
+        numbers_[size_t(c)] = new QLineEdit(WholeFigureText(DateChoiceDefault(c, firstOfChange)), box);
         numbers_[size_t(c)]->setObjectName(QString::fromLatin1(names[c]) + QStringLiteral("Value") + QString::number(idBase));
         numbers_[size_t(c)]->setMaximumWidth(70);
         // Zero may be allowed later (allowZero), so the field takes it and the check decides.
@@ -372,7 +372,7 @@ void CDateChoiceGroup::setChoice(int unit, int value)
         }
         return;
     }
-    numbers_[size_t(c)]->setText(QString::number(value));
+    numbers_[size_t(c)]->setText(WholeFigureText(value));
 }
 
 bool CDateChoiceGroup::eventFilter(QObject* watched, QEvent* event)
@@ -605,7 +605,7 @@ void CVolumeDateDlg::accept()
 }
 
 CVolumeAverageDlg::CVolumeAverageDlg(int days, QWidget* parent)
-    : QDialog(parent), days_(Named(new QLineEdit(QString::number(days > 0 ? days : 10), this), "3132"))
+    : QDialog(parent), days_(Named(new QLineEdit(WholeFigureText(days > 0 ? days : 10), this), "3132"))
 {
     setObjectName(QStringLiteral("769"));
     setWindowTitle(QStringLiteral("Select length of volume average"));

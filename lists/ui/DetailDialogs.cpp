@@ -369,7 +369,7 @@ void CDefaultRangeDlg::setRange(const ChartRange& range)
     countUsed_->setChecked(range.has(ChartRange::kCountUsed));
     startUsed_->setChecked(range.has(ChartRange::kStartUsed));
     endUsed_->setChecked(range.has(ChartRange::kEndUsed));
-    count_->setText(QString::number(range.count));
+    count_->setText(WholeFigureText(range.count));
     units_[size_t(std::min(range.unit(), 3))]->setChecked(true);
     unitFlags_ = uint16_t(range.flags & ~(ChartRange::kUnitMask | ChartRange::kLimited | ChartRange::kCountUsed |
                                           ChartRange::kStartUsed | ChartRange::kEndUsed));

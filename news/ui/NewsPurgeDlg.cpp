@@ -180,10 +180,20 @@ void CNewsPurgeDlg::SetLimit(QLineEdit& field, const QString& text, int most, QS
 {
     field.setText(text);
     const std::optional<int> typed = WholeNumberInField(field);
-    if (!text.isEmpty() && (!typed || *typed > most))
+    if (typed && *typed > most) {
         field.setText(last);
+        TellRefusedKey(field, QStringLiteral("Not taken: this limit is at most %1.").arg(most));
+    }
     last = field.text();
     Reestimate();
+}
+
+void CNewsPurgeDlg::accept()
+{
+    QLineEdit* field = method() == NewsPurgeMethod::Stories ? stories_ : method() == NewsPurgeMethod::Weeks ? weeks_ : nullptr;
+    if (field && !CheckFigureField(*field))
+        return;
+    QDialog::accept();
 }
 
 QString CNewsPurgeDlg::estimateText() const { return before_->text() + QLatin1Char('\n') + after_->text(); }

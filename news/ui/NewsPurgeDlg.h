@@ -44,11 +44,13 @@ public:
     NewsPurgeMethod method() const;
     uint32_t limit() const;
     void SetMethod(NewsPurgeMethod method);
-    // Typing into a limit field: a number past its highest goes back to the field's last value.
+    // Typing into a limit field: a number past its highest goes back to the field's last value, and
+    // the refusal is told; a text on its way to a number stays for the Purge button's check.
     void SetWeeks(const QString& text);
     void SetStories(const QString& text);
     void SetLimit(QLineEdit& field, const QString& text, int most, QString& last);
     QString estimateText() const;
+    void accept() override;
 
 private:
     void Reestimate();

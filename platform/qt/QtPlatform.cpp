@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
+#include <clocale>
 #include <vector>
 
 namespace qv {
@@ -129,8 +130,11 @@ MessageBoxHost& QtMessageBoxes()
     return host;
 }
 
+void KeepCNumberForm() { std::setlocale(LC_NUMERIC, "C"); }
+
 void InstallQtPlatform()
 {
+    KeepCNumberForm();
     SetMessageBoxHost(&QtMessageBoxes());
     static QtDisplayHost display;
     SetDisplayHost(&display);

@@ -62,7 +62,7 @@ CTaxYearChooser::CTaxYearChooser(int year, int low, int high, int editId, int sp
 void CTaxYearChooser::Show(int year)
 {
     year_ = std::clamp(year, low_, high_);
-    edit_->setText(QString::number(year_));
+    edit_->setText(WholeFigureText(year_));
     text_->setText(YearText(year_));
 }
 

@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,6 +39,7 @@ namespace C = TransactionControl;
 
 constexpr uint32_t kRecordHelp = 0x20000 + 221;
 constexpr uint32_t kGainsHelp = 0x20000 + 26417;
+constexpr double kMostAmount = 1e12;
 constexpr uint16_t kPortfolioOptionsPage = 0x0004; // "Portfolios && Transactions"
 constexpr const char* kRebasingNote =
     "If you held shares before 1965 you could elect for them all to be rebase for CGT.\n\nThe same applies to "
@@ -53,17 +53,7 @@ W* Named(W* widget, int id)
     return widget;
 }
 
-QString Number(double value)
-{
-    if (value == 0)
-        return QStringLiteral("0");
-    QString text = QString::number(value, 'f', 4);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
-}
+QString Number(double value) { return ShortFigureText(value, 4); }
 
 double Value(const QLineEdit* edit) { return edit ? ReadNumberField(*edit) : 0; }
 
@@ -160,10 +150,6 @@ CTransactionRecord::CTransactionRecord(const TransactionDialogSetup& setup, QWid
     ignore_ = Named(new QCheckBox(QStringLiteral("Ignore in CGT calculations"), gains_), C::Ignore);
     ignorePounds_ = Named(new QCheckBox(QStringLiteral("Ignore \xA3"), gains_), C::IgnorePounds);
     ignoredAmount_ = Named(new QLineEdit(gains_), C::IgnoredAmount);
-    auto* validator = new QDoubleValidator(0, 1e12, 4, ignoredAmount_);
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    ignoredAmount_->setValidator(validator);
-    TellRefusedInput(*ignoredAmount_);
     smallReceipt_ =
         Named(new QCheckBox(QStringLiteral("Treat as a 'small receipt' in CGT calculation"), gains_), C::SmallReceipt);
     historic_ = Named(new QRadioButton(QStringLiteral("Historic cost"), gains_), C::Historic);
@@ -172,6 +158,8 @@ CTransactionRecord::CTransactionRecord(const TransactionDialogSetup& setup, QWid
     value1965_ = Named(new QLineEdit(gains_), C::Value1965);
     value1982_ = Named(new QLineEdit(gains_), C::Value1982);
     historic_->setChecked(true);
+    for (QLineEdit* amount : {ignoredAmount_, value1965_, value1982_})
+        TakeNumber(*amount, 0, kMostAmount, 4);
     for (QLineEdit* amount : {ignoredAmount_, value1965_, value1982_})
         amount->setMinimumWidth(amount->fontMetrics().horizontalAdvance(QStringLiteral("000000000.00")));
     g->addWidget(ignore_, 0, 0, 1, 2);
@@ -241,10 +229,7 @@ CTransactionRecord::CTransactionRecord(const TransactionDialogSetup& setup, QWid
 QLineEdit* CTransactionRecord::AddNumber(int id)
 {
     auto* edit = Named(new QLineEdit(this), id);
-    auto* validator = new QDoubleValidator(-1e12, 1e12, 6, edit);
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    edit->setValidator(validator);
-    TellRefusedInput(*edit);
+    TakeNumber(*edit, -kMostAmount, kMostAmount, 6);
     connect(edit, &QLineEdit::textEdited, this, [this, id] { NumberEdited(id); });
     numbers_.push_back({id, edit});
     return edit;
@@ -517,6 +502,10 @@ void CTransactionRecord::accept()
         ShowMessage("Warning - the transaction's date is set in the future. Is this ok?", {}, MsgButtons::YesNo,
                     MsgIcon::Question) != MsgAnswer::Yes)
         return;
+    for (QLineEdit* amount : {ignoredAmount_, value1965_, value1982_}) {
+        if (!CheckFigureField(*amount, true))
+            return;
+    }
     if (!ConfirmSaleBeyondHolding(type, date) || !ConfirmNoShares(type))
         return;
     answer_ = {};

@@ -398,6 +398,8 @@ CRTPurgeHistoryDlg::CRTPurgeHistoryDlg(bool automatic, QWidget* parent) : QDialo
     connect(purge, &QPushButton::clicked, this, [this] { Purge(); });
     connect(dontPurge, &QPushButton::clicked, this, [this] { DontPurge(); });
     connect(options, &QPushButton::clicked, this, [this] {
+        if (!CheckFigureField(*days_) || !CheckFigureField(*mbytes_))
+            return;
         Store(false);
         if (FrameDialogs().optionsSheet)
             FrameDialogs().optionsSheet(kIntradayOptionsPage);
@@ -435,8 +437,8 @@ CRTPurgeHistoryDlg::CRTPurgeHistoryDlg(bool automatic, QWidget* parent) : QDialo
 void CRTPurgeHistoryDlg::ShowStored()
 {
     const RTFeedSettings s = CurrentRTFeedSettings();
-    days_->setText(QString::number(s.keepDays));
-    mbytes_->setText(QString::number(s.keepMBytes));
+    days_->setText(WholeFigureText(s.keepDays));
+    mbytes_->setText(WholeFigureText(s.keepMBytes));
 }
 
 PurgeMethod CRTPurgeHistoryDlg::Method() const { return PurgeMethod(std::max(method_->checkedId(), 0)); }
@@ -467,8 +469,11 @@ void CRTPurgeHistoryDlg::Store(bool withDate)
     // The days and MBytes methods are the Intraday page's limit choice, one setting seen from two places.
     if (s.purgeMethod != PurgeMethod::Date)
         s.purgeLimit = s.purgeMethod == PurgeMethod::Storage ? 1 : 0;
-    s.keepDays = uint16_t(ReadWholeNumberField(*days_));
-    s.keepMBytes = uint32_t(ReadWholeNumberField(*mbytes_));
+    // A limit not taken (left by "Don't purge") keeps the stored one.
+    if (FigureFieldTaken(*days_))
+        s.keepDays = uint16_t(ReadWholeNumberField(*days_));
+    if (FigureFieldTaken(*mbytes_))
+        s.keepMBytes = uint32_t(ReadWholeNumberField(*mbytes_));
     if (withDate)
         s.purgeDate = date_->ReadDate() ? date_->ReadDate() : date_->date;
     StoreRTFeedSettings(s);
@@ -476,6 +481,8 @@ void CRTPurgeHistoryDlg::Store(bool withDate)
 
 void CRTPurgeHistoryDlg::Purge()
 {
+    if (!CheckFigureField(*days_) || !CheckFigureField(*mbytes_))
+        return;
     Store(true);
     const RTFeedSettings s = CurrentRTFeedSettings();
     PurgeOutcome keep = RTPurgeOutcome(history_, s.purgeMethod, s.keepDays, s.keepMBytes, s.purgeDate);

@@ -413,8 +413,8 @@ void CColourSelectorDlg::fillSizes()
         std::sort(sizes.begin(), sizes.end());
     }
     for (int size : sizes)
-        sizeList_->addItem(QString::number(size));
-    sizeList_->setCurrentText(QString::number(fontSize_));
+        sizeList_->addItem(WholeFigureText(size));
+    sizeList_->setCurrentText(WholeFigureText(fontSize_));
 }
 
 void CColourSelectorDlg::refreshFontSample()

@@ -49,7 +49,6 @@ TEST(FilterEditingTest, TitlesAndBounds)
     EXPECT_EQ(FilterPanelTitle(&f), "Filter: Test");
     f.flags = kFilterReadOnly;
     EXPECT_EQ(FilterPanelTitle(&f), "Test");
-    EXPECT_EQ(FormatCriterionBound(2.345f), "2.35");
 
     struct Case {
         bool lower;

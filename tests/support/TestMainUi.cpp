@@ -1,6 +1,7 @@
 // Test program entry with an application object; windows render offscreen unless told otherwise.
 #include "app/ui/WindowLayerHooks.h"
 #include "platform/qt/QtFonts.h"
+#include "platform/qt/QtPlatform.h"
 #include "support/TestEnvironment.h"
 #include "views/ui/ViewClassRegistry.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     qv::test::PrepareTestEnvironment();
     qv::InstallWindowLayerHooks();
     QApplication app(argc, argv);
+    qv::KeepCNumberForm();
     qv::InstallFaceSubstitutes();
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new WindowLayerReset);

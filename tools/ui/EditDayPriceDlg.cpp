@@ -32,7 +32,7 @@ float DayRecord::*const kFields[5] = {&DayRecord::open, &DayRecord::high, &DayRe
 
 constexpr double kMostFieldValue = 1e15;
 
-QString Value(float v, bool volume) { return QString::number(double(v), 'f', volume ? 0 : 2); }
+QString Value(float v, bool volume) { return FigureText(double(v), volume ? 0 : 2); }
 
 // Each warning may be turned off for good.
 bool& WarningsOff()
@@ -42,8 +42,8 @@ bool& WarningsOff()
 }
 
 // "Editing the Opening price above the High will update the High price also." and the like; the high
-// or low then moves to the price.
-void KeepInsideHighAndLow(DayRecord& day)
+// or low then moves to the price. Only the open, only the close, or both are looked at.
+void KeepInsideHighAndLow(DayRecord& day, std::initializer_list<bool> prices = {true, false})
 {
     auto warn = [](const char* which, bool above) {
         if (WarningsOff())
@@ -53,7 +53,7 @@ void KeepInsideHighAndLow(DayRecord& day)
                       above ? "above" : "below", above ? "High" : "Low", above ? "High" : "Low");
         WarningsOff() = SuppressibleInfo() ? SuppressibleInfo()(text) : false;
     };
-    for (const bool open : {true, false}) {
+    for (const bool open : prices) {
         const float price = open ? day.open : day.close;
         const char* which = open ? "Opening" : "Closing";
         if (price > day.high) {
@@ -83,6 +83,8 @@ CEditDayPriceDlg::CEditDayPriceDlg(const DayPriceEdit& edit, QWidget* parent)
         fields_[i] = new QLineEdit(Value(edit_.edited.*kFields[i], volume), this);
         fields_[i]->setObjectName(QString::number(kOpen + i));
         TakeNumber(*fields_[i], 0, kMostFieldValue, 4);
+        if (i == 0 || i == 3)
+            connect(fields_[i], &QLineEdit::editingFinished, this, [this, open = i == 0] { PriceLeft(open); });
         grid->addWidget(new QLabel(QString::fromLatin1(kNames[i]), this), i + 1, 0);
         grid->addWidget(fields_[i], i + 1, 1);
         grid->addWidget(new QLabel(Value(edit_.original.*kFields[i], volume), this), i + 1, 2);
@@ -119,6 +121,25 @@ CEditDayPriceDlg::CEditDayPriceDlg(const DayPriceEdit& edit, QWidget* parent)
 QLineEdit* CEditDayPriceDlg::field(int id) const
 {
     return id >= kOpen && id <= kVolume ? fields_[id - kOpen] : nullptr;
+}
+
+void CEditDayPriceDlg::PriceLeft(bool open)
+{
+    DayRecord day = edit_.edited;
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<double> typed = NumberInField(*fields_[i]);
+        if (!typed || *typed < 0)
+            return; // the field's own check at OK tells
+        day.*kFields[i] = float(*typed);
+    }
+    const DayRecord before = day;
+    KeepInsideHighAndLow(day, {open});
+    // The moved high or low shows the price as it was typed, so that OK reads the same figure.
+    const QString typed = fields_[open ? 0 : 3]->text().trimmed();
+    if (day.high != before.high)
+        fields_[1]->setText(typed);
+    if (day.low != before.low)
+        fields_[2]->setText(typed);
 }
 
 void CEditDayPriceDlg::accept()

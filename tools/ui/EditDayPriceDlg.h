@@ -28,6 +28,10 @@ public:
     void ResetAll();
 
 private:
+    // Leaving the open or the close field: a price above the high or below the low is warned of and
+    // the high or low field moves to it, while the user is still in the dialog.
+    void PriceLeft(bool open);
+
     DayPriceEdit edit_;
     DayPriceAnswer answer_ = DayPriceAnswer::Cancel;
     QLineEdit* fields_[5];

@@ -69,8 +69,10 @@ QLineEdit* Field(int id, const QString& text, QWidget* parent)
     return field;
 }
 
-// Never with an exponent, which the fields do not take: a float holds no digits past the tenth.
-QString Number(double value) { return std::fabs(value) >= 1e9 ? QString::number(value, 'f', 0) : QString::number(value, 'g', 10); }
+constexpr int kFieldDecimals = 4;
+
+// Never with an exponent, which the fields do not take: as short as reads back the same float.
+QString Number(float value) { return ShortFigureText(value, kFieldDecimals); }
 
 // The weekday and date of an element counted from the first date.
 PackedDate DateOfElement(PackedDate first, int element)
@@ -85,7 +87,7 @@ PackedDate DateOfElement(PackedDate first, int element)
 
 CEditShareFun::CEditShareFun(const ShareFundamentals& f, QWidget* parent)
     : QWidget(parent), name_(Field(kName, FromCp1252(f.name), this)),
-      sedol_(Field(kSedol, f.sedol ? QString::number(f.sedol) : QString(), this)),
+      sedol_(Field(kSedol, f.sedol ? WholeFigureText(f.sedol) : QString(), this)),
       shares_(Field(kShares, f.numShares != 0 ? Number(f.numShares) : QString(), this)),
       nms_(Field(kNms, f.nms != 0 ? Number(f.nms) : QString(), this)),
       type_(CodeCombo(ShareTypeList(), f.codes.type, kType, this)),
@@ -96,8 +98,8 @@ CEditShareFun::CEditShareFun(const ShareFundamentals& f, QWidget* parent)
     setObjectName(QStringLiteral("534"));
     name_->setMaxLength(kNameLimit);
     TakeWholeNumber(*sedol_, 0, INT_MAX);
-    TakeNumber(*shares_, 0, kMostShares, 4);
-    TakeNumber(*nms_, 0, kMostNms, 4);
+    TakeNumber(*shares_, 0, kMostShares, kFieldDecimals);
+    TakeNumber(*nms_, 0, kMostNms, kFieldDecimals);
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("Name"), name_);
     form->addRow(QStringLiteral("Sedol"), sedol_);
@@ -323,13 +325,13 @@ void CEditShare::accept()
 }
 
 CPriceAdjustDlg::CPriceAdjustDlg(PackedDate date, QWidget* parent)
-    : QDialog(parent), factor_(Field(kFactor, QStringLiteral("1.0"), this)),
+    : QDialog(parent), factor_(Field(kFactor, FigureText(1.0, 1), this)),
       multiply_(new QRadioButton(QStringLiteral("Multiply"), this)),
       divide_(new QRadioButton(QStringLiteral("Divide"), this)), dateField_(new CDateEdit(this)), date_(date)
 {
     setObjectName(QStringLiteral("379"));
     setWindowTitle(QStringLiteral("Set price adjustment"));
-    TakeNumber(*factor_, kLeastFactor, kMostFactor, 4);
+    TakeNumber(*factor_, kLeastFactor, kMostFactor, kFieldDecimals);
     multiply_->setObjectName(QString::number(kMultiply));
     divide_->setObjectName(QString::number(kDivide));
     multiply_->setChecked(true);
@@ -374,7 +376,7 @@ void CPriceAdjustDlg::accept()
 }
 
 CAnomalyLevelDlg::CAnomalyLevelDlg(int level, QWidget* parent)
-    : QDialog(parent), field_(Field(kLevel, QString::number(level), this)), level_(level)
+    : QDialog(parent), field_(Field(kLevel, WholeFigureText(level), this)), level_(level)
 {
     TakeWholeNumber(*field_, kLeastAnomaly, kMostAnomaly);
     setObjectName(QStringLiteral("380"));

@@ -76,8 +76,8 @@ void CGlobalAlarmsDlg::Show(const std::vector<MoveCriterion>& rows)
 {
     for (size_t i = 0; i < 6 && i < rows.size(); ++i) {
         rows6_[i].on->setChecked(rows[i].enabled);
-        rows6_[i].percent->setText(QString::number(double(rows[i].threshold)));
-        rows6_[i].days->setText(QString::number(rows[i].kind));
+        rows6_[i].percent->setText(ShortFigureText(double(rows[i].threshold), 4));
+        rows6_[i].days->setText(WholeFigureText(rows[i].kind));
     }
     Enable();
 }

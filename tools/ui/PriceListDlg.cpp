@@ -406,7 +406,7 @@ CPrintSettingsDlg::CPrintSettingsDlg(uint8_t stored, bool doubleLines, QWidget* 
     screen_->setObjectName(QString::number(kScreenSize));
     double_->setObjectName(QString::number(kDoubleLines));
     const int size = stored & 0x7F;
-    size_->setText(QString::number(size == 0 ? 10 : size));
+    size_->setText(WholeFigureText(size == 0 ? 10 : size));
     size_->setMaximumWidth(60);
     TakeWholeNumber(*size_, kLeastPrintSize, kMostPrintSize);
     screen_->setChecked(stored & 0x80);

@@ -75,15 +75,7 @@ QCheckBox* Box(QWidget* parent, int id, const QString& text)
 
 // At most four places and never an exponent, which the fields do not take ("1.23457e+06" would
 // also have stored 1234570 for a price of 1234567).
-QString Number(float v)
-{
-    QString text = QString::number(double(v), 'f', 4);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
-}
+QString Number(float v) { return ShortFigureText(v, kFieldDecimals); }
 
 } // namespace
 
@@ -174,10 +166,10 @@ void CShareAlarmDlg::Show(const ShareAlarmRecord& r)
     for (int i = 0; i < 3; ++i) {
         rises_[i].on->setChecked(r.riseOn[i]);
         rises_[i].percent->setText(Number(r.risePercent[i]));
-        rises_[i].days->setText(QString::number(r.riseDays[i]));
+        rises_[i].days->setText(WholeFigureText(r.riseDays[i]));
         falls_[i].on->setChecked(r.fallOn[i]);
         falls_[i].percent->setText(Number(r.fallPercent[i]));
-        falls_[i].days->setText(QString::number(r.fallDays[i]));
+        falls_[i].days->setText(WholeFigureText(r.fallDays[i]));
     }
     stopOn_->setChecked(r.stopOn);
     stopPercent_->setText(Number(r.stopPercent));

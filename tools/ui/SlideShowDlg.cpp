@@ -31,7 +31,7 @@ CSlideShow::CSlideShow(double seconds, bool loop, QWidget* parent)
     setWindowTitle(QStringLiteral("Slide show"));
     delay_->setObjectName(QString::number(kDelay));
     loopBox_->setObjectName(QString::number(kLoop));
-    delay_->setText(QString::number(seconds, 'g', 3));
+    delay_->setText(ShortFigureText(seconds, 3));
     delay_->setMaximumWidth(80);
     TakeNumber(*delay_, kShortest, kLongest, 3);
     loopBox_->setChecked(loop);

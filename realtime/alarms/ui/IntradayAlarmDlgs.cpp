@@ -344,7 +344,7 @@ void AlarmMoveRows::Set(const std::array<RTAlarmSlot, 6>& moves)
     moves_ = moves;
     for (size_t i = 0; i < moves.size(); ++i) {
         checks_[i]->setChecked(moves[i].on);
-        percents_[i]->setText(QString::number(std::fabs(double(moves[i].percentage)), 'g', 6));
+        percents_[i]->setText(ShortFigureText(std::fabs(moves[i].percentage), kFieldDecimals));
         percents_[i]->setEnabled(moves[i].on);
         intervals_[i]->setEnabled(moves[i].on);
         intervals_[i]->setText(FromCp1252(IntervalText(moves[i])));
@@ -454,12 +454,12 @@ void CShareRTAlarmsDlg::SetRecord(const RTShareAlarmRecord& r)
 {
     record_ = r;
     aboveOn_->setChecked(r.aboveOn);
-    above_->setText(QString::number(double(r.aboveLevel), 'g', 8));
+    above_->setText(ShortFigureText(r.aboveLevel, kFieldDecimals));
     belowOn_->setChecked(r.belowOn);
-    below_->setText(QString::number(double(r.belowLevel), 'g', 8));
+    below_->setText(ShortFigureText(r.belowLevel, kFieldDecimals));
     moves_->Set(r.moves);
     stopOn_->setChecked(r.stopOn);
-    stop_->setText(QString::number(double(r.stopPercent), 'g', 6));
+    stop_->setText(ShortFigureText(r.stopPercent, kFieldDecimals));
     stopFrom_->setDateTime(QDateTime::fromSecsSinceEpoch(r.stopFrom ? r.stopFrom : std::time(nullptr)));
     timerOn_->setChecked(r.timerOn);
     timer_->setDateTime(QDateTime::fromSecsSinceEpoch(r.timerTime ? r.timerTime : std::time(nullptr)));
@@ -474,6 +474,8 @@ void CShareRTAlarmsDlg::accept()
         return;
     r.aboveOn = aboveOn_->isChecked();
     r.belowOn = belowOn_->isChecked();
+    if ((r.aboveOn && !CheckFigureField(*above_)) || (r.belowOn && !CheckFigureField(*below_)))
+        return;
     r.aboveLevel = float(ReadNumberField(*above_));
     r.belowLevel = float(ReadNumberField(*below_));
     r.stopOn = stopOn_->isChecked();
@@ -626,7 +628,7 @@ void CGlobalIntradayAlarmsDlg::Set(const RTAlarmSettings& s)
     longType_->setCurrentIndex(std::min<int>(s.longType, 4));
     golden_->setChecked(s.maOn && (s.maCrossFlags & 1));
     dead_->setChecked(s.maOn && (s.maCrossFlags & 2));
-    trigger_->setText(QString::number(double(s.triggerLevel), 'g', 6));
+    trigger_->setText(ShortFigureText(s.triggerLevel, kFieldDecimals));
     trigger_->setEnabled(golden_->isChecked() || dead_->isChecked());
     macdOn_->setChecked(s.macdLong > 0);
     macdLong_->setValue(std::abs(s.macdLong));

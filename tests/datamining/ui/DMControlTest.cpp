@@ -27,6 +27,7 @@
 #include "shell/ui/FilterNameDlg.h"
 #include "lists/ui/EditNoteDlg.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/RefusedKey.h"
 #include "support/DatabaseFixture.h"
 #include "support/ui/DataMiningViewFixture.h"
 #include "support/FakeMessageBox.h"
@@ -38,6 +39,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLocale>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,6 +304,70 @@ TEST_F(DMControlTest, RowsRefuseBadBoundsAndToggleAxes)
     EXPECT_TRUE(panel.CommandChecked(1944, 0));
     EXPECT_TRUE(row.wording()->font().underline());
     EXPECT_EQ(panel.sent.back(), (std::pair<uint32_t, uintptr_t>{1205, 0}));
+}
+
+// A bound the row does not take is put back, and the row says why, naming the data's end or the
+// other bound it must keep to (a P/E lower bound of -5 was put back without a word). Under any
+// system locale a bound typed in the program's form is taken as typed, and an edit dialog OK'd
+// unchanged keeps the bounds it showed.
+TEST_F(DMControlTest, ARowSaysWhyABoundWasPutBackAndReadsOneFormUnderAnyLocale)
+{
+    struct KeepDefault {
+        QLocale kept;
+        ~KeepDefault() { QLocale::setDefault(kept); }
+    } keep;
+    RecordingPanel panel;
+    DMFilter& f = Current();
+    panel.SetFilter(&f);
+    RenderWidget(panel);
+    CDM_CriteriaDialog& row = *panel.rows()[0];
+    DMCriterion& c = f.criteria[0];
+    ASSERT_LT(c.dataMin, c.dataMax);
+    const auto text = [](double v) { return QString::asprintf("%.2f", v); };
+    struct Refused {
+        bool lower;
+        double typed;
+        const char* says;
+        double names;
+    };
+    for (const Refused& r : {Refused{true, double(c.dataMin) - 5, "the data's lowest", double(c.dataMin)},
+                             Refused{false, double(c.dataMax) + 5, "the data's highest", double(c.dataMax)},
+                             Refused{true, double(FieldUpperBound(c)) + 1, "below the upper value", double(FieldUpperBound(c))}}) {
+        SCOPED_TRACE(r.says);
+        const DMCriterion before = c;
+        QLineEdit* field = r.lower ? row.lowerField() : row.upperField();
+        const QString shown = field->text();
+        const int told = RefusedKeysTold().count;
+        field->setText(text(r.typed));
+        emit field->editingFinished();
+        EXPECT_FLOAT_EQ(c.lower, before.lower);
+        EXPECT_FLOAT_EQ(c.upper, before.upper);
+        EXPECT_EQ(field->text(), shown);
+        EXPECT_EQ(RefusedKeysTold().count, told + 1);
+        EXPECT_TRUE(RefusedKeysTold().lastTip.contains(QString::fromLatin1(r.says))) << RefusedKeysTold().lastTip.toStdString();
+        EXPECT_TRUE(RefusedKeysTold().lastTip.contains(text(r.names))) << RefusedKeysTold().lastTip.toStdString();
+    }
+    EXPECT_TRUE(panel.sent.empty());
+    for (const char* name : {"C", "en_GB", "de_DE", "fr_FR"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        c.lower = c.dataMin;
+        c.upper = c.dataMax;
+        row.Attach(&f, 0);
+        const QString typed = text((double(c.dataMin) * 3 + double(c.dataMax)) / 4);
+        row.lowerField()->setText(typed);
+        emit row.lowerField()->editingFinished();
+        EXPECT_FLOAT_EQ(c.lower, typed.toFloat());
+        CriterionDialogFields shown{};
+        shown.kind = 3;
+        shown.lower = 9.5f;
+        shown.upper = 1234.25f;
+        CAddCriteriaDlg edit(shown, true, PackedDate(FilterCandidates().referenceDate));
+        edit.accept();
+        ASSERT_EQ(edit.result(), QDialog::Accepted);
+        EXPECT_FLOAT_EQ(edit.fields().lower, 9.5f);
+        EXPECT_FLOAT_EQ(edit.fields().upper, 1234.25f);
+    }
 }
 
 // A row's fields read what the criterion holds, also outside the data; only an open bound reads as

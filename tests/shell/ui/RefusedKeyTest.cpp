@@ -9,6 +9,7 @@
 #include <QDoubleValidator>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -97,9 +98,10 @@ TEST(RefusedKey, TheTimeFieldTellsATime)
     EXPECT_EQ(RefusedKeysTold().lastTip, QString::fromLatin1(kTimeFieldTip));
 }
 
-// A shared number field refuses only what can never be a number of its range's length: a figure out
-// of the range stays typed and counts as taken, so that the owner's own check and message decide,
-// and leaving the field is still told.
+// A shared number field refuses only a key that can never belong to a figure: a figure out of the
+// range, longer than it, signed, or with a decimal point in a whole-number field stays as typed and
+// counts as taken, so that the owner's own check and message decide on the whole entry, and leaving
+// the field is still told. A decimal place past the field's places is refused and told as such.
 TEST(RefusedKey, ASharedNumberFieldLeavesTheRangeToItsOwner)
 {
     struct Case {
@@ -108,11 +110,18 @@ TEST(RefusedKey, ASharedNumberFieldLeavesTheRangeToItsOwner)
         const char* typed;
         const char* kept;
         int refused;
+        const char* tip = nullptr;
     };
     const Case cases[] = {
-        {"out of range", true, "40", "40", 0},      {"longer than the range", true, "400", "40", 1},
-        {"sign below zero", true, "-5", "5", 1},     {"letter", true, "2x", "2", 1},
-        {"decimal out of range", false, "75.5", "75.5", 0}, {"too many places", false, "1.234", "1.23", 1},
+        {"out of range", true, "40", "40", 0},
+        {"longer than the range", true, "400", "400", 0},
+        {"sign below zero", true, "-5000", "-5000", 0},
+        {"decimal in a whole number", true, "12.5", "12.5", 0},
+        {"letter", true, "2x", "2", 1, kWholeNumberFieldTip},
+        {"decimal out of range", false, "75.5", "75.5", 0},
+        {"too many places", false, "1.234", "1.23", 1, "Not taken: this field takes at most 2 decimal places."},
+        {"second point", false, "1.2.", "1.2", 1, kNumberFieldTip},
+        {"grouped", false, "1,000.5", "1,000.5", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,13 +139,17 @@ TEST(RefusedKey, ASharedNumberFieldLeavesTheRangeToItsOwner)
         QTest::keyClicks(edit, QString::fromLatin1(c.typed));
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.kept));
         EXPECT_EQ(RefusedKeysTold().count - before, c.refused);
+        if (c.tip)
+            EXPECT_EQ(RefusedKeysTold().lastTip, QString::fromLatin1(c.tip));
         QTest::keyClick(edit, Qt::Key_Return);
         EXPECT_EQ(left, 1);
     }
 }
 
-// The readers: a grouped whole number reads whole, an empty field reads as none (or 0), and a whole
-// number past its field's range reads as the range's end, so that a narrow stored type never wraps.
+// The readers: a grouped whole number reads whole, a comma that does not stand between thousands or a
+// decimal in a whole-number field reads as no number (not "1,2" as 12 nor "12.5" as 125), an empty
+// field as none (or 0), and a whole number past its field's range as the range's end, so that a
+// narrow stored type never wraps.
 TEST(RefusedKey, TheReadersTakeGroupsAndKeepToTheRange)
 {
     QWidget host;
@@ -147,7 +160,7 @@ TEST(RefusedKey, TheReadersTakeGroupsAndKeepToTheRange)
         std::optional<int> typed;
         int read;
     };
-    for (const Case& c : {Case{"1,2", 12, 12}, Case{"200", 200, 200}, Case{"300", 300, 255}, Case{"", std::nullopt, 0},
+    for (const Case& c : {Case{"1,2", std::nullopt, 0}, Case{"12.5", std::nullopt, 0}, Case{"200", 200, 200}, Case{"1,000", 1000, 255}, Case{"300", 300, 255}, Case{"", std::nullopt, 0},
                           Case{" 7 ", 7, 7}}) {
         SCOPED_TRACE(c.text);
         edit->setText(QString::fromLatin1(c.text));
@@ -160,4 +173,28 @@ TEST(RefusedKey, TheReadersTakeGroupsAndKeepToTheRange)
     EXPECT_EQ(NumberInField(*decimal), std::optional<double>(1000.5));
     decimal->clear();
     EXPECT_EQ(NumberInField(*decimal), std::nullopt);
+}
+
+// The fields' one form whatever Qt's default locale: "." before the decimals, no group separator, no
+// exponent, and a stored float shown as short as reads back the same.
+TEST(RefusedKey, TheFormattersWriteOneFormUnderAnyLocale)
+{
+    struct KeepDefault {
+        QLocale kept;
+        ~KeepDefault() { QLocale::setDefault(kept); }
+    } keep;
+    for (const char* name : {"C", "de_DE", "fr_FR"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        EXPECT_EQ(FigureText(1805, 2), QStringLiteral("1805.00"));
+        EXPECT_EQ(FigureText(double(2.345f), 2), QStringLiteral("2.35"));
+        EXPECT_EQ(FigureText(12345.6, 0), QStringLiteral("12346"));
+        EXPECT_EQ(WholeFigureText(1234567), QStringLiteral("1234567"));
+        EXPECT_EQ(ShortFigureText(0.5, 4), QStringLiteral("0.5"));
+        EXPECT_EQ(ShortFigureText(-0.00001, 4), QStringLiteral("0"));
+        EXPECT_EQ(ShortFigureText(123.45f, 6), QStringLiteral("123.45"));
+        EXPECT_EQ(ShortFigureText(1234567.0f, 4), QStringLiteral("1234567"));
+        EXPECT_EQ(ShortFigureText(1e9f, 4), QStringLiteral("1000000000"));
+        EXPECT_EQ(ShortFigureText(1.23456789f, 4), QStringLiteral("1.2346"));
+    }
 }

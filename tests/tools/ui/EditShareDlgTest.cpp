@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -157,6 +158,38 @@ TEST(EditDayPriceDlg, AnOpenAboveTheHighMovesTheHighAndSaysSo)
     edit.temporaryAllowed = false; // opened from the price list
     CEditDayPriceDlg saved(edit);
     EXPECT_FALSE(saved.temporaryButton()->isEnabled());
+    SuppressibleInfo() = previous;
+}
+
+// The warning comes as the open or close field is left, not at OK: the high or low field then shows
+// the price typed, and OK stores the day without a second warning.
+TEST(EditDayPriceDlg, LeavingACloseAboveTheHighWarnsAndMovesTheHighField)
+{
+    test::FakeMessageBox box;
+    std::vector<std::string> warnings;
+    SuppressibleInfoBox previous = SuppressibleInfo();
+    SuppressibleInfo() = [&](const std::string& text) {
+        warnings.push_back(text);
+        return false;
+    };
+    DayPriceEdit edit;
+    edit.shareName = "Abbotsford Energy";
+    edit.original = DayRecord{1805, 1809, 1750, 1758, 5000, 1, {}, test::Date(2026, 12, 11), 1, 0, 0, {}};
+    edit.edited = edit.original;
+    CEditDayPriceDlg dialog(edit);
+    dialog.show();
+    QLineEdit* close = dialog.field(CEditDayPriceDlg::kClose);
+    close->setFocus();
+    close->selectAll();
+    QTest::keyClicks(close, QStringLiteral("1812.5"));
+    EXPECT_TRUE(warnings.empty()) << "no warning while the figure is still being typed";
+    emit close->editingFinished(); // the field left
+    EXPECT_EQ(warnings, std::vector<std::string>{"Editing the Closing price above the High will update the High price also."});
+    EXPECT_EQ(dialog.field(CEditDayPriceDlg::kHigh)->text(), QStringLiteral("1812.5"));
+    dialog.accept();
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_FLOAT_EQ(dialog.edit().edited.high, 1812.5f);
+    EXPECT_FLOAT_EQ(dialog.edit().edited.close, 1812.5f);
     SuppressibleInfo() = previous;
 }
 

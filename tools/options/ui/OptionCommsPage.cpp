@@ -211,7 +211,8 @@ CModemAdvancedDlg::CModemAdvancedDlg(CommsSettings& settings, QWidget* parent) :
     dial_->setObjectName(QStringLiteral("dial"));
     init_ = NamedEdit(this, 1, settings.initString);
     init_->setObjectName(QStringLiteral("init"));
-    timeout_ = NamedEdit(this, 1, std::to_string(settings.dialTimeout));
+    timeout_ = NamedEdit(this, 1, {});
+    timeout_->setText(WholeFigureText(settings.dialTimeout));
     TakeWholeNumber(*timeout_, 0, kDialTimeoutMax);
     timeout_->setObjectName(QStringLiteral("timeout"));
     auto* grid = new QGridLayout(this);
@@ -228,7 +229,7 @@ CModemAdvancedDlg::CModemAdvancedDlg(CommsSettings& settings, QWidget* parent) :
         const CommsSettings fresh;
         dial_->setText(Text(fresh.dialCommand));
         init_->setText(Text(fresh.initString));
-        timeout_->setText(QString::number(fresh.dialTimeout));
+        timeout_->setText(WholeFigureText(fresh.dialTimeout));
     });
     grid->addWidget(buttons, 3, 0, 1, 2);
 }

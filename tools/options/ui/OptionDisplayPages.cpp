@@ -94,7 +94,7 @@ QLineEdit* COptionPage::Edit(int id, const QString& text)
 
 QLineEdit* COptionPage::WholeEdit(int id, int value, int low, int high)
 {
-    QLineEdit* edit = Edit(id, QString::number(value));
+    QLineEdit* edit = Edit(id, WholeFigureText(value));
     TakeWholeNumber(*edit, low, high);
     return edit;
 }

@@ -99,7 +99,7 @@ COptionRTComms::COptionRTComms(QWidget* parent) : COptionPage(OptionPage::RTComm
         QPushButton* reset = NamedButton("Default", kDefaultIds[i], this);
         connect(reset, &QPushButton::clicked, this, [this, i] {
             addresses_[size_t(i)]->setText(FromCp1252(DefaultRealTimeAddresses()[size_t(i)]));
-            ports_[size_t(i)]->setText(QString::number(RealTimeServers::kDefaultPort));
+            ports_[size_t(i)]->setText(WholeFigureText(RealTimeServers::kDefaultPort));
         });
         grid->addWidget(new QLabel(QString::fromLatin1(kAddressLabels[i]), this), i, 0);
         grid->addWidget(addresses_[size_t(i)], i, 1);
@@ -145,6 +145,8 @@ void COptionRTComms::SelectConnection()
 bool COptionRTComms::Validate()
 {
     for (QLineEdit* port : ports_) {
+        if (!CheckFigureField(*port))
+            return false;
         const int n = ReadWholeNumberField(*port);
         if (n == 7003 || n == 7004) {
             Refuse(port, kPortRefusal);
@@ -240,8 +242,8 @@ COptionRTHist::COptionRTHist(QWidget* parent) : COptionPage(OptionPage::RTHist, 
 void COptionRTHist::ShowStored()
 {
     const RTFeedSettings s = CurrentRTFeedSettings();
-    days_->setText(QString::number(s.keepDays));
-    mbytes_->setText(QString::number(s.keepMBytes));
+    days_->setText(WholeFigureText(s.keepDays));
+    mbytes_->setText(WholeFigureText(s.keepMBytes));
 }
 
 void COptionRTHist::Enable()

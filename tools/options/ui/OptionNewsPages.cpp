@@ -53,7 +53,7 @@ uint64_t NewsSpaceUsed(const NewsDatabase& news)
     return total + c.header.size() + c.hashTable.size() * sizeof(uint32_t) + c.searchTexts.size();
 }
 
-QString SizeText(double mb) { return QString::number(mb, 'f', 2); }
+QString SizeText(double mb) { return FigureText(mb, 2); }
 
 // The program takes in no news updates, so nothing triggers a daily, weekly or monthly purge or a
 // daily space check; the news window's purge is the one that runs.
