@@ -12,12 +12,15 @@
 #include "chartmodel/ChartCanvas.h"
 #include "chartmodel/AxisTicks.h"
 #include "chartmodel/ChartNumbers.h"
+#include "chartmodel/ChartRoutines.h"
 #include "charts/ChartDrawingHooks.h"
 #include "charts/DailyChartDrawing.h"
 #include "charts/IndicatorWindows.h"
+#include "charts/PadValueRange.h"
 #include "charts/StopLossLines.h"
 #include "core/KeyedItemStore.h"
 #include "resources/MessageIds.h"
+#include "views/CommandUpdate.h"
 
 namespace qv {
 
@@ -42,7 +45,7 @@ public:
 
     intptr_t onProgramMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override
     {
-        if (message == WM_COMMAND && RunModeCommand(uint32_t(wParam)))
+        if (message == WM_COMMAND && (RunModeCommand(uint32_t(wParam)) || RunShareStepCommand(uint32_t(wParam))))
             return 1;
         if (message == WM_COMMAND && (eod.RunCommand(uint32_t(wParam), ShiftHeld()) || drawing.RunCommand(uint32_t(wParam))))
             return 1;
@@ -50,6 +53,10 @@ public:
     }
     bool UpdateCommandUi(CommandUi& ui) const override
     {
+        if (ShareStepOf(ui.command) != 0) {
+            ui.enabled = true;
+            return true;
+        }
         return eod.priceEdit().UpdateCommand(ui) || training.UpdateCommand(ui) || eod.UpdateCommand(ui) ||
                drawing.UpdateCommand(ui) || Base::UpdateCommandUi(ui);
     }
@@ -134,6 +141,26 @@ public:
 protected:
     DailyChartDrawing& Drawing() override { return drawing; }
     const DailyChartDrawing& Drawing() const override { return drawing; }
+    // "Move to next share" and "Move to previous share", from the menu, the keys or a toolbar button:
+    // +1 or -1, 0 for any other command.
+    static int ShareStepOf(uint32_t command)
+    {
+        switch (command) {
+        case 20618: case 27207: return 1;
+        case 20619: case 27208: return -1;
+        default: return 0;
+        }
+    }
+    // The training steps while training, else the list's next or previous share.
+    bool RunShareStepCommand(uint32_t command)
+    {
+        const int step = ShareStepOf(command);
+        if (step > 0)
+            NextShare();
+        else if (step < 0)
+            PreviousShare();
+        return step != 0;
+    }
     bool RunModeCommand(uint32_t command)
     {
         if (!eod.priceEdit().RunCommand(command) && !training.RunCommand(command))
@@ -289,6 +316,15 @@ protected:
         presentKnown_ = range && !eod.BoxMode() && range->maximum >= range->minimum;
         if (!presentKnown_)
             return;
+        // A price that never moved (a share the feed carries with one day) still gets a scale, 5%
+        // each way, for its day to be drawn on; an empty span reads as no data.
+        if (range->maximum == range->minimum) {
+            ScaleSettings flat;
+            InitScaleSettings(flat, true);
+            flat.flags = 1;
+            flat.marginPercent = 0;
+            PadValueRange(*range, &flat, kPadMarginOnly);
+        }
         presentLow_ = range->minimum;
         presentHigh_ = range->maximum;
         priceScale.Apply(*range);

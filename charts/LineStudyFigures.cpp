@@ -35,8 +35,10 @@ std::vector<StudyArc> FibonacciArcs(ScreenPoint p1, ScreenPoint p2)
         return {};
     const double d = std::hypot(double(p2.x - p1.x), double(p2.y - p1.y));
     std::vector<StudyArc> arcs;
+    // The arcs part the area of the circle through point 1 by the ratios, so their radii go by the
+    // ratios' square roots: 0.618, 0.707 and 0.786 of the distance.
     for (double r : kArcRatios)
-        arcs.push_back({p2, RoundHalfUp(r * d), p2.y >= p1.y});
+        arcs.push_back({p2, RoundHalfUp(std::sqrt(r * d * d)), p2.y >= p1.y});
     return arcs;
 }
 

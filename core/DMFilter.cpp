@@ -226,12 +226,13 @@ void RemoveDMFilter(DMFilter* filter)
     auto& filters = FilterList();
     std::unique_ptr<DMFilter> gone = std::move(filters[size_t(index)]);
     filters.erase(filters.begin() + index);
-    if (CurrentFilter() == filter) {
-        // The replacement is never the filter being removed, so no view keeps a pointer to it.
-        auto next = std::find_if(filters.begin(), filters.end(), [](const auto& f) { return !(f->flags & kFilterEdition); });
-        SetCurrentFilter(next == filters.end() ? nullptr : next->get());
-    }
-    TellRemoved(filter, CurrentFilter());
+    // Every holder of the removed filter, the current one among them, moves to the first filter that
+    // is not the edition's; it is looked for once the filter is out, so no view keeps a pointer to it.
+    auto next = std::find_if(filters.begin(), filters.end(), [](const auto& f) { return !(f->flags & kFilterEdition); });
+    DMFilter* replacement = next == filters.end() ? nullptr : next->get();
+    if (CurrentFilter() == filter)
+        SetCurrentFilter(replacement);
+    TellRemoved(filter, replacement);
 }
 
 void RemoveEditionFilters()

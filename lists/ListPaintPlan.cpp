@@ -193,7 +193,10 @@ void PlanHeadings(std::vector<PaintOp>& ops, const ListGrid& grid, const ListHea
                 emblem.step = PaintStep::Emblem;
                 ops.push_back(emblem);
             }
-            const bool marked = kindSorts && c == paint.sortColumn;
+            // A sorted column that the table's right edge cuts off keeps its mark hidden: drawn at the
+            // cut it would stand beside the heading before it, unless the column is all the band shows.
+            const bool cutOff = grid.columnX(c + 1) + b.xOffset > table.right && c != b.firstColumn;
+            const bool marked = kindSorts && c == paint.sortColumn && !cutOff;
             const SortTriangle t = SortTriangleFor(right, bottom, paint.sortDirection, SortRisesFirst(grid.column(c)));
             const int markTop = std::min({t.y[0], t.y[1], t.y[2]});
             const int markBottom = std::max({t.y[0], t.y[1], t.y[2]});

@@ -123,14 +123,16 @@ double HoldingAt(const Transaction* first, PackedDate date)
     return count;
 }
 
-std::vector<std::string> SingleDateValuation(const ValuationInputs& in, PackedDate date)
+std::vector<std::string> SingleDateValuation(const ValuationInputs& in, PackedDate date, PackedDate cashDate)
 {
+    if (cashDate < date)
+        cashDate = date;
     const std::vector<Run> runs = Runs(in.transactions);
     std::vector<double> held, values;
     double total = 0;
     if (in.includeCash)
         for (const ValuationCash& cash : in.cash)
-            total += cash.balanceAt(date);
+            total += cash.balanceAt(cashDate);
     for (const Run& run : runs) {
         held.push_back(HoldingAt(run.first, date));
         values.push_back(ValueAt(in, run, held.back(), date, false));
@@ -153,7 +155,7 @@ std::vector<std::string> SingleDateValuation(const ValuationInputs& in, PackedDa
     }
     if (in.includeCash) {
         for (const ValuationCash& cash : in.cash) {
-            const double balance = cash.balanceAt(date);
+            const double balance = cash.balanceAt(cashDate);
             lines.push_back(StringPrintf(" %s (cash)\t%s\t%s\t%.1f%%", cash.name.c_str(), "", Money(balance).c_str(),
                                          share(balance)));
         }

@@ -46,8 +46,10 @@ PackedDate ValuationDay(PackedDate date);
 // The number held on the date by the run starting at `first` (the run ends with its 'Latest' row).
 double HoldingAt(const Transaction* first, PackedDate date);
 
-// The single-date report: four columns (stops 45, 65, 85 %).
-std::vector<std::string> SingleDateValuation(const ValuationInputs& in, PackedDate date);
+// The single-date report: four columns (stops 45, 65, 85 %). The shares are valued on `date` (a
+// trading day); the cash at `cashDate` when given (the day asked for, which may be a weekend day
+// after it: money paid in that day is in the account though no price moved), else on `date`.
+std::vector<std::string> SingleDateValuation(const ValuationInputs& in, PackedDate date, PackedDate cashDate = 0);
 // The comparison report: six columns (stops 40, 50, 64, 74, 88 %); dates in either order.
 std::vector<std::string> ComparisonValuation(const ValuationInputs& in, PackedDate first, PackedDate second,
                                              bool percent);

@@ -202,30 +202,22 @@ TickerItem TickerTape::MakeItem(const RecentTrade& trade, const ShareFacts& shar
 bool TickerTape::FillFrom(const std::vector<RecentTrade>& recent, const std::function<ShareFacts(uint16_t)>& facts,
                           uint32_t now)
 {
-    // Layout 2 stacks two items in each slot along the tape.
-    const int64_t wanted = int64_t(end_ - start_) * (design_.layout == 2 ? 2 : 1);
     std::list<TickerItem> filled;
-    int64_t covered = 0;
-    for (auto it = recent.rbegin(); it != recent.rend() && covered < wanted; ++it) {
-        const ShareFacts share = facts(it->share);
+    for (const RecentTrade& trade : recent) {
+        const ShareFacts share = facts(trade.share);
         const int category = TickerCategory(share.flags);
-        if (!share.named || !Passes(it->share, category))
-            continue;
-        filled.push_front(MakeItem(*it, share, category, now));
-        covered += std::max(filled.front().length, 1);
+        if (share.named && Passes(trade.share, category))
+            filled.push_back(MakeItem(trade, share, category, now));
     }
     if (filled.empty())
         return false;
     items_ = std::move(filled);
     awaiting_ = false;
-    // Laid out from far enough before the range that every item is placed, then moved so that the
-    // newest ends at the end of the range, where new ones come in; the oldest may start before it.
-    items_.front().position = int32_t(start_ - covered);
+    // The oldest starts at the beginning of the range and those behind it close up until the range is
+    // full; the rest wait their turn, each placed as its predecessor begins to appear, so the tape
+    // runs through every trade the ring held, in the order they were made.
+    items_.front().position = start_;
     Place(items_.begin(), items_.size());
-    int32_t last = INT32_MIN;
-    for (const TickerItem& item : items_)
-        last = std::max(last, item.position + item.length);
-    Shift(end_ - last);
     return true;
 }
 

@@ -96,10 +96,10 @@ public:
     };
     // Takes a ring entry at time `now` (tenths); false when it was not taken.
     bool AddTrade(const RecentTrade& trade, const ShareFacts& share, uint32_t now);
-    // The tape made afresh from the newest of the ring's entries `recent` (oldest first) that pass the
-    // filters: as many as fill the visible range, placed with the newest at its end, so that a tape
-    // opened or made larger after the trades came shows them at once. False, and the tape as it was,
-    // when none passes.
+    // The tape made afresh from the ring's entries `recent` (oldest first) that pass the filters: the
+    // oldest fill the visible range at once, from its start, so that a tape opened or made larger
+    // after the trades came is full at once; the others wait their turn behind them. False, and the
+    // tape as it was, when none passes.
     bool FillFrom(const std::vector<RecentTrade>& recent, const std::function<ShareFacts(uint16_t)>& facts, uint32_t now);
     // One step of d pixels (d < 0) at time t: moves, places, ages and frees items; the speed advice
     // (+1, -1 or 0) at `speed`. Nothing while disconnected or awaiting data.

@@ -183,8 +183,10 @@ void CGraphLegend::UpdateLegend(bool omitTopLines)
 {
     static const LegendSource kNothing;
     model_.Update(source_ ? *source_ : kNothing, omitTopLines);
-    if (!omitTopLines && !model_.title().empty())
+    if (!omitTopLines && !model_.title().empty()) {
         setWindowTitle(FromCp1252(model_.title()));
+        KeepTitleWhole();
+    }
     Layout();
     update();
 }
@@ -214,6 +216,16 @@ void CGraphLegend::ApplyHeightLimits()
     }
     setMinimumSize(20, 50);
     setMaximumHeight(QWIDGETSIZE_MAX);
+    KeepTitleWhole();
+}
+
+void CGraphLegend::KeepTitleWhole()
+{
+    // The window is never narrower than its caption with the title bar's icon and buttons beside it,
+    // so "Intraday graph legend" reads whole.
+    constexpr int kTitleBarRoom = 96;
+    const int title = QFontMetrics(QApplication::font()).horizontalAdvance(windowTitle()) + kTitleBarRoom;
+    setMinimumWidth(std::max(20, title));
 }
 
 QFont CGraphLegend::LegendFont() const

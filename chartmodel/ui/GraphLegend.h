@@ -66,6 +66,7 @@ private:
     void Layout();
     int LineHeight() const;
     void ApplyHeightLimits();
+    void KeepTitleWhole();
     void ForwardKey(QKeyEvent* event);
     void StorePlace();
     QFont LegendFont() const;

@@ -419,7 +419,7 @@ void GraphPainter::DrawLinePass(Walk& walk)
     };
     if (onePath)
         SelectColour(walk, 0);
-    int32_t column = INT_MIN, low = 0, high = 0, last = 0, colour = 0;
+    int32_t column = INT_MIN, low = 0, high = 0, last = 0, colour = 0, columns = 0;
     // The stroke of a column whose points spread over several rows, ending at its last row.
     auto spread = [&](int c) {
         if (column != INT_MIN && low != high) {
@@ -460,6 +460,15 @@ void GraphPainter::DrawLinePass(Walk& walk)
         column = x;
         low = high = last = y;
         colour = p.colour;
+        ++columns;
+    }
+    // A line of one point (a share with a single day) has no stroke: it shows as a short level dash.
+    if (columns == 1 && low == high && !(flags & (kStepFromBandLeft | kStepToBandRight))) {
+        SelectColour(walk, colour);
+        const int32_t half = std::max(view_.barHalfWidth, 3);
+        painter_.drawLine(QPoint(column - half, last), QPoint(column + half, last));
+        path.clear();
+        return;
     }
     // The last column is a stroke like every other, so that a run to the band's right leaves it flat.
     spread(colour);

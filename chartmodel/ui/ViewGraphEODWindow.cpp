@@ -140,6 +140,7 @@ void CViewGraphEODWnd::DrawNoData(const GraphPane& pane, const std::string& text
 bool CViewGraphEODWnd::focusNextPrevChild(bool) { return false; }
 
 constexpr quint32 kRightShiftKeySym = 0xFFE2;
+constexpr uint32_t kCommandNextShare = 20618, kCommandPreviousShare = 20619;
 
 // Ctrl pressed or released while a line is placed or moved drags it again with or without the
 // constraint.
@@ -158,6 +159,13 @@ void CViewGraphEODWnd::keyPressEvent(QKeyEvent* event)
         drawing.Move(kMouseKeyControl, lastMouseX, lastMouseY);
     if (const uint32_t command = DrawingKeyCommand(event->key(), (event->modifiers() & Qt::ShiftModifier) != 0)) {
         onProgramMessage(WM_COMMAND, command, 0);
+        return;
+    }
+    // Space steps as it does in a list: the next share, with Shift the previous one; while training,
+    // through the training marks (as the training message tells).
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Space && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        onProgramMessage(WM_COMMAND, modifiers == Qt::ShiftModifier ? kCommandPreviousShare : kCommandNextShare, 0);
         return;
     }
     const bool left = event->key() == Qt::Key_Left, right = event->key() == Qt::Key_Right;

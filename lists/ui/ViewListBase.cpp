@@ -275,7 +275,9 @@ void CViewListBase::ResortByColumn(int signedColumn, bool keepRow)
     const uint32_t sub = entry ? entry->count : 0;
     SortListColumn(list, kind, signedColumn);
     if (entry) {
+        // The current share stays current wherever the sort put it, shown four rows below the top.
         list->current = FindListEntryIndex(list->entries, list->capacity, id, sub);
+        list->firstVisible = std::max(list->current - 4, 0);
         SetResyncCode(kResyncScrollToSelection);
     } else {
         list->current = 0;

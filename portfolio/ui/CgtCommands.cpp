@@ -75,10 +75,12 @@ std::function<void()> TaxTablesOf(CViewListTop& view)
 }
 
 // Shows the pass's report when it kept anything.
-void ShowReport(CViewListTop& view, const CgtPassResult& result, const std::string& name, bool summaryFollows)
+// True when the summary that may follow is wanted: the report was left by its "Summary" button, or
+// there was no report to show.
+bool ShowReport(CViewListTop& view, const CgtPassResult& result, const std::string& name, bool summaryFollows)
 {
     if (result.report.empty())
-        return;
+        return true;
     CCGTDisplay::Args args;
     args.face = FaceOf(view);
     args.text = result.report + "\n";
@@ -88,7 +90,7 @@ void ShowReport(CViewListTop& view, const CgtPassResult& result, const std::stri
     args.summaryFollows = summaryFollows;
     args.taxTables = TaxTablesOf(view);
     CCGTDisplay dialog(std::move(args), &view);
-    RunModalDialog(dialog);
+    return RunModalDialog(dialog) == QDialog::Accepted;
 }
 
 std::string ShareName(const Portfolio& p, int share)
@@ -110,7 +112,8 @@ void ShowShareHistory(CViewListTop& view, Portfolio& p)
 void ShowSummary(CViewListTop& view, Portfolio& p, int taxYear)
 {
     CgtPassResult result = RunPass(p, CgtReportFilter{0, CgtTableYear(taxYear), false});
-    ShowReport(view, result, "All", true);
+    if (!ShowReport(view, result, "All", true))
+        return;
     CgtSummaryInput input;
     input.transactions = p.transactions;
     input.manualLosses = PortfolioManualLosses(p);

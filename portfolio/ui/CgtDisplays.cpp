@@ -130,7 +130,8 @@ CCGTDisplay::CCGTDisplay(Args args, QWidget* parent)
     LayOutReport(*this, list_, {print, save, tax}, {close, help});
     connect(print, &QPushButton::clicked, this, [this] { Print(); });
     connect(tax, &QPushButton::clicked, this, [this] { OpenTaxDisplay(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    // "Summary" goes on to the year's summary; Escape only closes the report.
+    connect(close, &QPushButton::clicked, this, args_.summaryFollows ? &QDialog::accept : &QDialog::reject);
     InstallDialogHelp(*this, kCgtDisplayHelp, help);
     list_->setFocus();
 }

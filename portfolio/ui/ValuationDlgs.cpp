@@ -174,7 +174,9 @@ void CPortfolioValuation::Build()
         lines_ = ComparisonValuation(in, date, settings.comparisonDate, settings.changeAs == 0);
         list_->SetColumnCallback(ComparisonColumns);
     } else {
-        lines_ = SingleDateValuation(in, ValuationDay(date));
+        // The latest valuation counts the cash as it stands today, a dated one as it stood that day.
+        const PackedDate cashDate = settings.useDate ? date : std::max(date, PackedDate(GetTodayDate(0)));
+        lines_ = SingleDateValuation(in, ValuationDay(date), cashDate);
         list_->SetColumnCallback(SingleColumns);
     }
     FillGridList(*list_, PadToColumns(lines_, settings.compare ? 6 : 4, 3));

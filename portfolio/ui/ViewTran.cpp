@@ -353,9 +353,28 @@ void CViewTran::Delete()
         return;
     if (!AskYesNo("Are you sure you want to delete this transaction?"))
         return;
+    const KeptPlace place = PlaceOfCurrentRow();
     DeleteTransaction(*p, CurrentRecord());
     SavePortfolio(p, false);
+    RefreshAfterRemoving(place);
+}
+
+CViewTran::KeptPlace CViewTran::PlaceOfCurrentRow() const
+{
+    return list ? KeptPlace{list->current, list->current - list->firstVisible} : KeptPlace{};
+}
+
+// The row gone, the one that took its place becomes current where it stood (the last row when it was
+// the last), so that the user keeps their place in the list.
+void CViewTran::RefreshAfterRemoving(const KeptPlace& place)
+{
     OnRefresh();
+    const int32_t count = list ? ShareListCount(list) : 0;
+    if (count <= 0)
+        return;
+    list->current = std::clamp(place.row, 0, count - 1);
+    list->firstVisible = std::clamp(list->current - place.fromTop, 0, list->current);
+    update();
 }
 
 void CViewTran::EditNote(int column)
@@ -408,11 +427,14 @@ void CViewTran::CopyOrMove(bool move)
     NotifyPortfolioChanged(target);
     SavePortfolio(target, false);
     RefreshListsOfPortfolio(target);
-    if (move) {
-        DeleteTransaction(*p, t);
-        SavePortfolio(p, false);
+    if (!move) {
+        OnRefresh();
+        return;
     }
-    OnRefresh();
+    const KeptPlace place = PlaceOfCurrentRow();
+    DeleteTransaction(*p, t);
+    SavePortfolio(p, false);
+    RefreshAfterRemoving(place);
 }
 
 int CViewTran::CurrentShareId() const

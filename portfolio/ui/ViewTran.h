@@ -62,6 +62,13 @@ private:
     };
     std::optional<KeptRow> CurrentRowKept() const;
     void FindKeptRow(const KeptRow& kept);
+    // A row's index and its distance below the window's first row.
+    struct KeptPlace {
+        int32_t row = 0;
+        int32_t fromTop = 0;
+    };
+    KeptPlace PlaceOfCurrentRow() const;
+    void RefreshAfterRemoving(const KeptPlace& place);
     std::optional<KeptRow> kept_;
     bool recordingPending_ = false;
 };

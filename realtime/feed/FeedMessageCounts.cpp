@@ -19,4 +19,16 @@ FeedMessageCounts CountFeedMessages(const FeedDecodeCounts& decoded, const FeedS
     return counts;
 }
 
+FeedInformationRows FeedInformationRowsOf(const FeedMessageCounts& counts, uint64_t epics)
+{
+    FeedInformationRows rows;
+    rows.trades = counts.trades;
+    rows.prices = counts.prices;
+    rows.indexValues = counts.indexValues;
+    rows.other = counts.other;
+    rows.epics = epics;
+    rows.control = counts.control;
+    return rows;
+}
+
 } // namespace qv

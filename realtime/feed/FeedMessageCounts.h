@@ -18,4 +18,14 @@ struct FeedMessageCounts {
 
 FeedMessageCounts CountFeedMessages(const FeedDecodeCounts& decoded, const FeedServerInfo& info);
 
+// The rows the feed information shows under its total, in their order, with the total made from them:
+// the EPICs row gives the shares the intraday table holds (a share defined again on a reconnection
+// counts once), so the total counts those rather than the definition messages and always equals
+// what the rows beneath it add up to.
+struct FeedInformationRows {
+    uint64_t trades = 0, prices = 0, indexValues = 0, other = 0, epics = 0, control = 0;
+    uint64_t total() const { return trades + prices + indexValues + other + epics + control; }
+};
+FeedInformationRows FeedInformationRowsOf(const FeedMessageCounts& counts, uint64_t epics);
+
 } // namespace qv

@@ -167,10 +167,11 @@ void CRTFeedInfoDlg::Refresh(bool force)
         for (const RTExchangeDay& e : TheRTEngine().exchanges)
             latest = std::max(latest, e.latestTime);
     const int backfill = connected ? int(info.backfillTotal.load()) : 0;
+    const FeedInformationRows rows = FeedInformationRowsOf(counts, uint64_t(epics));
     std::string values = StringPrintf("%s\r%s\r%s\r%s\r%s\r%i (Back %i)\r%i (%i)\r%s\r\n%02d:%02d:%02d",
-                                      Count(counts.total()).c_str(), Count(counts.trades).c_str(),
-                                      Count(counts.prices).c_str(), Count(counts.indexValues).c_str(),
-                                      Count(counts.other).c_str(), epics, int(records), int(counts.control), backfill,
+                                      Count(rows.total()).c_str(), Count(rows.trades).c_str(),
+                                      Count(rows.prices).c_str(), Count(rows.indexValues).c_str(),
+                                      Count(rows.other).c_str(), int(rows.epics), int(records), int(rows.control), backfill,
                                       day ? FormatDate(day).c_str() : "Not set", int(latest / 3600),
                                       int(latest / 60 % 60), int(latest % 60));
     values_->setText(Lines(values));

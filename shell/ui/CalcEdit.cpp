@@ -6,6 +6,8 @@
 #include "shell/ui/DateEdit.h"
 #include "shell/ui/FrameCommandHost.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QTimer>
@@ -27,9 +29,11 @@ constexpr uint8_t kDesktopCalculatorBit = 0x80;
 
 void SetCalculatorRunner(CalculatorRunner runner) { Runner() = std::move(runner); }
 
-QString CCalcEdit::FormatValue(double value, bool twoDecimals)
+QString CCalcEdit::FormatValue(double value, bool twoDecimals) { return FormatValue(value, twoDecimals ? 2 : 5); }
+
+QString CCalcEdit::FormatValue(double value, int decimals)
 {
-    QString text = QString::asprintf(twoDecimals ? "%.2f" : "%.5f", value);
+    QString text = QString::asprintf("%.*f", std::clamp(decimals, 0, 9), value);
     if (!text.contains(QLatin1Char('.')))
         return text;
     while (text.endsWith(QLatin1Char('0')))
@@ -37,7 +41,7 @@ QString CCalcEdit::FormatValue(double value, bool twoDecimals)
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
     const int point = int(text.indexOf(QLatin1Char('.')));
-    if (twoDecimals && point >= 0 && text.size() - point == 2)
+    if (decimals == 2 && point >= 0 && text.size() - point == 2)
         text += QLatin1Char('0');
     return text;
 }
@@ -78,7 +82,7 @@ void CCalcEdit::Create(int controlId, MessageTarget* dialog, intptr_t word)
 void CCalcEdit::SetValue(double value)
 {
     value_ = value;
-    edit_->setText(FormatValue(value, twoDecimals_));
+    edit_->setText(FormatValue(value, decimals_));
 }
 
 void CCalcEdit::Clear()
@@ -89,7 +93,12 @@ void CCalcEdit::Clear()
 
 void CCalcEdit::SetTwoDecimals(bool two)
 {
-    twoDecimals_ = two;
+    SetDecimals(two ? 2 : 5);
+}
+
+void CCalcEdit::SetDecimals(int decimals)
+{
+    decimals_ = decimals;
     SetValue(value_);
 }
 
@@ -126,7 +135,7 @@ intptr_t CCalcEdit::onProgramMessage(uint32_t message, uintptr_t wParam, intptr_
         value_ = edit_->text().toDouble();
     // The text is rewritten only when the field is left, so typing is never disturbed.
     if (wParam == kEditLeft)
-        edit_->setText(FormatValue(value_, twoDecimals_));
+        edit_->setText(FormatValue(value_, decimals_));
     TellDialog();
     return 1;
 }

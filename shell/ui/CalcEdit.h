@@ -37,12 +37,17 @@ public:
     void Clear();
     // Two decimals (the default) or five.
     void SetTwoDecimals(bool two);
+    // Any other number of decimals shown (a rate given to one decimal).
+    void SetDecimals(int decimals);
+    int decimals() const { return decimals_; }
     CDateEditField* edit() const { return edit_; }
     QToolButton* dropButton() const { return drop_; }
 
     // "%.2f" or "%.5f" less the trailing zeros (and a bare point); in two-decimals mode a single
     // decimal left gets a "0": 12.5 shows 12.50, 12.00 shows 12.
     static QString FormatValue(double value, bool twoDecimals);
+    // The same with the given number of decimals (only two pads a single decimal).
+    static QString FormatValue(double value, int decimals);
 
     intptr_t onProgramMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
@@ -58,7 +63,7 @@ private:
     uint64_t dialogId_ = 0;
     intptr_t word_ = 0;
     double value_ = 0;
-    bool twoDecimals_ = true;
+    int decimals_ = 2;
 };
 
 } // namespace qv

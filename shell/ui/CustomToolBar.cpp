@@ -258,18 +258,34 @@ void CToolbarButtons::DrawButton(QPainter& p, int i)
         DrawEmbossed(p, strip.copy(cell), at, ColourFromWord(ProgramToolbars().background).rgb());
 }
 
+namespace {
+
+// A docked bar's face: the button colour inside a grey and white etched frame.
+void PaintBarFace(QPainter& p, const QWidget& bar, bool framed)
+{
+    p.fillRect(bar.rect(), bar.palette().color(QPalette::Button));
+    if (!framed)
+        return;
+    QRect r = bar.rect().adjusted(0, 0, -1, -1);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(Qt::white);
+    p.drawRect(r.adjusted(1, 1, 0, 0));
+}
+
+} // namespace
+
+void CToolbarPlace::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    PaintBarFace(p, *this, true);
+}
+
 void CToolbarButtons::paintEvent(QPaintEvent*)
 {
     RefreshToolbarImages();
     QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Button));
-    if (!floating_) {
-        QRect r = rect().adjusted(0, 0, -1, -1);
-        p.setPen(QColor(0x80, 0x80, 0x80));
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-        p.setPen(Qt::white);
-        p.drawRect(r.adjusted(1, 1, 0, 0));
-    }
+    PaintBarFace(p, *this, !floating_);
     for (int i = 0; i < int(buttons_.size()); ++i)
         if (!(buttons_[size_t(i)].kind & kButtonSpacer))
             DrawButton(p, i);

@@ -112,6 +112,16 @@ private:
 
 // A docked bar of a user toolbar: the QToolBar holding the painted buttons. A right-click on its grip
 // shows the toolbar menu as over no button.
+// The room a docked side keeps for the bars of another kind of window, drawn with a bar's face and
+// sunken frame so that it reads as the toolbar's place.
+class CToolbarPlace : public QToolBar {
+public:
+    explicit CToolbarPlace(QWidget* parent = nullptr) : QToolBar(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 class CCustomToolBar : public QToolBar {
 public:
     explicit CCustomToolBar(const QString& name, QWidget* parent = nullptr);

@@ -60,6 +60,7 @@
 #include "views/ui/ViewBaseWindow.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QScopedValueRollback>
 #include <QCursor>
 #include <QDesktopServices>
@@ -793,6 +794,15 @@ bool CFrameCommandHost::RunToolCommand(uint32_t command)
     case 26740: case 27036: case 27039: return true;
     case kCommandIncomingMessage: OnIncomingMessage(); return true;
     case 27063:
+        // Asked for by the feed as it connects, the agreement waits for a dialog already open (the
+        // first-run feed levels, whose text says the agreements come next) and opens after it.
+        if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            QObject::connect(open, &QDialog::finished, qApp, [] {
+                if (MessageTarget* frame = MainFrameTarget())
+                    PostProgramMessage(*frame, WM_COMMAND, 27063);
+            }, Qt::SingleShotConnection);
+            return true;
+        }
         // The sheet packs its answers on Finish (PackAgreementAnswers) and stays open when they do
         // not fit; Cancel declines.
         if (!(*FindCommandDialog(27063))())

@@ -143,7 +143,6 @@ CToolbarDesign::CToolbarDesign(const ToolbarSet& program, int32_t viewKind, QWid
     connect(available_, &QListWidget::currentRowChanged, this, [this] { UpdateEnables(); });
     connect(included_, &QListWidget::currentRowChanged, this, [this] {
         uint16_t code = CAccelListBox::CodeOf(included_->currentItem());
-        portfolios_->setEnabled(IsPortfolioCode(code));
         if (IsPortfolioCode(code))
             portfolios_->setCurrentIndex(int(included_->currentItem()->data(Qt::UserRole).toUInt() >> 16));
         UpdateEnables();
@@ -218,6 +217,8 @@ void CToolbarDesign::FillAvailable()
 void CToolbarDesign::UpdateEnables()
 {
     int row = included_->currentRow();
+    // The portfolio list is for a portfolio button chosen among the toolbar's buttons, and only then.
+    portfolios_->setEnabled(IsPortfolioCode(CAccelListBox::CodeOf(included_->currentItem())));
     button(1603)->setEnabled(DesignerCanAdd(size_t(included_->count()), available_->currentItem() != nullptr));
     button(1604)->setEnabled(row >= 0);
     button(1547)->setEnabled(row > 0);

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/QtText.h"
 #include "shell/SoftMenu.h"
+#include "shell/ViewGroups.h"
 #include "shell/ToolbarCatalogue.h"
 #include "shell/ToolbarTexts.h"
 #include "shell/ToolbarFile.h"
@@ -120,18 +121,28 @@ bool CToolbarHost::eventFilter(QObject* watched, QEvent* event)
 
 bool CToolbarHost::Locked() { return ProgramToolbars().busy; }
 
-void CToolbarHost::ClearBars()
+void CToolbarHost::RemoveDockedBars()
 {
+    // The spacers that keep a side's thickness go with the bars: with no bar docked there is nothing
+    // to keep, and a spacer left alone would stand as an empty strip beside the window area.
     for (QToolBar* spacer : spacers_) {
         frame_.removeToolBar(spacer);
         spacer->deleteLater();
     }
     spacers_.clear();
+    ToolbarSet& set = ProgramToolbars();
     for (CCustomToolBar* bar : docked_) {
         frame_.removeToolBar(bar);
         bar->deleteLater();
+        if (bar->buttons()->toolbarIndex() < set.Count())
+            set.toolbars[bar->buttons()->toolbarIndex()]->barShown = false;
     }
     docked_.clear();
+}
+
+void CToolbarHost::ClearBars()
+{
+    RemoveDockedBars();
     for (const QPointer<QWidget>& window : floating_)
         if (window) {
             if (auto* buttons = window->findChild<CToolbarButtons*>()) {
@@ -152,14 +163,8 @@ void CToolbarHost::Layout(bool force)
 {
     ToolbarSet& set = ProgramToolbars();
     if (!set.shown) {
-        // Hidden toolbars: the docked bars go, floating ones stay.
-        for (CCustomToolBar* bar : docked_) {
-            frame_.removeToolBar(bar);
-            bar->deleteLater();
-            if (bar->buttons()->toolbarIndex() < set.Count())
-                set.toolbars[bar->buttons()->toolbarIndex()]->barShown = false;
-        }
-        docked_.clear();
+        // Hidden toolbars: the docked bars and their spacers go, floating ones stay.
+        RemoveDockedBars();
         return;
     }
     if (!force && !set.ToolbarsNeedLayout(viewKind_))
@@ -168,7 +173,9 @@ void CToolbarHost::Layout(bool force)
     int menuHeight = frame_.menuBar() ? frame_.menuBar()->sizeHint().height() : 0;
     int statusHeight = frame_.statusBar() ? frame_.statusBar()->sizeHint().height() : 0;
     int clientHeight = client.height() - menuHeight - statusHeight;
-    std::array<int, 4> widest = WidestSides(client.width(), clientHeight);
+    // With one window shown at a time the view fills the area whatever it is, and nothing the user
+    // placed can slide under a bar that appears: each side is only as thick as the active kind's bars.
+    const std::array<int, 4> widest = MultipleWindowsOn() ? WidestSides(client.width(), clientHeight) : std::array<int, 4>{};
     std::optional<ToolbarLayoutPlan> plan = set.LayoutToolbars(kAllSides, viewKind_, client.width(), clientHeight);
     ClearBars();
     if (!plan)
@@ -291,7 +298,8 @@ void CToolbarHost::KeepSideThickness(int side, const ToolbarLayoutPlan& plan, in
             last->setMinimumWidth(thickness);
         return;
     }
-    auto* spacer = new QToolBar(&frame_);
+    // The kept room looks like the bars docked beside it, a toolbar's place, rather than a gap.
+    auto* spacer = new CToolbarPlace(&frame_);
     spacer->setObjectName("ToolbarSpace");
     spacer->setMovable(false);
     spacer->setFloatable(false);

@@ -64,6 +64,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Removes the docked bars and the spacers beside them; floating bars stay.
+    void RemoveDockedBars();
     void ClearBars();
     // The thickness of each docked side in the other view kind that needs most.
     std::array<int, 4> WidestSides(int clientWidth, int clientHeight);

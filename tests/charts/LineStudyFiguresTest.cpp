@@ -14,14 +14,14 @@ const PaneBox kPane{0, 0, 1000, 600};
 
 } // namespace
 
-TEST(LineStudyFiguresTest, ArcsLieAtTheRatiosOfTheDistanceOnTheSideAwayFromPointOne)
+TEST(LineStudyFiguresTest, ArcsLieAtTheRootsOfTheRatiosOfTheDistanceOnTheSideAwayFromPointOne)
 {
     // Points 100 px apart (a 60-80-100 triangle).
     const std::vector<StudyArc> arcs = FibonacciArcs({100, 100}, {160, 180});
     ASSERT_EQ(arcs.size(), 3u);
-    EXPECT_EQ(arcs[0].radius, 38);
-    EXPECT_EQ(arcs[1].radius, 50);
-    EXPECT_EQ(arcs[2].radius, 62);
+    EXPECT_EQ(arcs[0].radius, 62);
+    EXPECT_EQ(arcs[1].radius, 71);
+    EXPECT_EQ(arcs[2].radius, 79);
     EXPECT_TRUE(arcs[0].below);
     EXPECT_EQ(arcs[0].centre, (ScreenPoint{160, 180}));
     EXPECT_FALSE(FibonacciArcs({100, 180}, {160, 100})[0].below);

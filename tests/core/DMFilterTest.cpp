@@ -144,11 +144,16 @@ TEST_F(DMFilterTest, RemovingAFilterMovesItsViewsAndTheCurrentFilterOn)
 
     RemoveDMFilter(b); // b is the first filter that is not the edition's: a takes its place
     EXPECT_EQ(CurrentFilter(), a);
-    RemoveDMFilter(c); // not current: its holders move to the current filter
-    RemoveDMFilter(a);
+    DMFilter* d = UserFilter("d"); // now first of the user's filters
+    SetCurrentFilter(c);
+    RemoveDMFilter(a); // not current: its holders move to the first filter, not to the current one
+    EXPECT_EQ(CurrentFilter(), c);
+    RemoveDMFilter(c);
+    EXPECT_EQ(CurrentFilter(), d);
+    RemoveDMFilter(d);
     EXPECT_EQ(CurrentFilter(), nullptr);
     RemoveDMFilter(nullptr);
-    const std::vector<std::pair<std::string, DMFilter*>> told{{"b", a}, {"c", a}, {"a", nullptr}};
+    const std::vector<std::pair<std::string, DMFilter*>> told{{"b", a}, {"a", d}, {"c", d}, {"d", nullptr}};
     EXPECT_EQ(first.moves, told);
     EXPECT_EQ(second.moves, told);
     EXPECT_TRUE(gone.moves.empty());

@@ -286,6 +286,33 @@ TEST(ListPaintPlan, HeadingsWithTheTriangleOnTheSortColumn)
     EXPECT_EQ(triangles(1, -1), 0);
     EXPECT_EQ(triangles(4, 0), 0);
     EXPECT_EQ(triangles(7, 0), 0);
+    // Narrower than its one column, the window still marks it: nothing else stands beside the cut.
+    grid.FitGridToRect({0, 0, 60, 200}, 30, 16, true);
+    EXPECT_EQ(triangles(1, 0), 1);
+    grid.FitGridToRect({0, 0, 300, 200}, 30, 16, true);
+
+    // Two columns in a window that cuts the second: its mark would sit beside the first heading.
+    std::vector<uint8_t> two;
+    for (int i = 0; i < 2; ++i) {
+        ColumnDefSpec spec = ColumnOf(kColumnField, 18);
+        spec.width = 100;
+        AppendColumnDef(two, spec);
+    }
+    two.push_back(0);
+    ListGrid narrow;
+    narrow.LayoutGridNormal(two.data(), 0, 0, 0);
+    narrow.FitGridToRect({0, 0, 150, 200}, 30, 16, true);
+    headings.texts = {"Date", "Capital"};
+    for (int sorted : {0, 1}) {
+        std::vector<PaintOp> ops;
+        HeadingPaint paint;
+        paint.viewKind = 1;
+        paint.sortColumn = sorted;
+        PlanHeadings(ops, narrow, headings, DefaultStyle(), m, paint);
+        const auto marks = std::count_if(ops.begin(), ops.end(), [](const PaintOp& op) { return op.step == PaintStep::Triangle; });
+        EXPECT_EQ(marks, sorted == 0 ? 1 : 0) << "sorted by column " << sorted;
+    }
+    headings.texts = {"Price_change pence"};
 
     std::vector<PaintOp> ops;
     HeadingPaint paint;

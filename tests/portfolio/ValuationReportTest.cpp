@@ -109,6 +109,13 @@ TEST(ValuationReport, SingleDateLines)
     EXPECT_EQ(withCash[5], " Deposit (cash)\t\t\xA3" "1,000.00\t50.0%");
     EXPECT_EQ(withCash[7], " Total value\t\t\xA3" "2,000.00\t100.0%");
 
+    // Money paid in after the day the shares are valued on counts when its day is asked for.
+    s.in.cash = {{"Deposit", [](PackedDate d) { return d >= D("4/1/2010") ? 2000.0 : 1000.0; }}};
+    withCash = SingleDateValuation(s.in, D("2/1/2010"), D("4/1/2010"));
+    EXPECT_EQ(withCash[0], " Company name\tNumber\t" + FormatDateWithDay(D("2/1/2010")) + "\t% of holding");
+    EXPECT_EQ(withCash[5], " Deposit (cash)\t\t\xA3" "2,000.00\t66.7%");
+    EXPECT_EQ(SingleDateValuation(s.in, D("2/1/2010"))[5], " Deposit (cash)\t\t\xA3" "1,000.00\t50.0%");
+
     // Nothing priced: a zero total gives every share of it as 0.0 %.
     s.in.cash = {{"Empty", [](PackedDate) { return 0.0; }}};
     withCash = SingleDateValuation(s.in, D("2/1/2003"));

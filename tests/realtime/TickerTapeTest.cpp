@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 
 namespace qv {
@@ -210,9 +211,9 @@ TEST(TickerTapeTest, ALayoutOfTheOtherAxisFillsTheTapeAtOnce)
     }
 }
 
-// A tape made from the ring shows its newest trades that pass, as many as fill the range, side by
-// side with the newest at the end; with too few, they sit at the end where new ones come in.
-TEST(TickerTapeTest, FillingFromTheRingShowsTheNewestTradesAtOnce)
+// A tape made from the ring takes every trade that passes, oldest first: the first fill the range at
+// once from its start (layout 2 two to a slot), the next starts at the range's end, the rest wait.
+TEST(TickerTapeTest, FillingFromTheRingFillsTheRangeAndQueuesTheRest)
 {
     std::vector<RecentTrade> ring;
     for (uint16_t s = 1; s <= 30; ++s)
@@ -224,31 +225,30 @@ TEST(TickerTapeTest, FillingFromTheRingShowsTheNewestTradesAtOnce)
     struct Case {
         int layout;
         size_t trades;                   // the ring's newest trades offered
-        std::vector<uint16_t> shares;    // the items made, oldest first
-        std::vector<int32_t> positions;
+        uint16_t first;                  // the items made are shares first..28
+        std::vector<int32_t> positions;  // of the placed ones, oldest first; the rest wait
     } cases[] = {
-        {0, 30, {26, 27, 28}, {0, 100, 200}},
-        {3, 30, {14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28}, {}},
-        {2, 30, {23, 24, 25, 26, 27, 28}, {0, 0, 100, 100, 200, 200}},
-        {0, 4, {27, 28}, {100, 200}},
+        {0, 30, 1, {0, 100, 200, 300}},
+        {3, 30, 1, {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, 220, 240, 260, 280, 300}},
+        {2, 30, 1, {0, 0, 100, 100, 200, 200, 300, 300}},
+        {0, 4, 27, {0, 100}},
     };
     for (const Case& c : cases) {
         TickerTape tape = Tape(c.layout, 0x3F & ~(1u << 2));
         const std::vector<RecentTrade> offered(ring.end() - ptrdiff_t(c.trades), ring.end());
         ASSERT_TRUE(tape.FillFrom(offered, facts, 5)) << c.layout;
         EXPECT_FALSE(tape.awaiting());
-        std::vector<uint16_t> shares;
+        std::vector<uint16_t> shares, wanted;
         std::vector<int32_t> positions;
         for (const TickerItem& item : tape.items()) {
             shares.push_back(item.trade.share);
-            positions.push_back(item.position);
+            if (item.placed())
+                positions.push_back(item.position);
         }
-        EXPECT_EQ(shares, c.shares) << c.layout << " of " << c.trades;
-        if (!c.positions.empty())
-            EXPECT_EQ(positions, c.positions) << c.layout << " of " << c.trades;
-        else
-            for (size_t i = 0; i < positions.size(); ++i)
-                EXPECT_EQ(positions[i], 300 - 20 * int32_t(positions.size() - i)) << "vertical row " << i;
+        for (uint16_t s = c.first; s <= 28; ++s)
+            wanted.push_back(s);
+        EXPECT_EQ(shares, wanted) << c.layout << " of " << c.trades;
+        EXPECT_EQ(positions, c.positions) << c.layout << " of " << c.trades;
     }
 
     TickerTape none = Tape(0, 0x3F & ~(1u << 2));
@@ -256,6 +256,44 @@ TEST(TickerTapeTest, FillingFromTheRingShowsTheNewestTradesAtOnce)
     EXPECT_FALSE(none.FillFrom({Trade(29, 100), Trade(30, 100)}, facts, 5)) << "nothing passes";
     ASSERT_EQ(none.items().size(), 1u) << "the tape as it was";
     EXPECT_EQ(none.items().front().trade.share, 5);
+}
+
+// Filled from a ring of 40 trades and left to run with nothing new coming, the tape stays full until
+// its last trade has come in, shows them in the order they were made, and only then runs dry.
+TEST(TickerTapeTest, AFilledTapeRunsThroughEveryTradeOfTheRing)
+{
+    for (int layout : {0, 2, 3}) {
+        std::vector<RecentTrade> ring;
+        for (uint16_t s = 1; s <= 40; ++s)
+            ring.push_back(Trade(s, 100));
+        TickerTape tape = Tape(layout);
+        ASSERT_TRUE(tape.FillFrom(ring, [](uint16_t) { return Facts(); }, 5));
+        std::vector<uint16_t> seen;
+        int steps = 0;
+        for (; !tape.items().empty() && steps < 10000; ++steps) {
+            bool waiting = false;
+            std::vector<std::pair<int32_t, int32_t>> spans;
+            for (const TickerItem& item : tape.items()) {
+                waiting = waiting || !item.placed();
+                if (item.placed() && item.position < 300) {
+                    spans.emplace_back(item.position, item.position + item.length);
+                    if (std::find(seen.begin(), seen.end(), item.trade.share) == seen.end())
+                        seen.push_back(item.trade.share);
+                }
+            }
+            std::sort(spans.begin(), spans.end());
+            int32_t reach = 0;
+            for (const auto& [from, to] : spans)
+                if (from <= reach)
+                    reach = std::max(reach, to);
+            if (waiting)
+                EXPECT_GE(reach, 300) << "layout " << layout << ": a gap at step " << steps;
+            tape.Scroll(5, -5, 3);
+        }
+        EXPECT_TRUE(tape.items().empty()) << layout;
+        ASSERT_EQ(seen.size(), 40u) << layout;
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << layout;
+    }
 }
 
 TEST(TickerTapeTest, AWaitingItemIsPlacedOnceItsPredecessorAppears)

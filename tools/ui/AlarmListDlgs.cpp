@@ -17,6 +17,8 @@
 #include "views/FrameState.h"
 #include "views/ViewBase.h"
 
+#include <algorithm>
+
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -37,6 +39,9 @@ QPushButton* Button(QWidget* parent, const QString& text, int id)
     b->setObjectName(QString::number(id));
     return b;
 }
+
+// The space left after a column's longest text before the next column begins.
+constexpr int kColumnGap = 8;
 
 bool Confirm(const char* text)
 {
@@ -71,9 +76,6 @@ void CAlarmListDlg::AddButtons(const std::vector<QPushButton*>& buttons)
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     InstallDialogHelp(*this, helpTopic_, help);
     layout()->addWidget(box);
-    const int width = list_->minimumWidth();
-    list_->setColumnWidth(0, width * 35 / 100);
-    list_->setColumnWidth(1, width * 35 / 100);
 }
 
 void CAlarmListDlg::Fill()
@@ -90,6 +92,13 @@ void CAlarmListDlg::Fill()
                                                      FromCp1252(line.note)});
         item->setData(0, Qt::UserRole, line.key);
         list_->addTopLevelItem(item);
+    }
+    // The columns start at their stops but widen to the longest name and alarm text: an alarm is
+    // read whole, its level and price at the end included.
+    const int stop = list_->minimumWidth() * 35 / 100;
+    for (int column = 0; column < 2; ++column) {
+        list_->resizeColumnToContents(column);
+        list_->setColumnWidth(column, std::max(stop, list_->columnWidth(column) + kColumnGap));
     }
     list_->setCurrentItem(list_->topLevelItem(0));
 }

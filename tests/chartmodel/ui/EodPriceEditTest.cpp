@@ -432,5 +432,37 @@ TEST_F(PriceEditWindow, AVolumeIsDraggedInTheVolumePane)
     EXPECT_FLOAT_EQ(window->eod.days()[10].close, days[10].close);
 }
 
+// "Move to next share" and "Move to previous share", by either id, and Space and Shift+Space step
+// a training chart through its marks as the training message says: mark by mark, then the whole
+// chart, and back from the whole chart to the last mark.
+TEST_F(PriceEditWindow, TheShareStepsAndSpaceCycleTheTrainingMarks)
+{
+    ClearTrainingMarks(TrainingMarkTable());
+    for (uint32_t command : {20618u, 27207u, 20619u, 27208u})
+        EXPECT_TRUE(State(command).enabled) << command;
+    Run(26452);
+    ASSERT_EQ(window->trainingMode, 1);
+    int32_t current = -1;
+    ASSERT_TRUE(PlaceTrainingMark(TrainingMarkTable(), 0, days[20].date, current));
+    ASSERT_TRUE(PlaceTrainingMark(TrainingMarkTable(), 1, days[40].date, current));
+    window->training.cursor() = 0;
+    auto key = [&](Qt::KeyboardModifiers modifiers) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, modifiers, QStringLiteral(" "));
+        QApplication::sendEvent(window.get(), &press);
+        return window->training.cursor();
+    };
+    EXPECT_EQ(key(Qt::NoModifier), 1);
+    Run(20618);
+    EXPECT_EQ(window->training.cursor(), -1) << "past the last mark: the whole chart";
+    Run(27208);
+    EXPECT_EQ(window->training.cursor(), 1) << "back to the last mark";
+    EXPECT_EQ(key(Qt::ShiftModifier), 0);
+    Run(27207);
+    EXPECT_EQ(window->training.cursor(), 1);
+    Run(20619);
+    EXPECT_EQ(window->training.cursor(), 0);
+    ClearTrainingMarks(TrainingMarkTable());
+}
+
 } // namespace
 } // namespace qv

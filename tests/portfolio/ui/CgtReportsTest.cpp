@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -166,14 +167,23 @@ TEST_F(CgtReports, HistoriesTablesAndSummariesOpenTheirDialogs)
     EXPECT_EQ(all[0].caption, "Capital Gains Report ");
     EXPECT_FALSE(all[0].lines.join('\n').contains("Balance"));
 
-    // The other year's summary: the year chooser, the year's report with "Summary", then the summary.
-    std::vector<Shown> other = Run(26306, [](QDialog& d) {
-        if (d.objectName() != "413")
-            return int(QDialog::Rejected);
-        Control<QLineEdit>(d, 1680)->setText("2004");
-        d.accept();
-        return d.result();
-    });
+    // The other year's summary: the year chooser, the year's report, whose "Summary" button opens the
+    // summary, while Escape on it closes it alone.
+    const auto year2004 = [](bool summary) {
+        return [summary](QDialog& d) {
+            if (d.objectName() == "539" && summary)
+                Control<QPushButton>(d, 2)->click();
+            else if (d.objectName() == "413")
+                Control<QLineEdit>(d, 1680)->setText("2004"), d.accept();
+            else
+                QTest::keyClick(&d, Qt::Key_Escape);
+            return d.result();
+        };
+    };
+    std::vector<Shown> escaped = Run(26306, year2004(false));
+    ASSERT_EQ(escaped.size(), 2u);
+    EXPECT_EQ(escaped[1].caption, "Capital Gains Report for year 2004/05");
+    std::vector<Shown> other = Run(26306, year2004(true));
     ASSERT_EQ(other.size(), 3u);
     EXPECT_EQ(other[0].caption, "Select tax year");
     EXPECT_EQ(other[1].caption, "Capital Gains Report for year 2004/05");
@@ -184,7 +194,7 @@ TEST_F(CgtReports, HistoriesTablesAndSummariesOpenTheirDialogs)
     EXPECT_EQ(LastCgtSummaryYear(), 2004);
 
     for (uint32_t command : {26307u, 26308u, 26309u}) {
-        std::vector<Shown> summary = Run(command);
+        std::vector<Shown> summary = Run(command, year2004(true));
         ASSERT_FALSE(summary.empty()) << command;
         EXPECT_TRUE(summary.back().caption.startsWith("Tax for tax year ")) << command;
     }

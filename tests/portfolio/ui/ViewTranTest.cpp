@@ -760,10 +760,16 @@ TEST_F(TransactionLayoutViews, DeletingAsksAndACopyHasNoCashAccount)
     ASSERT_TRUE(tran->RunCommand(25163));
     EXPECT_EQ(Count(demo->transactions), before);
     boxes.queue(MsgAnswer::Yes);
-    tran->list->current = RowOf(tran, demo->transactions);
+    const int32_t row = RowOf(tran, demo->transactions->next);
+    ASSERT_GT(row, 0);
+    tran->list->current = row;
+    tran->list->firstVisible = row - 1;
     ASSERT_TRUE(tran->RunCommand(25163));
     EXPECT_EQ(boxes.texts().back(), "Are you sure you want to delete this transaction?");
     EXPECT_LT(Count(demo->transactions), before);
+    // The row after it takes its place, one below the window's top as it stood.
+    EXPECT_EQ(tran->list->current, row);
+    EXPECT_EQ(tran->list->firstVisible, row - 1);
 }
 
 TEST_F(TransactionLayoutViews, ThePortfolioViewsBuyOpensTheDialogForItsShare)

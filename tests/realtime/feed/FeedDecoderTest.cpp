@@ -466,6 +466,11 @@ TEST_F(FeedDecoderTest, TheMessageTotalIsTheSumOfTheMessagesOfEachKind)
     EXPECT_EQ(counts.control, 1u);
     EXPECT_EQ(counts.other, 1u);
     EXPECT_EQ(counts.total(), 7u) << "more than the 5 frames that brought them";
+    // The feed information's total is the sum of the rows it shows, whose EPICs row gives the shares
+    // the table holds (here three, one of them from the stored table) rather than the definitions.
+    const FeedInformationRows rows = FeedInformationRowsOf(counts, 3);
+    EXPECT_EQ(rows.total(), rows.trades + rows.prices + rows.indexValues + rows.other + 3 + rows.control);
+    EXPECT_EQ(rows.total(), 9u);
     info.frames = info.definitions = info.control = info.catchUpBlocks = info.otherFrames = 0;
 }
 

@@ -566,6 +566,27 @@ TEST_F(FrameCommandHost, CancellingTheNyseAgreementShowsTheDeclinedMessageAndLea
     EXPECT_FALSE(TheAgreementOutbox().wizardRunning);
 }
 
+// The feed asks for the agreement as it connects, which may be while the first-run feed levels
+// dialog is open: the agreement opens once that dialog is closed, never over it.
+TEST_F(FrameCommandHost, AnAgreementAskedForWhileADialogIsOpenWaitsForItToClose)
+{
+    Start(kViewList);
+    int opened = 0;
+    SetCommandDialog(kCommandNyseAgreement, [&] { return ++opened > 0; });
+    QDialog levels(frame.get());
+    levels.setModal(true);
+    levels.show();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), &levels);
+    frame->OnCommand(kCommandNyseAgreement);
+    DeliverPostedMessages();
+    EXPECT_EQ(opened, 0) << "not over the open dialog";
+    levels.accept();
+    DeliverPostedMessages();
+    EXPECT_EQ(opened, 1);
+    SetCommandDialog(kCommandNyseAgreement, nullptr);
+}
+
 TEST_F(FrameCommandHost, RestoringATableBringsBackItsSavedDesignAndKeepsTheWindowOnItsShare)
 {
     dev::TempFolder dir;

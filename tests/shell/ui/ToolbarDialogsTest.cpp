@@ -19,6 +19,7 @@
 #include "support/ui/Render.h"
 #include "tests/support/FakeMessageBox.h"
 
+#include <QComboBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -68,6 +69,11 @@ TEST_F(ToolbarDialogs, DesignerEditsACopyUntilOk)
     CToolbarDesign design(ProgramToolbars(), 1);
     Render(design, "dialog_toolbar_design");
     EXPECT_EQ(design.included()->count(), int(ProgramToolbars().toolbars[2]->Codes().size()));
+    // The portfolio list waits for a portfolio button to be chosen among the toolbar's buttons.
+    auto* portfolio = design.findChild<QComboBox*>(QStringLiteral("1620"));
+    ASSERT_NE(portfolio, nullptr);
+    EXPECT_EQ(design.included()->currentItem(), nullptr);
+    EXPECT_FALSE(portfolio->isEnabled());
 
     design.RemoveAll();
     EXPECT_EQ(design.included()->count(), 0);

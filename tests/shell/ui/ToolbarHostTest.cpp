@@ -2,6 +2,7 @@
 // commands, tooltips, the context menu, the toolbar commands, and every key a menu shows.
 #include "shell/ui/ToolbarHost.h"
 
+#include "core/ConfigState.h"
 #include "core/Portfolio.h"
 #include "platform/MessageDispatch.h"
 #include "portfolio/PortfolioRoutines.h"
@@ -32,6 +33,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -123,12 +125,16 @@ TEST_F(ToolbarFrame, DefaultToolbarsAreDockedAtStart)
 
 TEST_F(ToolbarFrame, TheWindowAreaKeepsItsPlaceAsTheActiveKindChanges)
 {
-    // The graph bar (right) shows with charts only, the news bar (right) with news; every kind leaves
-    // the window area where it was.
+    // With several windows the graph bar (right) shows with charts only, the news bar (right) with
+    // news; every kind leaves the window area where it was.
+    uint8_t& multiple = Config().optionsA.bytes[OptionBlockA::kMultipleWindows];
+    const uint8_t saved = multiple;
+    multiple = 1;
     QWidget* area = frame->centralWidget();
     ASSERT_NE(area, nullptr);
     auto areaIn = [&](int32_t kind) {
         frame->toolbars()->ShowForKind(kind);
+        frame->toolbars()->Layout(true);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frame->layout()->activate();
         return area->geometry();
@@ -140,6 +146,21 @@ TEST_F(ToolbarFrame, TheWindowAreaKeepsItsPlaceAsTheActiveKindChanges)
     }
     frame->toolbars()->ShowForKind(kViewDailyChart);
     EXPECT_NE(BarOf("Graph bar"), nullptr);
+
+    // One window at a time fills the area: a list has no room kept for the chart's bar, and with
+    // the toolbars hidden no kind keeps any.
+    multiple = 0;
+    const QRect single = areaIn(kViewList);
+    EXPECT_GT(single.width(), list.width());
+    EXPECT_LT(areaIn(kViewDailyChart).width(), single.width());
+    multiple = 1;
+    areaIn(kViewList);
+    frame->OnCommand(59392);
+    const QRect hidden = areaIn(kViewList);
+    EXPECT_EQ(areaIn(kViewDailyChart), hidden);
+    EXPECT_TRUE(frame->findChildren<QToolBar*>(QStringLiteral("ToolbarSpace")).isEmpty());
+    frame->OnCommand(59392);
+    multiple = saved;
 }
 
 TEST_F(ToolbarFrame, ANarrowerFrameWrapsTheBarsAgain)

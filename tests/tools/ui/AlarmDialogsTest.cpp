@@ -18,6 +18,8 @@
 #include "tools/alarms/MoveAlarm.h"
 #include "views/FrameState.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -195,6 +197,19 @@ TEST_F(AlarmDialogs, TheListsShowTheAlarmsThatHoldAndThoseSetWithTheirCommands)
                                              " Alpha Mining\tIncrease 30% in 2 days\ttake profit"}));
     EXPECT_EQ(triggered.SelectedKey(), 0x4001u);
     CReviewAlarmsDlg review;
+    // Each name and alarm text is shown whole, however wide its font makes it.
+    for (CAlarmListDlg* dialog : {static_cast<CAlarmListDlg*>(&triggered), static_cast<CAlarmListDlg*>(&review)}) {
+        QFont large = dialog->list()->font();
+        large.setPointSize(large.pointSize() * 3);
+        dialog->list()->setFont(large);
+        dialog->Fill();
+        const QFontMetrics metrics(large);
+        for (int row = 0; row < dialog->list()->topLevelItemCount(); ++row)
+            for (int column = 0; column < 2; ++column) {
+                const QString text = dialog->list()->topLevelItem(row)->text(column);
+                EXPECT_GE(dialog->list()->columnWidth(column), metrics.horizontalAdvance(text)) << text.toStdString();
+            }
+    }
     test::SaveRender(test::RenderWidget(review), "ReviewAlarmsDlg_561");
     EXPECT_EQ(review.Lines(), (QStringList{" Alpha Mining\tIncrease to 120\ttake profit",
                                           " Alpha Mining\tIncrease 20.00% in 10 days\ttake profit",

@@ -382,6 +382,7 @@ COptionCurrency::COptionCurrency(QWidget* parent) : COptionPage(OptionPage::Curr
     euroAsE_ = Check(2470, "Display Euro symbol as 'E'", CurrentFormatOptions().plainEuroSign);
     euro_ = new CCalcEdit(this);
     euro_->Create(2471, nullptr, 0);
+    euro_->SetDecimals(1);
     euro_->SetValue(rates.euro);
     dollar_ = new CCalcEdit(this);
     dollar_->Create(2472, nullptr, 1);
@@ -413,7 +414,7 @@ namespace {
 float RateOf(const CCalcEdit* field, float stored)
 {
     const QString text = field->edit()->text().trimmed();
-    return text == CCalcEdit::FormatValue(double(stored), true) ? stored : float(text.toDouble());
+    return text == CCalcEdit::FormatValue(double(stored), field->decimals()) ? stored : float(text.toDouble());
 }
 
 } // namespace

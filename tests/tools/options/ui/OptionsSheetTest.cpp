@@ -221,9 +221,12 @@ TEST_F(SheetFixture, TheCurrencyPageUpdatesTheRecordsOnlyForAChangedRate)
     GetExchangeRates() = {1.4449f, 1.75f, 2.23f, 2.1f};
     {
         COptions sheet(0x0400);
+        // Euros per pound to one decimal, dollars to two.
+        EXPECT_EQ(Find<QWidget>(sheet, "2471")->findChild<QLineEdit*>()->text(), QStringLiteral("1.4"));
+        EXPECT_EQ(Find<QWidget>(sheet, "2472")->findChild<QLineEdit*>()->text(), QStringLiteral("1.75"));
         sheet.accept();
     }
-    EXPECT_EQ(GetExchangeRates().euro, 1.4449f); // shown as 1.44, left alone
+    EXPECT_EQ(GetExchangeRates().euro, 1.4449f); // shown as 1.4, left alone
     {
         COptions sheet(0x0400);
         Find<QWidget>(sheet, "2472")->findChild<QLineEdit*>()->setText(QStringLiteral("1.80"));
