@@ -502,7 +502,8 @@ void SayWindows(CMainFrame& frame)
         Say("chart work: " + line);
 }
 
-// The active window moved and made smaller, as a drag of its caption and its corner does.
+// The active window moved and made smaller, as a drag of its caption and its corner does; the drag
+// ends as the user's does, with the button's release over the window.
 bool MoveTheActiveWindow(CMainFrame& frame)
 {
     QMdiSubWindow* sub = frame.mdiArea()->activeSubWindow();
@@ -510,6 +511,10 @@ bool MoveTheActiveWindow(CMainFrame& frame)
         return false;
     const QRect before = sub->geometry();
     sub->setGeometry(before.x() + 23, before.y() + 17, std::max(before.width() - 31, 120), std::max(before.height() - 19, 90));
+    const QPointF corner(sub->width() - 2, sub->height() - 2);
+    QMouseEvent release(QEvent::MouseButtonRelease, corner, sub->mapToGlobal(corner), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(sub, &release);
     SettleEvents(300);
     return sub->geometry() != before;
 }

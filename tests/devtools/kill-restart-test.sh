@@ -2,8 +2,9 @@
 # Chart work survives a kill: on one copy of the demo folder, with "/RT" as the user starts the
 # program, the first run changes two daily graph settings (design, bar period, range, a moving
 # average, RSI, MACD), sets a stop-loss, draws a line on each setting, ticks an export option in
-# the Options sheet, copies a criterion of the current data-mining filter, prints that work and
-# kills itself (SIGKILL: no exit step runs). The next start must print the same chart work, read
+# the Options sheet, copies a criterion of the current data-mining filter, moves and sizes the
+# window of the Data Mining layout, prints that work with the windows' places and kills itself
+# (SIGKILL: no exit step runs). The next start must print the same chart work and windows, read
 # from the files the changes wrote; its clean exit then writes the final files and leaves no
 # interim copy behind.
 # Usage: kill-restart-test.sh QUORVANTIS (in the program-run folder, QV_CONFIG_HOME set)
