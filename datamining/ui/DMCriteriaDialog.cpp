@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -176,7 +177,9 @@ void CDM_CriteriaDialog::BoundEdited(bool lower)
     // The field shows the stored bound again, and says why the typed one was not taken.
     const QString tip = typed ? BoundRefusal(*c, lower) : QString::fromLatin1(kNumberFieldTip);
     ShowBound(lower);
-    TellRefusedKey(*field, tip);
+    // Told once the focus has moved on: a tip shown as the focus leaves the field would be hidden at
+    // once by the control that takes it.
+    QTimer::singleShot(0, field, [field, tip] { TellRefusedKey(*field, tip); });
 }
 
 QString CDM_CriteriaDialog::BoundRefusal(const DMCriterion& c, bool lower)

@@ -340,6 +340,7 @@ TEST_F(DMControlTest, ARowSaysWhyABoundWasPutBackAndReadsOneFormUnderAnyLocale)
         const int told = RefusedKeysTold().count;
         field->setText(text(r.typed));
         emit field->editingFinished();
+        QCoreApplication::processEvents();
         EXPECT_FLOAT_EQ(c.lower, before.lower);
         EXPECT_FLOAT_EQ(c.upper, before.upper);
         EXPECT_EQ(field->text(), shown);
