@@ -221,10 +221,12 @@ void CGraphLegend::ApplyHeightLimits()
 
 void CGraphLegend::KeepTitleWhole()
 {
-    // The window is never narrower than its caption with the title bar's icon and buttons beside it,
-    // so "Intraday graph legend" reads whole.
-    constexpr int kTitleBarRoom = 96;
-    const int title = QFontMetrics(QApplication::font()).horizontalAdvance(windowTitle()) + kTitleBarRoom;
+    // The window is never narrower than its caption, in a title bar's bold type, with the title
+    // bar's icon and buttons beside it, so "Intraday graph legend" reads whole.
+    constexpr int kTitleBarRoom = 150;
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int title = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) * 5 / 4 + kTitleBarRoom;
     setMinimumWidth(std::max(20, title));
 }
 

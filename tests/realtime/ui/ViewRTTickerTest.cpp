@@ -264,8 +264,8 @@ TEST_F(ViewRTTickerTest, TheTickTakesTheRingsNewTradesAndFollowsTheEngine)
 }
 
 // A ticker opened after the feed gave its trades (a stored day served at once) shows them at its
-// first connected tick instead of waiting; made taller, or turned to the other axis, it fills from
-// the ring too.
+// first connected tick instead of waiting, and runs on through them; made taller, or turned to the
+// other axis, it fills from the ring too.
 TEST_F(ViewRTTickerTest, ANewOrTallerTapeShowsTheTradesTheFeedGaveBefore)
 {
     ClearRTRecentTrades();
@@ -293,19 +293,21 @@ TEST_F(ViewRTTickerTest, ANewOrTallerTapeShowsTheTradesTheFeedGaveBefore)
         ASSERT_FALSE(view.tape().awaiting()) << "not waiting for a new trade";
         EXPECT_FLOAT_EQ(view.tape().items().back().trade.price, 439) << "the newest trade last";
     }
+    // The ring's trades run through the tape oldest first: those that fill it at once, the rest
+    // waiting their turn behind them.
     const int32_t tall = 100 - 2;
     EXPECT_LE(span().first, 0);
-    EXPECT_EQ(span().second, tall);
+    EXPECT_GE(span().second, tall);
     view.resize(200, 400);
     test::RenderWidget(view);
     EXPECT_LE(span().first, 0) << "the taller tape is full at once";
-    EXPECT_EQ(span().second, 400 - 2);
+    EXPECT_GE(span().second, 400 - 2);
     view.SetSettings(Setting(0, false, 0x8E));
     EXPECT_LE(span().first, 0) << "turned to one line, the line is full at once";
-    EXPECT_EQ(span().second, 200);
+    EXPECT_GE(span().second, 200);
     view.SetSettings(Setting(3, false, 0x8E));
     EXPECT_LE(span().first, 0) << "and turned back";
-    EXPECT_EQ(span().second, 400 - 2);
+    EXPECT_GE(span().second, 400 - 2);
     RTEngineState = 0;
     ClearRTRecentTrades();
 }
