@@ -131,10 +131,9 @@ void CViewTran::OnRefresh()
         BuildHoldingRows(*p);
         p->changed = 0;
     }
-    // Rows still shown name the current row themselves; rows emptied under the view left it in kept_.
-    std::optional<KeptRow> kept = CurrentRowKept();
-    if (!kept)
-        kept = kept_;
+    // A place named by a command (an edit, a delete) or left by rows emptied under the view goes
+    // first; otherwise the rows still shown name the current row themselves.
+    std::optional<KeptRow> kept = kept_ ? kept_ : CurrentRowKept();
     kept_.reset();
     const std::vector<RecordCursor> rows =
         p ? RowsOfTransactions(TransactionRowsOf(*p, TotalsOnly(), HeldOnly())) : std::vector<RecordCursor>{};
@@ -159,6 +158,27 @@ std::optional<CViewTran::KeptRow> CViewTran::CurrentRowKept() const
     if (!key)
         return std::nullopt;
     return KeptRow{*key, list->current - list->firstVisible};
+}
+
+std::optional<CViewTran::KeptRow> CViewTran::PlaceAfterRemoval() const
+{
+    if (!list)
+        return std::nullopt;
+    const int32_t fromTop = list->current - list->firstVisible;
+    if (const auto next = KeyOfRow(list, list->current + 1))
+        return KeptRow{*next, fromTop};
+    if (const auto previous = list->current > 0 ? KeyOfRow(list, list->current - 1) : std::nullopt)
+        return KeptRow{*previous, std::max(fromTop - 1, 0)};
+    return std::nullopt;
+}
+
+void CViewTran::DeleteCurrentKeepingPlace(Portfolio& p, Transaction* t)
+{
+    const std::optional<KeptRow> place = PlaceAfterRemoval();
+    DeleteTransaction(p, t);
+    SavePortfolio(&p, false);
+    // Rows emptied under the view remember the deleted row, which is no longer there to be found.
+    kept_ = place;
 }
 
 void CViewTran::FindKeptRow(const KeptRow& kept)
@@ -353,8 +373,7 @@ void CViewTran::Delete()
         return;
     if (!AskYesNo("Are you sure you want to delete this transaction?"))
         return;
-    DeleteTransaction(*p, CurrentRecord());
-    SavePortfolio(p, false);
+    DeleteCurrentKeepingPlace(*p, CurrentRecord());
     OnRefresh();
 }
 
@@ -408,10 +427,8 @@ void CViewTran::CopyOrMove(bool move)
     NotifyPortfolioChanged(target);
     SavePortfolio(target, false);
     RefreshListsOfPortfolio(target);
-    if (move) {
-        DeleteTransaction(*p, t);
-        SavePortfolio(p, false);
-    }
+    if (move)
+        DeleteCurrentKeepingPlace(*p, t);
     OnRefresh();
 }
 

@@ -61,6 +61,11 @@ private:
         int32_t fromTop = 0;
     };
     std::optional<KeptRow> CurrentRowKept() const;
+    // The row that takes the current row's place when that row goes: the one after it, or the one
+    // before it when it is the last, kept at the height the current row was shown at.
+    std::optional<KeptRow> PlaceAfterRemoval() const;
+    // Deletes the current row's transaction and keeps the user's place in the rows.
+    void DeleteCurrentKeepingPlace(Portfolio& p, Transaction* t);
     void FindKeptRow(const KeptRow& kept);
     std::optional<KeptRow> kept_;
     bool recordingPending_ = false;

@@ -119,6 +119,38 @@ public:
     }
 };
 
+// When the frame becomes active again (a dialog or box has closed), the focus goes back into the
+// window the user worked in. The toolkit gives it to the widget that last had it or, when that one went
+// or was hidden meanwhile (a panel rebuilt by the dialog's answer), to the next in the frame's focus
+// chain: a widget of another window, which the focus would make the active one.
+class UsersWindowKeeper : public QObject {
+public:
+    UsersWindowKeeper(QMdiArea& area, QObject* parent) : QObject(parent), area_(area) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowActivate || !watched->isWidgetType())
+            return false;
+        QMdiSubWindow* current = area_.currentSubWindow();
+        if (!current || !current->isVisible() || !current->widget())
+            return false;
+        const QWidget* focus = static_cast<QWidget*>(watched)->focusWidget();
+        if (focus && focus->isVisible() && (current->isAncestorOf(focus) || !InAnyWindow(focus)))
+            return false;
+        current->widget()->setFocus(Qt::ActiveWindowFocusReason);
+        return false;
+    }
+
+private:
+    bool InAnyWindow(const QWidget* widget) const
+    {
+        for (const QWidget* w = widget; w; w = w->parentWidget())
+            if (qobject_cast<const QMdiSubWindow*>(w))
+                return true;
+        return false;
+    }
+    QMdiArea& area_;
+};
+
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this))
@@ -126,6 +158,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea
     setWindowTitle(QStringLiteral("Quorvantis"));
     setMenuBar(new CGuardedMenuBar(this));
     setCentralWidget(mdi_);
+    // A window that closes or hides hands the activation back to the one the user worked in before
+    // it, not to the next one made (the area's own choice, which gave it to an intraday chart).
+    mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setMinimumSize(640, 480);
     resize(1024, 720);
     MainFrameTarget() = this;
@@ -147,6 +182,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea
                 [this] { FollowCurrentPortfolioInCaptions(); });
     new CContextHelpMode([this](uint32_t request) { WinHelp(request); }, this);
     installEventFilter(new FrameTitleFilter(this));
+    installEventFilter(new UsersWindowKeeper(*mdi_, this));
     toolbars_ = new CToolbarHost(*this);
     CreateBars(true);
     RebuildMenuBar();
