@@ -140,7 +140,7 @@ void PressProbe::Begin(QWidget* target, const QMouseEvent& press)
                    if (answer.size() == 4)
                        ground_ = qRgb(answer[1].toInt(), answer[2].toInt(), answer[3].toInt());
                    if (stages_ <= 0) {
-                       Finish(false);
+                       Finish(stages_ < 0);
                        return;
                    }
                    Hide(kBaseline);

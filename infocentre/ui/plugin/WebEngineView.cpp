@@ -279,10 +279,20 @@ const char* const kFormScript = R"JS(
     }
     return [255, 255, 255];
   }
-  // The stages to look at (0 for no control under the point) and the page's ground colour.
+  // A field to type in: a click on it is no act by itself (what is typed, or Enter, is the user's).
+  function typedIn(e) {
+    return e.tagName == 'TEXTAREA' || e.tagName == 'SELECT' ||
+           (e.tagName == 'INPUT' && !/^(submit|button|reset|image)$/.test(e.type));
+  }
+  // The stages to look at (0 for no control under the point, -1 for a field, taken as seen) and the
+  // page's ground colour.
   window.__qvProbeBegin = function (x, y) {
     showAfterProbe();
     var control = actionableAt(x, y);
+    if (control && typedIn(control)) {
+      probe = null;
+      return [-1].concat(groundColour());
+    }
     probe = control ? {control: control, overlays: overlaysAt(control, x, y), saved: []} : null;
     return [probe ? probe.overlays.length + 1 : 0].concat(groundColour());
   };
