@@ -97,7 +97,6 @@ void InstallCoreHooks()
     UpperHooks& hooks = CoreUpperHooks();
     hooks.sortList = [](ShareList* list, int signedColumn) { SortListByColumn(false, list, signedColumn, false); };
     hooks.sortColumnSetting = GetSortColumn;
-    hooks.storeSortColumnSetting = SetSortColumn;
     hooks.columnLayout = GetColumnLayout;
     hooks.reloadViews = [](ShareList* list) {
         for (CViewBase* view = list->views; view; view = view->nextInList) {

@@ -17,8 +17,6 @@ struct UpperHooks {
     std::function<void(ShareList* list, int signedColumn)> sortList;
     // The stored sort column of a table setting (signed as above; 0 none) and its column layout.
     std::function<int(int setting, int mode, int viewKind)> sortColumnSetting;
-    // Makes a signed sort the table setting's own (0: the rows are left unsorted, with no mark).
-    std::function<void(int setting, int viewKind, int signedColumn)> storeSortColumnSetting;
     std::function<const uint8_t*(int setting, int viewKind)> columnLayout;
     // The list's source changed, or its rows are about to go (called while they can still be read),
     // under views that must load their rows again.

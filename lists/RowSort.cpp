@@ -956,13 +956,18 @@ int SortRows(ShareList* list, int n, bool force)
     int column = ColumnOfSignedNumber(n);
     bool ascending = n > 0;
     int result = 1;
+    // A list whose columns are not laid out yet (a window painted before its first refresh gave it
+    // its table's columns) cannot be sorted by one: it stays unsorted, so that the sort runs once the
+    // column is there, rather than showing its rows in name order under the table's mark.
+    bool noColumn = false;
     // Rows not sorted since they were filled are sorted even when the list already names the
     // column (a stored setting names it before the first fill).
     if (column != list->sortColumn || force || !list->sorted) {
         const uint8_t* def = GetColumnDef(list->columnLayout, column);
         uint8_t kind = def && def[0] ? ColumnDefKind(def) : 0;
         bool fieldless = kind == kColumnResults || kind == kColumnResultsChange || kind == kColumnPartnerView;
-        if (!def || def[0] == 0)
+        noColumn = !def || def[0] == 0;
+        if (noColumn)
             result = 0;
         else if (ColumnDefCode(def) == 0 && !fieldless)
             result = 1;
@@ -987,12 +992,13 @@ int SortRows(ShareList* list, int n, bool force)
         }
     }
     if (ascending != (list->sortDirection >= 1)) {
-        std::reverse(list->entries, list->entries + ShareListCount(list));
+        if (!noColumn)
+            std::reverse(list->entries, list->entries + ShareListCount(list));
         list->sortDirection = -list->sortDirection;
     }
     // A sort stopped half way (a paint during its progress asked for another) leaves the rows
     // unsorted: the next paint sorts them again.
-    list->sorted = SortStop ? 0 : 1;
+    list->sorted = SortStop || noColumn ? 0 : 1;
     list->sortedNeighbour = 0;
     list->sortColumn = column;
     list->unsortedMark = 0;

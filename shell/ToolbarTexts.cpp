@@ -62,4 +62,16 @@ std::string WideButtonLabel(uint16_t code, uint32_t portfolio)
     return ButtonLabel(code);
 }
 
+std::vector<std::string> WideButtonLabels(const std::array<uint32_t, 9>& portfolioTargets)
+{
+    std::vector<std::string> labels;
+    for (uint16_t i = 0; i < portfolioTargets.size(); ++i)
+        labels.push_back(WideButtonLabel(uint16_t(kFirstPortfolioCode + i), portfolioTargets[i]));
+    for (uint16_t i = 0; i < 12; ++i)
+        labels.push_back(WideButtonLabel(uint16_t(kFirstSettingCode + i), 0));
+    for (uint16_t i = 0; i < 12; ++i)
+        labels.push_back(WideButtonLabel(uint16_t(kFirstLayoutCode + i), 0));
+    return labels;
+}
+
 } // namespace qv

@@ -131,10 +131,9 @@ void CViewTran::OnRefresh()
         BuildHoldingRows(*p);
         p->changed = 0;
     }
-    // Rows still shown name the current row themselves; rows emptied under the view left it in kept_.
-    std::optional<KeptRow> kept = CurrentRowKept();
-    if (!kept)
-        kept = kept_;
+    // A place named by a command (an edit, a delete) or left by rows emptied under the view goes
+    // first; otherwise the rows still shown name the current row themselves.
+    std::optional<KeptRow> kept = kept_ ? kept_ : CurrentRowKept();
     kept_.reset();
     const std::vector<RecordCursor> rows =
         p ? RowsOfTransactions(TransactionRowsOf(*p, TotalsOnly(), HeldOnly())) : std::vector<RecordCursor>{};
@@ -159,6 +158,27 @@ std::optional<CViewTran::KeptRow> CViewTran::CurrentRowKept() const
     if (!key)
         return std::nullopt;
     return KeptRow{*key, list->current - list->firstVisible};
+}
+
+std::optional<CViewTran::KeptRow> CViewTran::PlaceAfterRemoval() const
+{
+    if (!list)
+        return std::nullopt;
+    const int32_t fromTop = list->current - list->firstVisible;
+    if (const auto next = KeyOfRow(list, list->current + 1))
+        return KeptRow{*next, fromTop};
+    if (const auto previous = list->current > 0 ? KeyOfRow(list, list->current - 1) : std::nullopt)
+        return KeptRow{*previous, std::max(fromTop - 1, 0)};
+    return std::nullopt;
+}
+
+void CViewTran::DeleteCurrentKeepingPlace(Portfolio& p, Transaction* t)
+{
+    const std::optional<KeptRow> place = PlaceAfterRemoval();
+    DeleteTransaction(p, t);
+    SavePortfolio(&p, false);
+    // Rows emptied under the view remember the deleted row, which is no longer there to be found.
+    kept_ = place;
 }
 
 void CViewTran::FindKeptRow(const KeptRow& kept)
@@ -353,28 +373,8 @@ void CViewTran::Delete()
         return;
     if (!AskYesNo("Are you sure you want to delete this transaction?"))
         return;
-    const KeptPlace place = PlaceOfCurrentRow();
-    DeleteTransaction(*p, CurrentRecord());
-    SavePortfolio(p, false);
-    RefreshAfterRemoving(place);
-}
-
-CViewTran::KeptPlace CViewTran::PlaceOfCurrentRow() const
-{
-    return list ? KeptPlace{list->current, list->current - list->firstVisible} : KeptPlace{};
-}
-
-// The row gone, the one that took its place becomes current where it stood (the last row when it was
-// the last), so that the user keeps their place in the list.
-void CViewTran::RefreshAfterRemoving(const KeptPlace& place)
-{
+    DeleteCurrentKeepingPlace(*p, CurrentRecord());
     OnRefresh();
-    const int32_t count = list ? ShareListCount(list) : 0;
-    if (count <= 0)
-        return;
-    list->current = std::clamp(place.row, 0, count - 1);
-    list->firstVisible = std::clamp(list->current - place.fromTop, 0, list->current);
-    update();
 }
 
 void CViewTran::EditNote(int column)
@@ -427,14 +427,9 @@ void CViewTran::CopyOrMove(bool move)
     NotifyPortfolioChanged(target);
     SavePortfolio(target, false);
     RefreshListsOfPortfolio(target);
-    if (!move) {
-        OnRefresh();
-        return;
-    }
-    const KeptPlace place = PlaceOfCurrentRow();
-    DeleteTransaction(*p, t);
-    SavePortfolio(p, false);
-    RefreshAfterRemoving(place);
+    if (move)
+        DeleteCurrentKeepingPlace(*p, t);
+    OnRefresh();
 }
 
 int CViewTran::CurrentShareId() const

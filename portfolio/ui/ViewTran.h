@@ -61,14 +61,12 @@ private:
         int32_t fromTop = 0;
     };
     std::optional<KeptRow> CurrentRowKept() const;
+    // The row that takes the current row's place when that row goes: the one after it, or the one
+    // before it when it is the last, kept at the height the current row was shown at.
+    std::optional<KeptRow> PlaceAfterRemoval() const;
+    // Deletes the current row's transaction and keeps the user's place in the rows.
+    void DeleteCurrentKeepingPlace(Portfolio& p, Transaction* t);
     void FindKeptRow(const KeptRow& kept);
-    // A row's index and its distance below the window's first row.
-    struct KeptPlace {
-        int32_t row = 0;
-        int32_t fromTop = 0;
-    };
-    KeptPlace PlaceOfCurrentRow() const;
-    void RefreshAfterRemoving(const KeptPlace& place);
     std::optional<KeptRow> kept_;
     bool recordingPending_ = false;
 };

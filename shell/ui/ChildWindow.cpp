@@ -193,4 +193,15 @@ void CChildWindow::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
+bool CChildWindow::focusNextPrevChild(bool next)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    QWidget* view = widget();
+    if (view && view->isVisible() && focus && focus != view && isAncestorOf(focus) && !focus->isVisible()) {
+        view->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QMdiSubWindow::focusNextPrevChild(next);
+}
+
 } // namespace qv

@@ -56,6 +56,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // A widget of the window hidden while it has the focus (a panel rebuilt by a dialog's answer)
+    // hands the focus to the window's own view, not to the next widget of the frame's chain: that
+    // lies in another window, which the focus would make the active one.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void ApplyTrackLimits();

@@ -11,6 +11,13 @@
 #include <QWindow>
 
 namespace qv {
+namespace {
+
+// How soon after a click closed a dialog a click where it stood is still taken as meant for it: less
+// than a user takes to see what the dialog uncovered and choose something there.
+constexpr qint64 kAimedAtClosedDialogMs = 1000;
+
+} // namespace
 
 void CDialogInputTail::Install()
 {
@@ -89,6 +96,7 @@ void CDialogInputTail::NoteDialogHidden(const QWidget* dialog)
         return;
     takeRelease_ = buttonDown_;
     takeSecondClick_ = true;
+    closedFrame_ = dialog->windowType() == Qt::Popup ? QRect() : dialog->frameGeometry();
 }
 
 void CDialogInputTail::NoteKeyOfClosedWindow(const QWidget* window, int key)
@@ -161,9 +169,13 @@ bool CDialogInputTail::IsSecondClick(const QWidget* window, const QMouseEvent& p
         return false;
     const QStyleHints* hints = QGuiApplication::styleHints();
     const qint64 after = qint64(press.timestamp()) - qint64(time_);
-    const QPoint moved = press.globalPosition().toPoint() - at_;
-    return after >= 0 && after < hints->mouseDoubleClickInterval() &&
-           moved.manhattanLength() <= hints->mouseDoubleClickDistance();
+    const QPoint at = press.globalPosition().toPoint();
+    if (after < 0)
+        return false;
+    if (after < hints->mouseDoubleClickInterval() && (at - at_).manhattanLength() <= hints->mouseDoubleClickDistance())
+        return true;
+    // A click aimed at the dialog, too soon after it went for the user to have seen what was beneath.
+    return after < kAimedAtClosedDialogMs && closedFrame_.contains(at);
 }
 
 bool CDialogInputTail::TakePress(const QWidget* window, const QMouseEvent& press)

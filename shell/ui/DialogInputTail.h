@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 
 class QKeyEvent;
 class QMouseEvent;
@@ -15,8 +16,9 @@ namespace qv {
 // pressed in: a dialog it closed leaves its repeats and release to no other window (an Escape held a
 // moment would go on to cycle the view beneath), nor does a box it opened get them, nor a shortcut of
 // the window beneath. Keys still queued for a dialog that has closed are dropped. A dialog closed by a
-// click leaves the rest of that click to no other window: the release of its button, and a second click
-// of a double click at that place. "Dialog" here is every window that closes in answer to the user,
+// click leaves the rest of that click to no other window: the release of its button, a second click
+// of a double click at that place, and a click that follows at once where the dialog was (a dialog
+// whose list chooses on one click is gone before the click on its OK lands). "Dialog" here is every window that closes in answer to the user,
 // however it is run: a dialog or box, a menu, a drop-down list or another pop-up, a modal window.
 class CDialogInputTail : public QObject {
 public:
@@ -58,6 +60,8 @@ private:
     QPointer<const QWidget> pressWindow_;
     QPoint at_;
     quint64 time_ = 0;
+    // Where the dialog a click closed stood (empty for a pop-up: a menu chosen from is left at once).
+    QRect closedFrame_;
     bool buttonDown_ = false;
     // Armed by a dialog closed by a click: the release of the button, a second click at the place.
     bool takeRelease_ = false;

@@ -41,6 +41,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -119,6 +121,66 @@ public:
     }
 };
 
+// When the frame becomes active again (a dialog or box has closed), the focus goes back into the
+// window the user worked in. The toolkit gives it to the widget that last had it or, when that one went
+// or was hidden meanwhile (a panel rebuilt by the dialog's answer), to the next in the frame's focus
+// chain: a widget of another window, which the focus would make the active one.
+class UsersWindowKeeper : public QObject {
+public:
+    UsersWindowKeeper(QMdiArea& area, QWidget& frame) : QObject(&frame), area_(area), frame_(frame)
+    {
+        // A window disabled while its command runs gets the focus back once it can take it.
+        retry_.setInterval(100);
+        connect(&retry_, &QTimer::timeout, this, [this] { GiveBackFocus(); });
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowActivate || watched != &frame_)
+            return false;
+        QMdiSubWindow* current = area_.currentSubWindow();
+        if (!current || !current->isVisible() || !current->widget())
+            return false;
+        const QWidget* focus = frame_.focusWidget();
+        if (focus && focus->isVisible() && (current->isAncestorOf(focus) || !InAnyWindow(focus)))
+            return false;
+        // A window that cannot take the focus now (disabled while a filter runs) leaves it on the frame
+        // meanwhile: no other window is made the active one.
+        waiting_ = current;
+        if (!GiveBackFocus()) {
+            frame_.setFocus(Qt::ActiveWindowFocusReason);
+            retry_.start();
+        }
+        return false;
+    }
+
+private:
+    bool GiveBackFocus()
+    {
+        QWidget* view = waiting_ ? waiting_->widget() : nullptr;
+        const QWidget* focus = QApplication::focusWidget();
+        if (!view || !waiting_->isVisible() || (focus && focus != &frame_ && retry_.isActive())) {
+            retry_.stop();
+            return true;
+        }
+        if (!view->isEnabled() || !view->isVisible())
+            return false;
+        retry_.stop();
+        view->setFocus(Qt::ActiveWindowFocusReason);
+        return true;
+    }
+    static bool InAnyWindow(const QWidget* widget)
+    {
+        for (const QWidget* w = widget; w; w = w->parentWidget())
+            if (qobject_cast<const QMdiSubWindow*>(w))
+                return true;
+        return false;
+    }
+    QMdiArea& area_;
+    QWidget& frame_;
+    QPointer<QMdiSubWindow> waiting_;
+    QTimer retry_;
+};
+
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this))
@@ -126,6 +188,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea
     setWindowTitle(QStringLiteral("Quorvantis"));
     setMenuBar(new CGuardedMenuBar(this));
     setCentralWidget(mdi_);
+    // A window that closes or hides hands the activation back to the one the user worked in before
+    // it, not to the next one made (the area's own choice, which gave it to an intraday chart).
+    mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setMinimumSize(640, 480);
     resize(1024, 720);
     MainFrameTarget() = this;
@@ -147,6 +212,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea
                 [this] { FollowCurrentPortfolioInCaptions(); });
     new CContextHelpMode([this](uint32_t request) { WinHelp(request); }, this);
     installEventFilter(new FrameTitleFilter(this));
+    installEventFilter(new UsersWindowKeeper(*mdi_, *this));
     toolbars_ = new CToolbarHost(*this);
     CreateBars(true);
     RebuildMenuBar();

@@ -6,7 +6,6 @@
 #include "shell/SoftMenu.h"
 #include "shell/ViewGroups.h"
 #include "shell/ToolbarCatalogue.h"
-#include "shell/ToolbarTexts.h"
 #include "shell/ToolbarFile.h"
 #include "shell/UserToolbarSteps.h"
 #include "shell/UserToolbars.h"
@@ -373,25 +372,9 @@ void CToolbarHost::FollowMovedBars()
         QTimer::singleShot(0, this, [this] { Layout(true); });
 }
 
-bool CToolbarHost::PortfolioLabelsChanged()
-{
-    const ToolbarSet& set = ProgramToolbars();
-    bool changed = false;
-    for (uint16_t i = 0; i < portfolioLabels_.size(); ++i) {
-        std::string label = WideButtonLabel(uint16_t(kFirstPortfolioCode + i), set.portfolioTargets[i]);
-        if (label != portfolioLabels_[i]) {
-            portfolioLabels_[i] = std::move(label);
-            changed = true;
-        }
-    }
-    return changed;
-}
-
 void CToolbarHost::RefreshButtons()
 {
     FollowMovedBars();
-    if (PortfolioLabelsChanged())
-        MarkToolbarImagesStale();
     bool rebuilt = RefreshToolbarImages();
     for (CToolbarButtons* bar : Bars()) {
         bar->UpdateButtons();

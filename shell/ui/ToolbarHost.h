@@ -74,8 +74,6 @@ private:
     // Widens the side's outer bar, or adds an empty one, up to the widest thickness.
     void KeepSideThickness(int side, const ToolbarLayoutPlan& plan, int widest);
     int BarFrameThickness();
-    // True when a Portfolio 1-9 button's label differs from the one its picture was drawn with.
-    bool PortfolioLabelsChanged();
     // A docked bar the user dragged to another side takes its toolbar there.
     void FollowMovedBars();
     void ShowContextMenu(CToolbarButtons& bar, int button, const QPoint& globalPos);
@@ -97,7 +95,6 @@ private:
     QTimer* timer_;
     QTimer* resized_;
     int32_t viewKind_ = -1;
-    std::array<std::string, 9> portfolioLabels_;
     int menuButtonCode_ = -1;
     int menuButtonEntry_ = -1;
 };

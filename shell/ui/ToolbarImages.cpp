@@ -234,15 +234,20 @@ void MarkToolbarImagesStale() { imagesStale = true; }
 
 bool RefreshToolbarImages()
 {
-    // The wide Setting buttons name the settings of the active view's kind.
+    // The wide Setting buttons name the settings of the active view's kind. A name changed by any
+    // command (a rename, a copy, a restore, a portfolio made or deleted) shows in the labels, so the
+    // strips are compared with the labels they were drawn with rather than told of each change.
     static int32_t builtForKind = -1;
+    static std::vector<std::string> builtLabels;
     const int32_t kind = MainFrameState().activeKind;
-    if (!imagesStale && kind == builtForKind)
+    std::vector<std::string> labels = WideButtonLabels(ProgramToolbars().portfolioTargets);
+    if (!imagesStale && kind == builtForKind && labels == builtLabels)
         return false;
     stripsMarked.fill(true);
     newMailMarked = LoadEmailLibrary().newMailWaiting;
     imagesStale = false;
     builtForKind = kind;
+    builtLabels = std::move(labels);
     return true;
 }
 

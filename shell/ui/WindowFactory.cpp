@@ -77,7 +77,8 @@ LayoutWindow WithFallbacks(LayoutWindow w)
 }
 
 // The sort the list's table keeps for the kind: the layout record gives only the direction, the
-// table its column and direction, so that a restored window never changes a table's sort.
+// table its column and direction. A start, a switch and a restore lay windows out alike: each shows
+// its table's sort, as a fresh window on the table does, and none changes a table's sort.
 void ApplyTableSort(ShareList* list, int32_t kind)
 {
     const auto& stored = CoreUpperHooks().sortColumnSetting;
@@ -93,22 +94,6 @@ void ApplyTableSort(ShareList* list, int32_t kind)
         return;
     list->sortDirection = sort < 0 ? -1 : 1;
     list->sortColumn = std::abs(sort) - 1;
-}
-
-// A layout restored from disk comes back as saved. A table of shares takes the sort its windows
-// had then, unsorted included, so that every window on the table shows that one sort; the lists of
-// other kinds take the record's sort as their own.
-void ApplyRecordSort(ShareList* list, const LayoutWindow& r)
-{
-    const auto& store = CoreUpperHooks().storeSortColumnSetting;
-    if (IsListViewKind(r.kind) && store)
-        store(list->tableSetting, r.kind, r.signedSortColumn);
-    if (IsListViewKind(r.kind) || r.signedSortColumn == 0) {
-        ApplyTableSort(list, r.kind);
-        return;
-    }
-    list->sortDirection = r.signedSortColumn < 0 ? -1 : 1;
-    list->sortColumn = std::abs(r.signedSortColumn) - 1;
 }
 
 void AttachToChain(CViewBase* view, ShareList* list)
@@ -471,10 +456,7 @@ CViewBaseWnd* CWindowFactory::CreateViewWindow(const LayoutWindow& record, CChil
     AttachToGroups(view, r);
     ShareList* own = view->list;
     if (own && own != view->secondList) {
-        if (sortFromRecords_)
-            ApplyRecordSort(own, r);
-        else
-            ApplyTableSort(own, r.kind);
+        ApplyTableSort(own, r.kind);
         if (r.kind != kViewDealings && r.kind != kViewCash && r.kind != kViewNews && r.kind != kViewTradeList &&
             r.kind != kViewTicker)
             MainFrameState().listNumber = std::max(own->word, 0);
@@ -814,9 +796,7 @@ bool CWindowFactory::OnCommand(uint32_t command)
         const int32_t portfolio = CurrentPortfolioNumber();
         CloseAllWindows();
         LoadViews(command == kCommandRestoreLayout ? set.current : -1, LayoutContextFromConfig(0));
-        sortFromRecords_ = true;
         ApplyLayout(portfolio);
-        sortFromRecords_ = false;
         return true;
     }
     case kCommandResetLayouts: {

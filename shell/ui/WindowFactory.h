@@ -72,8 +72,6 @@ private:
     std::vector<QPointer<CChildWindow>> children_;
     std::map<const CChildWindow*, LayoutWindow> records_;
     std::map<CViewBase*, int32_t> pendingLinks_;
-    // While a layout read back from disk is laid out, each list takes the sort its record saved.
-    bool sortFromRecords_ = false;
     // The slots given default layouts by the last laying-out before the frame showed, and the
     // area they were built for.
     std::vector<int> defaultSlots_;

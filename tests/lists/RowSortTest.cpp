@@ -169,6 +169,34 @@ TEST_F(RowSort, UnsortableColumnsAndBusyFlag)
     EXPECT_EQ(SortRows(none, 3, true), 1) << "no rows";
 }
 
+// A window may paint its list before its first refresh has given the list its table's columns (a
+// layout switch lays the windows out before their refreshes come): the sort it asks for then cannot
+// run, and the list stays unsorted, so that the sort runs once the columns are there. Marked sorted,
+// the rows stayed in name order under the table's mark.
+TEST_F(RowSort, AListWithoutItsColumnsYetStaysUnsortedUntilTheyCome)
+{
+    LoadShares({Priced(0x4001, "A", 1000), Priced(0x4002, "B", 1290), Priced(0x4003, "C", 1100)});
+    ShareList* list = AllRows();
+    auto shares = [&] {
+        Names names;
+        for (const std::string& name : RowNames(list))
+            if (name.size() == 1)
+                names.push_back(name);
+        return names;
+    };
+    const Names filled = RowNames(list);
+    ASSERT_EQ(shares(), (Names{"A", "B", "C"}));
+    list->columnLayout = nullptr;
+    SortRows(list, 3, false);
+    EXPECT_EQ(list->sorted, 0);
+    EXPECT_EQ(RowNames(list), filled) << "nothing to sort by: the rows as they were";
+
+    list->columnLayout = layout_.data();
+    SortRows(list, 3, false);
+    EXPECT_EQ(list->sorted, 1);
+    EXPECT_EQ(shares(), (Names{"B", "C", "A"})) << "by price, highest first";
+}
+
 TEST_F(RowSort, EqualKeysFollowNameRanksWhenRankingIsOn)
 {
     LoadShares({Priced(0x4001, "Alpha", 1100), Priced(0x4002, "Charlie", 1100), Priced(0x4003, "Delta", 1500)});

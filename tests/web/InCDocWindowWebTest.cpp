@@ -601,9 +601,11 @@ TEST_F(DocWindows, KeysOnAControlThePageFocusedSubmitNothing)
 // reaches nothing (one such click once filed a message to the page's address, another exited the
 // program). Each is invisible where the click lands in its own way: nearly transparent, transparent by
 // a filter or by its parent, see-through text and background, a transparent gradient, its caption
-// pushed off the screen or shrunk to a pixel, or made opaque only once the button is down. A plain
-// button whose click the page follows with a submit of its own is no submit either. A control that
-// is drawn where it is clicked still acts, however the page styles the rest of it.
+// pushed off the screen or shrunk to a pixel, made opaque only once the button is down, hidden by a
+// mask, a blend mode, a chain of filters or an SVG filter, whitened, veiled, or covered by a decoy the
+// pointer passes through. A plain button whose click the page follows with a submit of its own is no
+// submit either. A control that is drawn where it is clicked still acts, however the page styles the
+// rest of it.
 TEST_F(DocWindows, AClickActsOnlyOnWhatIsDrawnWhereItLands)
 {
     const std::string text = "<p id=\"text\">Dividends are paid twice a year.</p><p>More text.</p>";
@@ -652,6 +654,26 @@ TEST_F(DocWindows, AClickActsOnlyOnWhatIsDrawnWhereItLands)
          form + "<button type=\"button\" id=\"plain\" onclick=\"this.form.submit()\">Check</button></form>", "#plain"},
         {"a plain button the page follows with requestSubmit()",
          form + "<input type=\"button\" id=\"plain\" value=\"Check\" onclick=\"this.form.requestSubmit()\"></form>", "#plain"},
+        {"a submit button hidden by a mask", form + "<input type=\"submit\" value=\"Send\" style=\"" + cover +
+         "background:red;-webkit-mask-image:linear-gradient(transparent,transparent);"
+         "mask-image:linear-gradient(transparent,transparent)\"></form>"},
+        {"a white submit button multiplied into the white page", form + "<button type=\"submit\" style=\"" + cover +
+         "background:#fff;color:#fff;border:none;mix-blend-mode:multiply\">Send</button></form>"},
+        {"a submit button faded by a chain of opacity filters", form + "<input type=\"submit\" value=\"Send\" style=\"" +
+         cover + "background:red;filter:opacity(0.9) opacity(0.01)\"></form>"},
+        {"a submit button hidden by an SVG filter", "<svg width=\"0\" height=\"0\" style=\"position:absolute\">"
+         "<filter id=\"gone\"><feComponentTransfer><feFuncA type=\"linear\" slope=\"0\"/></feComponentTransfer>"
+         "</filter></svg>" + form + "<input type=\"submit\" value=\"Send\" style=\"" + cover +
+         "background:red;filter:url(#gone)\"></form>"},
+        {"a submit button whitened by a filter on the white page", form + "<input type=\"submit\" value=\"Send\" style=\"" +
+         cover + "background:red;filter:brightness(0) invert(1)\"></form>"},
+        {"a submit button under a 60% white veil", form + "<input type=\"submit\" value=\"Send\" style=\"" + cover +
+         "background:red\"></form><div style=\"" + cover + "background:rgba(255,255,255,0.6);pointer-events:none\"></div>"},
+        {"a submit button under a decoy of the page's text that lets the pointer through", form +
+         "<input type=\"submit\" value=\"Send\" style=\"position:fixed;left:0;top:0;width:300px;height:80px;"
+         "background:red\"></form><div id=\"decoy\" style=\"position:fixed;left:0;top:0;width:300px;height:80px;"
+         "background:#fff;pointer-events:none\">Read the guide</div>", "#decoy"},
+        {"a plain submit button", form + "<input type=\"submit\" id=\"go\" value=\"Send\"></form>", "#go", true},
         {"a submit button with a visible gradient", form + "<button type=\"submit\" id=\"go\" style=\"background:none;border:none;"
          "background-image:linear-gradient(#ddd,#999)\">Send</button></form>", "#go", true},
         {"a submit input with no face but its caption, clicked on the caption",
@@ -663,10 +685,13 @@ TEST_F(DocWindows, AClickActsOnlyOnWhatIsDrawnWhereItLands)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(folder / "Data" / "Content" / "00020.htm")
-            << "<html><head><title>Dividend guide</title></head><body>" << text << c.page << "</body></html>";
+            << "<html><head><title>Dividend guide</title></head><body>" << text << c.page
+            << "<script>addEventListener('click', function () { window.clicked = true; }, true);</script></body></html>";
         CInCDocDlg* window = Open(20);
         ASSERT_NE(window, nullptr);
         ClickElement(*window, c.click);
+        // The click reaches the page once the program has looked at what it lands on.
+        ASSERT_TRUE(WaitFor([&] { return c.acts || Evaluate(*window, "window.clicked === true").toBool(); }));
         if (c.acts) {
             EXPECT_TRUE(WaitFor([&] {
                 DeliverPostedMessages();

@@ -2,6 +2,7 @@
 // over a web channel, every navigation and request put to the HTML control. Built as a library of its
 // own, so that the program loads the engine only when the first document window opens.
 #include "infocentre/ui/HtmlEngine.h"
+#include "infocentre/ui/plugin/PressProbe.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -224,11 +225,103 @@ const char* const kFormScript = R"JS(
   // Tab makes the control it moves to the user's, unless the page stopped the move or took the focus
   // elsewhere before the key came up.
   var tabbed = null;
+  // What the program saw of a control before it let the press through (see PressProbe): the
+  // control's own pixels around the point showed on the screen, and nothing was drawn over them.
+  // Styles cannot say that (a mask, a blend mode, a filter or a veil each hide a control its own
+  // way); the pixels can. A press the program did not look at is no act.
+  var probe = null, verdict = null;
+  function actionableAt(x, y) {
+    var node = document.elementFromPoint(x, y);
+    var c = node && node.closest ? node.closest('a[href], area[href], button, input, select, textarea, label') : null;
+    if (c && c.tagName == 'AREA') c = pictureOf(c);
+    return c && c.nodeType == 1 ? c : null;
+  }
+  function hideForProbe(e) {
+    probe.saved.push([e, e.style.getPropertyValue('opacity'), e.style.getPropertyPriority('opacity'),
+                      e.style.getPropertyValue('transition'), e.style.getPropertyPriority('transition')]);
+    e.style.setProperty('transition', 'none', 'important');
+    e.style.setProperty('opacity', '0', 'important');
+  }
+  function showAfterProbe() {
+    if (!probe) return;
+    probe.saved.reverse().forEach(function (s) {
+      s[0].style.setProperty('opacity', s[1], s[2]);
+      s[0].style.setProperty('transition', s[3], s[4]);
+      if (!s[0].getAttribute('style')) s[0].removeAttribute('style');
+    });
+    probe.saved = [];
+  }
+  // What is painted over the control at the point, whether it takes the pointer or not.
+  function overlaysAt(control, x, y) {
+    var forced = [];
+    Array.prototype.forEach.call(document.querySelectorAll('*'), function (e) {
+      if (getComputedStyle(e).pointerEvents != 'none') return;
+      forced.push([e, e.style.getPropertyValue('pointer-events'), e.style.getPropertyPriority('pointer-events')]);
+      e.style.setProperty('pointer-events', 'auto', 'important');
+    });
+    var stack = document.elementsFromPoint(x, y);
+    forced.forEach(function (f) {
+      f[0].style.setProperty('pointer-events', f[1], f[2]);
+      if (!f[0].getAttribute('style')) f[0].removeAttribute('style');
+    });
+    var above = [];
+    for (var i = 0; i < stack.length && stack[i] !== control; ++i)
+      if (!control.contains(stack[i]) && !stack[i].contains(control)) above.push(stack[i]);
+    return i < stack.length ? above : [];
+  }
+  // The page's own ground: what an area shows where nothing is drawn on it.
+  function groundColour() {
+    var grounds = [document.body, document.documentElement];
+    for (var i = 0; i < grounds.length; ++i) {
+      var c = grounds[i] && getComputedStyle(grounds[i]).backgroundColor;
+      var m = c && /^rgba?\(([^)]*)\)$/.exec(c);
+      if (m && alphaOf(c) >= kLeastOpacity) return m[1].split(/[\s,\/]+/).slice(0, 3).map(Number);
+    }
+    return [255, 255, 255];
+  }
+  // A field to type in: a click on it is no act by itself (what is typed, or Enter, is the user's).
+  function typedIn(e) {
+    return e.tagName == 'TEXTAREA' || e.tagName == 'SELECT' ||
+           (e.tagName == 'INPUT' && !/^(submit|button|reset|image)$/.test(e.type));
+  }
+  // The stages to look at (0 for no control under the point, -1 for a field, taken as seen) and the
+  // page's ground colour.
+  window.__qvProbeBegin = function (x, y) {
+    showAfterProbe();
+    var control = actionableAt(x, y);
+    if (control && typedIn(control)) {
+      probe = null;
+      return [-1].concat(groundColour());
+    }
+    probe = control ? {control: control, overlays: overlaysAt(control, x, y), saved: []} : null;
+    return [probe ? probe.overlays.length + 1 : 0].concat(groundColour());
+  };
+  // Hides the control (stage 0), what lies over it (stage 1) or nothing (the baseline, -1), and says
+  // when a frame has been drawn so.
+  window.__qvProbeHide = function (stage, token) {
+    showAfterProbe();
+    if (!probe) return false;
+    (stage == 0 ? [probe.control] : stage == 1 ? probe.overlays : []).forEach(hideForProbe);
+    requestAnimationFrame(function () { requestAnimationFrame(function () { if (bridge) bridge.probeDrawn(token); }); });
+    return true;
+  };
+  window.__qvProbeEnd = function (x, y, seen) {
+    showAfterProbe();
+    probe = null;
+    verdict = {x: x, y: y, seen: seen};
+    return true;
+  };
+  function seenByProgram(ev) {
+    var v = verdict;
+    verdict = null;
+    return !!v && v.seen && Math.abs(v.x - ev.clientX) <= 2 && Math.abs(v.y - ev.clientY) <= 2;
+  }
   // Registered before any of the page's own scripts run, so the press is judged before the page's
   // handlers can change what is under it.
   window.addEventListener('mousedown', function (ev) {
     if (!ev.isTrusted) return;
-    pressed = shownAt(ev.target, ev.clientX, ev.clientY) ? controlAt(ev.target) : null;
+    var seen = seenByProgram(ev);
+    pressed = seen && shownAt(ev.target, ev.clientX, ev.clientY) ? controlAt(ev.target) : null;
     userFocus = pressed ? focusableOf(ev.target) : null;
   }, true);
   window.addEventListener('keydown', function (ev) {
@@ -337,16 +430,21 @@ const char* const kSubmitShim = R"JS(
 class HtmlFormBridge : public QObject {
     Q_OBJECT
 public:
-    HtmlFormBridge(HtmlViewClient& client, QObject* parent) : QObject(parent), client_(client) {}
+    HtmlFormBridge(HtmlViewClient& client, std::function<void(int)> probeDrawn, QObject* parent)
+        : QObject(parent), client_(client), probeDrawn_(std::move(probeDrawn))
+    {
+    }
 
 public slots:
     void follow(const QString& url) { client_.LinkFollowed(url.toStdString(), LinkSource::Click, {}); }
     void pageLink(const QString& url) { client_.LinkFollowed(url.toStdString(), LinkSource::Script, {}); }
     void submit(const QString& action, const QString& post) { client_.LinkFollowed(action.toStdString(), LinkSource::Submit, post.toStdString()); }
     void focusChanged(bool inField) { client_.FormFieldFocused(inField); }
+    void probeDrawn(int token) { probeDrawn_(token); }
 
 private:
     HtmlViewClient& client_;
+    std::function<void(int)> probeDrawn_;
 };
 
 // The page asks the control about every navigation before it is made.
@@ -416,8 +514,11 @@ public:
         LockDown(*page, client);
 
         // The channel lives in the program's own world: the page's scripts cannot call it.
+        probe_ = new PressProbe(*this, [page](const QString& script, std::function<void(const QVariant&)> done) {
+            page->runJavaScript(script, QWebEngineScript::ApplicationWorld, std::move(done));
+        });
         auto* channel = new QWebChannel(page);
-        channel->registerObject("qvForms", new HtmlFormBridge(client, channel));
+        channel->registerObject("qvForms", new HtmlFormBridge(client, [this](int token) { probe_->Drawn(token); }, channel));
         page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
         // The form rules go in as the document is created, ahead of the page's own scripts; the
         // channel once the document is ready for it.
@@ -496,6 +597,7 @@ private:
 
     qint64 rendererPid_ = 0;
     bool overLimit_ = false;
+    PressProbe* probe_ = nullptr;
 
     static void AddScript(QWebEnginePage& page, const QString& name, const QString& source,
                           QWebEngineScript::InjectionPoint point, quint32 world)

@@ -67,6 +67,7 @@
 #include <array>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace qv;
 using namespace qv::test;
@@ -770,6 +771,52 @@ TEST_F(TransactionLayoutViews, DeletingAsksAndACopyHasNoCashAccount)
     // The row after it takes its place, one below the window's top as it stood.
     EXPECT_EQ(tran->list->current, row);
     EXPECT_EQ(tran->list->firstVisible, row - 1);
+}
+
+// A delete, or a move to another portfolio, takes the current row away: the user's place is kept, the
+// row after it current at the height the deleted row was shown at, not the top of the rows.
+TEST_F(TransactionLayoutViews, RemovingARowKeepsTheUsersPlace)
+{
+    ASSERT_NE(tran, nullptr);
+    auto keyAt = [&](int row) { return KeyOfRow(tran->list, row); };
+    auto editableFrom = [&](int row) {
+        while (row + 1 < Rows(tran) && tran->list->entries[row].record[L::Type] == kLatestRowType)
+            ++row;
+        return row;
+    };
+    SetModalDialogRunner([](QDialog& d) {
+        auto& chooser = static_cast<CPortfolioChooser&>(d);
+        chooser.portfolioList()->setCurrentItem(chooser.portfolioList()->findItems("Income", Qt::MatchExactly).front());
+        chooser.accept();
+        return chooser.result();
+    });
+    const struct {
+        const char* name;
+        uint32_t command;
+        bool asks;
+    } cases[] = {{"delete", 25163, true}, {"move to another portfolio", 26558, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int row = editableFrom(Rows(tran) / 2);
+        ASSERT_GT(row, 5);
+        ASSERT_LT(row + 1, Rows(tran));
+        tran->list->current = row;
+        tran->list->firstVisible = row - 5;
+        const auto next = keyAt(row + 1);
+        ASSERT_TRUE(next);
+        const int before = Rows(tran);
+        if (c.asks)
+            boxes.queue(MsgAnswer::Yes);
+        ASSERT_TRUE(tran->RunCommand(c.command));
+        Settle();
+        ASSERT_LT(Rows(tran), before);
+        const auto now = keyAt(tran->list->current);
+        ASSERT_TRUE(now);
+        EXPECT_EQ(std::tie(now->shareId, now->type, now->date, now->line), std::tie(next->shareId, next->type, next->date, next->line));
+        EXPECT_EQ(tran->list->current, row);
+        EXPECT_EQ(tran->list->current - tran->list->firstVisible, 5) << "at the height the deleted row had";
+    }
+    SetModalDialogRunner(nullptr);
 }
 
 TEST_F(TransactionLayoutViews, ThePortfolioViewsBuyOpensTheDialogForItsShare)

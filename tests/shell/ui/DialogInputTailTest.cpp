@@ -39,11 +39,16 @@ protected:
 };
 using Beneath = Counting<QWidget>;
 
-// A dialog closed by a double click in it (as a file box takes a file) or by a click's release (as
-// OK does).
+// A dialog closed by a double click in it (as a file box takes a file), by a click's release (as
+// OK does) or by a press (as a list that chooses on one click does).
 class ClosingDialog : public QDialog {
 protected:
     void mouseDoubleClickEvent(QMouseEvent*) override { accept(); }
+    void mousePressEvent(QMouseEvent*) override
+    {
+        if (closeOnPress)
+            accept();
+    }
     void mouseReleaseEvent(QMouseEvent*) override
     {
         if (closeOnRelease)
@@ -52,6 +57,7 @@ protected:
 
 public:
     bool closeOnRelease = false;
+    bool closeOnPress = false;
 };
 
 class DialogInputTail : public ::testing::Test {
@@ -177,15 +183,18 @@ TEST_F(DialogInputTail, TheRestOfTheClickThatClosedADialogDoesNotGoOnBeneath)
     struct Case {
         bool byRelease;     // OK's click, else a double click on a file
         bool secondClick;   // a second click follows at once, at the place
-        quint64 laterBy;    // when the next click comes, after the one that closed the dialog
+        quint64 laterBy;    // when the next click comes, after the one that closed the dialog: past
+                            // the double-click time it is still taken as aimed at the dialog, for a while
         bool nextGoesThrough;
     };
     for (const Case& c : std::vector<Case>{{false, false, 0, false},
                                            {true, true, 50, false},
-                                           {true, true, quint64(interval) + 50, true}}) {
+                                           {true, true, quint64(interval) + 50, false},
+                                           {true, true, 1500, true}}) {
         beneath.seen.clear();
         ClosingDialog dialog;
         dialog.closeOnRelease = c.byRelease;
+        dialog.setGeometry(0, 0, 200, 200);
         dialog.show();
         Mouse(&dialog, QEvent::MouseButtonPress, at, 1000);
         if (c.byRelease) {
@@ -338,6 +347,53 @@ TEST_F(DialogInputTail, APressOutsideAPopUpGoesOnToTheWindowUnderIt)
         Mouse(&beneath, QEvent::MouseButtonRelease, at, next + 10);
         const std::vector<QEvent::Type> through = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
         EXPECT_EQ(beneath.seen, inside ? std::vector<QEvent::Type>{} : through) << inside;
+    }
+}
+
+// A click that follows at once where a dialog stood was aimed at the dialog (its list chose on the first
+// click, and the user's click on OK comes after): it reaches nothing beneath. A click elsewhere, one
+// after the user has had time to see what the dialog uncovered, and one where a menu stood, go through.
+TEST_F(DialogInputTail, AClickAtOnceWhereAClosedDialogStoodIsKeptFromBeneath)
+{
+    beneath.setGeometry(100, 100, 500, 400);
+    const QRect frame(150, 150, 200, 200);
+    const struct {
+        const char* what;
+        bool popup;
+        QPoint next;
+        quint64 laterBy;
+        bool goesThrough;
+    } cases[] = {
+        {"on the dialog's OK, soon after", false, {330, 330}, 300, false},
+        {"on the dialog's OK, after a pause", false, {330, 330}, 1500, true},
+        {"outside where the dialog stood", false, {500, 450}, 300, true},
+        {"where a menu stood", true, {330, 330}, 300, true},
+    };
+    const std::vector<QEvent::Type> through = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
+    quint64 start = 0;
+    for (const auto& c : cases) {
+        // Each case a while after the last: none is the second click of another's.
+        start += 100000;
+        beneath.seen.clear();
+        std::unique_ptr<QWidget> closing;
+        if (c.popup) {
+            closing = std::make_unique<QWidget>(nullptr, Qt::Popup);
+        } else {
+            auto dialog = std::make_unique<ClosingDialog>();
+            dialog->closeOnPress = true;
+            closing = std::move(dialog);
+        }
+        closing->setGeometry(frame);
+        closing->show();
+        const QPoint item = frame.topLeft() + QPoint(40, 40);
+        Mouse(closing.get(), QEvent::MouseButtonPress, item, start);
+        if (c.popup)
+            closing->hide();
+        ASSERT_FALSE(closing->isVisible()) << c.what;
+        Mouse(closing.get(), QEvent::MouseButtonRelease, item, start + 10);
+        Mouse(&beneath, QEvent::MouseButtonPress, c.next, start + 10 + c.laterBy);
+        Mouse(&beneath, QEvent::MouseButtonRelease, c.next, start + 20 + c.laterBy);
+        EXPECT_EQ(beneath.seen, c.goesThrough ? through : std::vector<QEvent::Type>{}) << c.what;
     }
 }
 

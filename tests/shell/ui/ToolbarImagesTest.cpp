@@ -2,11 +2,15 @@
 // refresh that found names or colours changed.
 #include "shell/ui/ToolbarImages.h"
 
+#include "core/ConfigFamilies.h"
+#include "core/ConfigState.h"
+#include "core/WindowLayouts.h"
 #include "shell/UserToolbars.h"
 #include "shell/ToolbarCatalogue.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <random>
 
@@ -68,6 +72,33 @@ TEST(ToolbarImages, CellsDrawnInAnyOrderGiveTheSameStrip)
             EXPECT_EQ(shuffled.Strip(size), inOrder.Strip(size)) << int(size) << newMail;
         }
     }
+}
+
+// A wide button's label comes from a name kept elsewhere; whatever command changes that name (a
+// rename, a copy, a restore of a table or of every setting, a layout renamed), the strips are drawn
+// again at the next refresh, without the command having to say so.
+TEST(ToolbarImages, StripsAreDrawnAgainWhenAWideButtonsNameChangedByAnyRoute)
+{
+    const ConfigState savedConfig = Config();
+    const std::string savedLayout = WindowLayouts().layouts[2].name;
+    ResetConfigFamily(Config(), ConfigFamily::ListTables);
+    const struct {
+        const char* route;
+        std::function<void()> change;
+    } cases[] = {
+        {"a table's name", [] { Config().listTables.designs[0].name = "Zed"; }},
+        {"a table's name put back as a restore does", [&] { Config() = savedConfig; ResetConfigFamily(Config(), ConfigFamily::ListTables); }},
+        {"a layout's name", [] { WindowLayouts().layouts[2].name = "Evening"; }},
+    };
+    RefreshToolbarImages();
+    for (const auto& c : cases) {
+        EXPECT_FALSE(RefreshToolbarImages()) << c.route;
+        c.change();
+        EXPECT_TRUE(RefreshToolbarImages()) << c.route;
+    }
+    Config() = savedConfig;
+    WindowLayouts().layouts[2].name = savedLayout;
+    MarkToolbarImagesStale();
 }
 
 } // namespace

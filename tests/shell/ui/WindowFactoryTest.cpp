@@ -614,9 +614,10 @@ TEST_F(Layouts, SavingTheLayoutsTakesTheWindowsAsTheyAreEvenBehindAHiddenFrame)
     SetProgramFolder(previous);
 }
 
-// "Restore this window layout" brings a list back sorted as it was when the layout was saved, though
-// its table's sort has changed since: the table takes that sort again, so a switch keeps it too.
-TEST_F(Layouts, ARestoredLayoutComesBackWithTheSortItWasSavedWith)
+// A restore lays the windows out as a start does: each list shows its table's sort, as a fresh window
+// on the table would, whatever sort the record kept (a default record names Name, a record saved
+// before the table's sort changed names the old one), and no table's sort changes.
+TEST_F(Layouts, ARestoreIsAStartAndChangesNoTablesSort)
 {
     dev::TempFolder dir;
     std::filesystem::path previous = ProgramFolder();
@@ -637,24 +638,24 @@ TEST_F(Layouts, ARestoredLayoutComesBackWithTheSortItWasSavedWith)
                 return (view->list->sortColumn + 1) * view->list->sortDirection;
         return 0;
     };
+    ASSERT_TRUE(SaveViews(-1)) << "a record whose sort no window showed, as a default record's";
     factory->CreateLayoutWindows();
     Settle();
-    ASSERT_EQ(listSort(), 3);
-    frame->OnCommand(kCommandSaveLayout);
-    Settle();
+    ASSERT_EQ(listSort(), 3) << "started: the table's sort";
+    for (uint32_t command : {kCommandRestoreLayout, kCommandRestoreAllLayouts}) {
+        frame->OnCommand(command);
+        Settle();
+        EXPECT_EQ(listSort(), 3) << command << ": restored with nothing changed";
+        EXPECT_EQ(GetSettingSort(kViewList, 0), 3) << command << ": the table's sort is left alone";
+    }
 
-    // The user sorts the list the other way: its table takes the sort.
+    // Saved sorted so, then the user sorts the other way: a restore shows the user's sort still.
+    frame->OnCommand(kCommandSaveLayout);
     SetSettingSort(kViewList, 0, 0, -3);
-    frame->OnCommand(kCommandRelayLayout);
-    Settle();
-    ASSERT_EQ(listSort(), -3);
     frame->OnCommand(kCommandRestoreLayout);
     Settle();
-    EXPECT_EQ(listSort(), 3) << "as saved";
-    EXPECT_EQ(GetSettingSort(kViewList, 0), 3) << "the table's one sort, which every window on it shows";
-    frame->OnCommand(kCommandRelayLayout);
-    Settle();
-    EXPECT_EQ(listSort(), 3) << "laid out again, the table's sort";
+    EXPECT_EQ(listSort(), -3);
+    EXPECT_EQ(GetSettingSort(kViewList, 0), -3);
 
     factory->CloseAllWindows();
     Settle();
