@@ -9,6 +9,7 @@
 #include "views/FrameState.h"
 #include "views/ViewKinds.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QIcon>
