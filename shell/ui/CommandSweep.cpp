@@ -13,7 +13,6 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MenuWalk.h"
 #include "shell/ui/ModalDialog.h"
-#include "shell/ui/PairSweep.h"
 #include "views/CommandUpdate.h"
 #include "views/FrameState.h"
 #include "views/ViewKinds.h"
@@ -26,7 +25,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -46,11 +44,7 @@ void Settle()
 
 class Sweep {
 public:
-    Sweep(CMainFrame& frame, SweepDialogs dialogs, PairShard shard) : frame_(frame), dialogs_(dialogs), shard_(shard)
-    {
-        result_.shardIndex = shard.index;
-        result_.shardCount = shard.count;
-    }
+    Sweep(CMainFrame& frame, SweepDialogs dialogs) : frame_(frame), dialogs_(dialogs) {}
 
     CommandSweepResult Run()
     {
@@ -211,7 +205,7 @@ private:
     {
         items_ = OpenMenusAsUser(*frame_.menuBar());
         for (const MenuCommandItem& item : items_) {
-            if (done_.count(item.command) || !item.action->isEnabled() || !InPairShard(int(item.command), shard_))
+            if (done_.count(item.command) || !item.action->isEnabled())
                 continue;
             if (holdLayouts_ && item.command >= kCommandFirstLayout && item.command <= kCommandLastLayout)
                 continue;
@@ -227,8 +221,6 @@ private:
 
     CMainFrame& frame_;
     SweepDialogs dialogs_;
-    // The commands are dealt to the shards by their ids; each shard walks every layout and window.
-    PairShard shard_;
     CommandSweepResult result_;
     std::set<uint32_t> done_;
     // While the sweep walks the layouts' windows it chooses the layouts itself.
@@ -271,7 +263,7 @@ bool SweepSkipsItem(uint32_t command, const QString& text)
 
 CommandSweepResult RunCommandSweep(CMainFrame& frame, SweepDialogs dialogs)
 {
-    return Sweep(frame, dialogs, ParsePairShard(std::getenv("QV_COMMAND_SWEEP_SHARD"))).Run();
+    return Sweep(frame, dialogs).Run();
 }
 
 void ReportCommandSweep(const CommandSweepResult& result)
@@ -292,8 +284,6 @@ void ReportCommandSweep(const CommandSweepResult& result)
         std::fprintf(stderr, "Command sweep: enabled with nothing to run: %s\n", item.toLocal8Bit().constData());
     for (const QString& item : result.unkept)
         std::fprintf(stderr, "Command sweep: not kept: %s\n", item.toLocal8Bit().constData());
-    if (result.shardCount > 1)
-        std::fprintf(stderr, "Command sweep: shard %d of %d\n", result.shardIndex, result.shardCount);
     std::fprintf(stderr, "Command sweep: %d layouts, %d commands run, %d dialogs answered, %lld skipped, %lld not handled, %lld not chosen, %lld with nothing to run, %lld not kept\n",
                  result.layouts, result.commandsRun, result.dialogsAnswered, qlonglong(result.skipped.size()),
                  qlonglong(result.unhandled.size()), qlonglong(result.unchosen.size()), qlonglong(result.idle.size()),
