@@ -24,15 +24,15 @@ namespace {
 SaveResult Outcome(bool written) { return written ? SaveResult::Saved : SaveResult::Failed; }
 
 // The bytes of a file below the program folder; none when it is not there.
-std::function<std::vector<uint8_t>()> FileBytes(std::string name)
+std::function<std::vector<uint8_t>()> FileBytes(std::string name, uint64_t limit)
 {
-    return [name] { return ReadFileBytes(AppPath(name)).value_or(std::vector<uint8_t>{}); };
+    return [name, limit] { return ReadFileBytes(AppPath(name), limit).value_or(std::vector<uint8_t>{}); };
 }
 
 // The settings part of the interim copy, its trailer left off.
 std::vector<uint8_t> InterimSettingsOnDisk()
 {
-    std::vector<uint8_t> copy = FileBytes(kSettingsStore)();
+    std::vector<uint8_t> copy = FileBytes(kSettingsStore, kSettingsFileLimit)();
     copy.resize(copy.size() > kInterimTrailerBytes ? copy.size() - kInterimTrailerBytes : 0);
     return copy;
 }
@@ -56,35 +56,35 @@ KeptStore LinesAndTextKept()
                 return LinesAndTextStore().WriteImageWith(KeyedItemStore::kSettingRecordsKey, records.get());
             },
             [](std::span<const uint8_t> image) { return Outcome(LinesAndTextStore().WriteFile(image)); }, {},
-            FileBytes(kLinesAndTextStore)};
+            FileBytes(kLinesAndTextStore, kKeyedStoreFileLimit)};
 }
 
 KeptStore PriceCorrectionsKept()
 {
     return {kPriceCorrectionsStore, [] { return PriceCorrectionStore().WriteImage(); },
             [](std::span<const uint8_t> image) { return Outcome(PriceCorrectionStore().WriteFile(image)); }, {},
-            FileBytes(kPriceCorrectionsStore)};
+            FileBytes(kPriceCorrectionsStore, kKeyedStoreFileLimit)};
 }
 
 KeptStore FiltersStore()
 {
     return {kFiltersStore, [] { return BuildFilterFile(FilterList(), CurrentFilter()); },
             [](std::span<const uint8_t> image) { return SaveFileImage(FilterSavePlan(), image); }, {},
-            FileBytes(FilterSavePlan().name)};
+            FileBytes(FilterSavePlan().name, kFilterFileLimit)};
 }
 
 KeptStore LayoutsStore()
 {
     return {kLayoutsStore, [] { return BuildLayoutFile(WindowLayouts(), -1, std::nullopt); },
             [](std::span<const uint8_t> image) { return SaveFileImage(WindowLayoutSavePlan(), image); }, {},
-            FileBytes(WindowLayoutSavePlan().name)};
+            FileBytes(WindowLayoutSavePlan().name, kLayoutFileLimit)};
 }
 
 KeptStore ImportsStore()
 {
     return {kImportsStore, [] { return BuildImportsImage(); },
             [](std::span<const uint8_t> image) { return SaveFileImage(ImportsSavePlan(), image); }, {},
-            FileBytes(ImportsSavePlan().name)};
+            FileBytes(ImportsSavePlan().name, kImportsFileLimit)};
 }
 
 // An entry made since the last save goes to the interim copy, which outranks "Cash.dat" at the next
@@ -93,7 +93,7 @@ KeptStore CashStore()
 {
     return {kCashStore, [] { return CashAccountsImage(); },
             [](std::span<const uint8_t> image) { return SaveCashImageInterim(image); }, {},
-            FileBytes(kInterimCashFile)};
+            FileBytes(kInterimCashFile, kCashFileLimit)};
 }
 
 } // namespace
