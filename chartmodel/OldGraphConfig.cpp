@@ -1,6 +1,7 @@
 // The older graph settings file and the setting-record pruning before a save.
 #include "chartmodel/OldGraphConfig.h"
 
+#include "core/KeyedItemStore.h"
 #include "core/LinesAndTextFiles.h"
 #include "core/SettingRecordStore.h"
 #include "core/SettingRecordsV4.h"
@@ -30,7 +31,7 @@ void LoadGraphConfig()
     std::vector<uint8_t> image;
     {
         ExclusiveFile file;
-        if (!file.open(AppPath("Graph.cfg"), ExclusiveFile::Mode::Read) || !file.readAll(image))
+        if (!file.open(AppPath("Graph.cfg"), ExclusiveFile::Mode::Read) || !file.readAll(image, kKeyedStoreFileLimit))
             return;
     }
     ByteReader in(image);

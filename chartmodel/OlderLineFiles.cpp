@@ -51,7 +51,7 @@ void AppendEntries(KeyedItemStore& store, const KeyedItemKey& key, std::span<con
 void MergeRTLines(KeyedItemStore& store)
 {
     const fs::path path = AppPath("RTLines.cfg");
-    const auto bytes = ReadFileBytes(path);
+    const auto bytes = ReadFileBytes(path, kKeyedStoreFileLimit);
     if (!bytes)
         return;
     ByteReader in(*bytes);
@@ -99,7 +99,7 @@ void AddDayLines(KeyedItemStore& store, const KeyedItemKey& item, const uint8_t*
 bool MergeRTGraph(KeyedItemStore& store, std::span<const PackedDate> heldDays)
 {
     const fs::path path = AppPath("RTGraph.cfg");
-    const auto bytes = ReadFileBytes(path);
+    const auto bytes = ReadFileBytes(path, kKeyedStoreFileLimit);
     if (!bytes)
         return false;
     // Without intraday days the lines have nowhere to stand: the file stays for a later start.

@@ -1,5 +1,6 @@
 // Reading and writing the cash-account file.
 #include "core/CashAccountFile.h"
+#include "core/TaggedFile.h"
 
 #include "core/CashAccounts.h"
 #include "core/Memory.h"
@@ -135,7 +136,7 @@ namespace {
 std::optional<std::vector<StoredCashAccount>> LoadInterimCashFile()
 {
     const std::filesystem::path file = AppPath(kInterimCashFile);
-    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file);
+    std::optional<std::vector<uint8_t>> bytes = ReadStoredFile(file, kCashFileLimit, "cash accounts");
     if (!bytes)
         return std::nullopt;
     CashFileContents contents = ReadCashFile(*bytes);
@@ -163,10 +164,10 @@ std::optional<std::vector<StoredCashAccount>> LoadCashFile()
         return interim;
     SavePlan plan = CashAccountsSavePlan();
     std::filesystem::path file = AppPath(plan.name);
-    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file);
+    std::optional<std::vector<uint8_t>> bytes = ReadStoredFile(file, kCashFileLimit, "cash accounts");
     if (!bytes) {
         file = AppPath(plan.temporary);
-        bytes = ReadFileBytes(file);
+        bytes = ReadFileBytes(file, kCashFileLimit);
     }
     if (!bytes)
         return std::vector<StoredCashAccount>{DefaultCashAccount()};

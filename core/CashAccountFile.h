@@ -25,6 +25,8 @@ struct StoredCashAccount {
 };
 
 constexpr uint32_t kDefaultCashBlockBytes = 1024;
+// The largest cash file (Cash.dat, its interim copy Cash.new) read.
+constexpr uint64_t kCashFileLimit = 64u << 20;
 constexpr const char* kDefaultCashAccountName = "Global Account";
 
 // The one account a program without a cash file starts with.

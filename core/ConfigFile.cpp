@@ -48,7 +48,7 @@ bool& LoadDeclined()
 bool ReadConfigFile(std::vector<uint8_t>& image, const char* name = kConfigName)
 {
     ExclusiveFile file;
-    return file.open(AppPath(name), ExclusiveFile::Mode::Read) && file.readAll(image);
+    return file.open(AppPath(name), ExclusiveFile::Mode::Read) && file.readAll(image, kSettingsFileLimit);
 }
 
 std::string DamagedFileWhereabouts(const std::optional<fs::path>& aside)
@@ -74,8 +74,14 @@ void TellInterimDamaged(bool savedFilePresent)
 bool ReadInterimConfig()
 {
     std::vector<uint8_t> copy;
-    if (!ReadConfigFile(copy, kInterimName))
+    if (!ReadConfigFile(copy, kInterimName)) {
+        // Something there that does not read (too large, a pipe or a device) goes aside told, as a
+        // damaged copy does, before the next change's save could replace it unseen.
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(AppPath(kInterimName), ec)))
+            TellInterimDamaged(fs::exists(AppPath(kConfigName), ec));
         return false;
+    }
     std::vector<uint8_t> saved;
     ReadConfigFile(saved);
     std::span<const uint8_t> image;

@@ -8,6 +8,10 @@
 
 namespace qv {
 
+// The largest settings file (Quorva.cfg and its interim copy Quorva.new) the program reads; the
+// settings of every family fill well under a megabyte.
+inline constexpr uint64_t kSettingsFileLimit = 16u << 20;
+
 // Start-up switches that govern saving: "/NC" turns every save off; declining the load at start
 // (Ctrl held) makes the first save ask before it replaces the file.
 void SetConfigSavingDisabled(bool disabled);

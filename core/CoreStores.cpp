@@ -30,9 +30,9 @@ std::function<void()>& SettingsNoting()
 SaveResult Outcome(bool written) { return written ? SaveResult::Saved : SaveResult::Failed; }
 
 // The bytes of a file below the program folder; none when it is not there.
-std::function<std::vector<uint8_t>()> FileBytes(std::string name)
+std::function<std::vector<uint8_t>()> FileBytes(std::string name, uint64_t limit)
 {
-    return [name] { return ReadFileBytes(AppPath(name)).value_or(std::vector<uint8_t>{}); };
+    return [name, limit] { return ReadFileBytes(AppPath(name), limit).value_or(std::vector<uint8_t>{}); };
 }
 
 // The exit writes the image whole under another name than the keeper's file.
@@ -46,7 +46,7 @@ std::function<std::vector<FileImage>(std::span<const uint8_t>)> ExitWritesAs(std
 // The settings part of the interim copy, its trailer left off.
 std::vector<uint8_t> InterimSettingsOnDisk()
 {
-    std::vector<uint8_t> copy = FileBytes(kSettingsStore)();
+    std::vector<uint8_t> copy = FileBytes(kSettingsStore, kSettingsFileLimit)();
     copy.resize(copy.size() > kInterimTrailerBytes ? copy.size() - kInterimTrailerBytes : 0);
     return copy;
 }
@@ -75,21 +75,21 @@ KeptStore LinesAndTextKept()
                 return LinesAndTextStore().WriteImageWith(KeyedItemStore::kSettingRecordsKey, records.get());
             },
             [](std::span<const uint8_t> image) { return Outcome(LinesAndTextStore().WriteFile(image)); }, {},
-            FileBytes(kLinesAndTextStore)};
+            FileBytes(kLinesAndTextStore, kKeyedStoreFileLimit)};
 }
 
 KeptStore PriceCorrectionsKept()
 {
     return {kPriceCorrectionsStore, [] { return PriceCorrectionStore().WriteImage(); },
             [](std::span<const uint8_t> image) { return Outcome(PriceCorrectionStore().WriteFile(image)); }, {},
-            FileBytes(kPriceCorrectionsStore)};
+            FileBytes(kPriceCorrectionsStore, kKeyedStoreFileLimit)};
 }
 
 KeptStore FiltersStore()
 {
     return {kFiltersStore, [] { return BuildFilterFile(FilterList(), CurrentFilter()); },
             [](std::span<const uint8_t> image) { return SaveFileImage(FilterSavePlan(), image); }, {},
-            FileBytes(FilterSavePlan().name)};
+            FileBytes(FilterSavePlan().name, kFilterFileLimit)};
 }
 
 // The layouts as a save writes them: the current one holds the windows open now.
@@ -97,14 +97,14 @@ KeptStore LayoutsStore()
 {
     return {kLayoutsStore, [] { return BuildLayoutFile(LayoutsAsOpen(), -1, std::nullopt); },
             [](std::span<const uint8_t> image) { return SaveFileImage(WindowLayoutSavePlan(), image); }, {},
-            FileBytes(WindowLayoutSavePlan().name)};
+            FileBytes(WindowLayoutSavePlan().name, kLayoutFileLimit)};
 }
 
 KeptStore ImportsStore()
 {
     return {kImportsStore, [] { return BuildImportsImage(); },
             [](std::span<const uint8_t> image) { return SaveFileImage(ImportsSavePlan(), image); }, {},
-            FileBytes(ImportsSavePlan().name), ExitWritesAs(ImportsSavePlan().name)};
+            FileBytes(ImportsSavePlan().name, kImportsFileLimit), ExitWritesAs(ImportsSavePlan().name)};
 }
 
 // An entry made since the last save goes to the interim copy, which outranks "Cash.dat" at the next
@@ -113,7 +113,7 @@ KeptStore CashStore()
 {
     return {kCashStore, [] { return CashAccountsImage(); },
             [](std::span<const uint8_t> image) { return SaveCashImageInterim(image); }, {},
-            FileBytes(kInterimCashFile), ExitWritesAs(CashAccountsSavePlan().name)};
+            FileBytes(kInterimCashFile, kCashFileLimit), ExitWritesAs(CashAccountsSavePlan().name)};
 }
 
 } // namespace

@@ -395,7 +395,7 @@ std::vector<uint8_t> BuildFilterFile(const std::vector<std::unique_ptr<DMFilter>
 
 bool LoadFilters(std::string_view name)
 {
-    std::optional<std::vector<uint8_t>> image = ReadFileBytes(AppPath(name));
+    std::optional<std::vector<uint8_t>> image = ReadFileBytes(AppPath(name), kFilterFileLimit);
     std::optional<FilterFileContents> contents = image ? ReadFilterFile(*image) : std::nullopt;
     bool loaded = contents.has_value();
     InstallLoadedFilters(std::move(contents));
@@ -404,12 +404,16 @@ bool LoadFilters(std::string_view name)
 
 bool LoadFiltersAtStartUp()
 {
-    if (LoadFilters(kFilterFileName))
+    // A file that cannot be read at all is set aside and told by the read itself.
+    const fs::path current = AppPath(kFilterFileName);
+    std::optional<std::vector<uint8_t>> image = ReadStoredFile(current, kFilterFileLimit, "filters");
+    std::optional<FilterFileContents> contents = image ? ReadFilterFile(*image) : std::nullopt;
+    if (contents) {
+        InstallLoadedFilters(std::move(contents));
         return true;
-    fs::path current = AppPath(kFilterFileName);
-    std::error_code error;
-    if (fs::exists(current, error))
-        SetRejectedFileAside(current);
+    }
+    if (image)
+        SetDamagedFileAside(current, KeptItemsText(0, "filter", "filters"));
     return LoadFilters(kOlderFilterFileName);
 }
 

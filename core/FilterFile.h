@@ -26,6 +26,8 @@ inline constexpr size_t kCriterionRecordSize = 32;
 inline constexpr size_t kLegacyDataMiningBlockSize = 1308;
 inline constexpr size_t kDataMiningGraphRecordSize = 84;
 inline constexpr size_t kDataMiningSlotCount = 12;
+// The largest Filter.cfg read (filters of 28-byte heads and 32-byte criteria).
+inline constexpr uint64_t kFilterFileLimit = 64u << 20;
 
 // What the header says of the body that follows it.
 struct FilterFileFormat {

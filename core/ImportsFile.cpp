@@ -170,7 +170,7 @@ ImportsRead LoadImportsImage(std::span<const uint8_t> image)
 void LoadImports()
 {
     std::filesystem::path file = AppPath(ImportsSavePlan().name);
-    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file);
+    std::optional<std::vector<uint8_t>> bytes = ReadStoredFile(file, kImportsFileLimit, "imported items");
     if (!bytes) {
         FreeRecordList(&ImportedItemList, &ImportedItemCount);
         return;

@@ -11,6 +11,8 @@ namespace qv {
 
 // Bytes every imported record is allocated with beyond its length, room for the widening steps.
 constexpr uint32_t kImportSpareBytes = 32;
+// The largest Imports.dat read: 4,000 items of at most 30,000 bytes of prices each, with their heads.
+constexpr uint64_t kImportsFileLimit = 256u << 20;
 
 // Readies an imported record for use, as every loaded one is: its links cleared, the statistics of
 // its price sub-record (from `sub` to `subEnd`) computed with the item's corrections, its in-memory

@@ -9,6 +9,7 @@
 #include "core/TaggedFile.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileOps.h"
+#include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 
@@ -224,10 +225,14 @@ bool KeyedItemStore::Load(std::string_view fileName)
     std::vector<uint8_t> image;
     {
         ExclusiveFile file;
-        if (!file.open(path, ExclusiveFile::Mode::Read) || !file.readAll(image)) {
-            // A file that is there but cannot be read must not be replaced by an empty store.
+        if (!file.open(path, ExclusiveFile::Mode::Read) || !file.readAll(image, kKeyedStoreFileLimit)) {
+            // A file that is there but cannot be read must not be replaced by an empty store. One that
+            // never will be (too large, a pipe, a device or a folder in its place) goes aside, told;
+            // an ordinary file held by another opener stays, and the store is not written.
             std::error_code ec;
-            unreadable_ = fs::exists(path, ec);
+            const bool there = fs::exists(fs::symlink_status(path, ec));
+            const bool unusable = there && (HoldsOtherThanAFile(path) || fs::file_size(path, ec) > kKeyedStoreFileLimit);
+            unreadable_ = there && !(unusable && SetDamagedFileAside(path, "none of its items"));
             return false;
         }
     }
@@ -276,7 +281,7 @@ void KeyedItemStore::RunUpgrades()
 void KeyedItemStore::mergeEodGraphFile()
 {
     fs::path path = AppPath("EODGraph.cfg");
-    auto bytes = ReadFileBytes(path);
+    auto bytes = ReadFileBytes(path, kKeyedStoreFileLimit);
     if (!bytes)
         return;
     ByteReader in(*bytes);

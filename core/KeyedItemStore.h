@@ -22,6 +22,9 @@ struct BlobFree {
 using Blob = std::unique_ptr<uint8_t, BlobFree>;
 
 inline constexpr uint32_t kBlobLengthBytes = 4;
+// The largest store file (Graph.cfg, EditPrice.cfg and the older line files they take in) read: the
+// drawn lines, notes and corrected prices of every share.
+inline constexpr uint64_t kKeyedStoreFileLimit = 512u << 20;
 // A zeroed blob of the given total length (at least the length word).
 Blob MakeBlob(uint32_t length);
 // A blob holding the length word and then the given bytes.

@@ -52,6 +52,15 @@ void Tell(ImportRun& run, const std::string& text)
     ShowMessage(text, {}, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
+// A file not read at all: shown, or in a folder import listed for the end with the reason.
+void RefuseFile(ImportRun& run, const std::filesystem::path& path, const std::string& message, const char* reason)
+{
+    if (run.quiet)
+        run.skippedFiles.push_back(path.filename().string() + ": " + reason);
+    else
+        ShowMessage(message, {}, MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
 // A bad line: error level 0 skips it unasked, level 1 keeps it for the report at the end, level 2
 // asks: OK skips it, Cancel ends the import.
 bool LineError(ImportRun& run, const std::filesystem::path& path, const std::string& message)
@@ -190,6 +199,21 @@ std::string CollectedImportReport(const ImportRun& run)
     return text;
 }
 
+std::string SkippedFilesReport(const ImportRun& run)
+{
+    if (run.skippedFiles.empty())
+        return {};
+    const size_t count = run.skippedFiles.size();
+    std::string text = count == 1 ? "1 file was not imported:" : std::to_string(count) + " files were not imported:";
+    text += "\n";
+    constexpr size_t kNamed = 10;
+    for (size_t i = 0; i < count && i < kNamed; ++i)
+        text += "\n" + run.skippedFiles[i];
+    if (count > kNamed)
+        text += "\n... and " + std::to_string(count - kNamed) + " more";
+    return text;
+}
+
 namespace {
 
 // One series of the file as an imported item; true when the caller should stop.
@@ -243,15 +267,16 @@ bool ImportPriceFile(const std::filesystem::path& path, ImportRun& run)
     const std::string shownPath = path.string();
     FileRead file = ReadRegularFile(path, kImportTextLimit);
     if (file.error == FileReadError::TooLarge) {
-        Tell(run, "Too much data...\n\n" + shownPath + " was not imported");
+        RefuseFile(run, path, "Too much data...\n\n" + shownPath + " was not imported", "too large to import");
         return true;
     }
     if (file.error == FileReadError::NotRegular) {
-        Tell(run, "Unable to import " + shownPath + "\nIt is not an ordinary file (a pipe, a device or a folder)");
+        RefuseFile(run, path, "Unable to import " + shownPath + "\nIt is not an ordinary file (a pipe, a device or a folder)",
+                   "not an ordinary file (a pipe, a device or a folder)");
         return true;
     }
     if (file.error != FileReadError::None) {
-        Tell(run, "Unable to open Import file\n\n" + shownPath);
+        RefuseFile(run, path, "Unable to open Import file\n\n" + shownPath, "it could not be opened");
         return true;
     }
     std::vector<ImportSeries> all;

@@ -52,6 +52,9 @@ struct ImportRun {
     int skippedLines = 0;
     ImportProgress progress; // none: the reading is not followed
     bool cancelled = false; // the user cancelled a message or the naming dialog
+    // A folder import: the files not read at all, each with why ("huge.csv: too large to import"),
+    // told at the end whatever the error level.
+    std::vector<std::string> skippedFiles;
     uint16_t createdId = 0; // the id of the item the last import made
     std::vector<uint16_t> createdIds; // every item the last import made, in the file's order
 };
@@ -66,6 +69,9 @@ constexpr size_t kCollectedMessages = 5;
 // The report of a run's collected messages: how many lines were refused, the first messages and how
 // many more there were; empty when nothing was collected.
 std::string CollectedImportReport(const ImportRun& run);
+
+// The folder import's list of the files it did not read and why; empty when it read them all.
+std::string SkippedFilesReport(const ImportRun& run);
 
 // Imports the file; true when the caller should stop (a failure or Cancel), false when the item was
 // made (one item for each ticker of a file of many shares). The caller refreshes the views.

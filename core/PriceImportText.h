@@ -61,8 +61,10 @@ using ImportLineError = std::function<bool(const std::string& message)>;
 // TooManyItems: the file names more tickers than there can be imported items.
 enum class ImportTextResult { Read, Cancelled, NoDays, TooManyItems };
 
-// The longest text read (a longer one reads no days): its lines are addressed in 32 bits.
-constexpr size_t kImportTextLimit = 0xFFFFFFFFu;
+// The longest price file read (a longer one reads no days, and a file larger is refused before any
+// of it is read): a file of many shares holding the London market's whole daily history (a few
+// thousand shares over decades, some hundreds of megabytes of lines) stays below it.
+constexpr size_t kImportTextLimit = size_t(1) << 30;
 
 // A line longer than this is no price line, whatever it holds: it is refused as a bad line ("Import
 // line too long") before anything of it is split, so one absurd line costs no memory of its size.

@@ -56,11 +56,12 @@ bool WriteImage(ExclusiveFile& file, std::span<const uint8_t> image)
     return file.write(image.data(), image.size());
 }
 
-// Writes and flushes the temporary file; on any failure it is removed again.
+// Writes and flushes the temporary file, made new: a file or a link someone left at its name is
+// removed, never written through. On any failure it is removed again.
 bool WriteTemporary(const fs::path& temporary, std::span<const uint8_t> image)
 {
     ExclusiveFile file;
-    if (Fails(SaveStep::Open) || !file.open(temporary, ExclusiveFile::Mode::Create))
+    if (Fails(SaveStep::Open) || !file.open(temporary, ExclusiveFile::Mode::Temporary))
         return false;
     bool ok = WriteImage(file, image) && !Fails(SaveStep::Flush) && file.sync();
     bool closed = !Fails(SaveStep::Close) && file.close();
@@ -74,7 +75,7 @@ bool WriteTemporary(const fs::path& temporary, std::span<const uint8_t> image)
 // The new file as the disk gives it back.
 bool ReadsBackAs(const fs::path& temporary, std::span<const uint8_t> image)
 {
-    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(temporary);
+    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(temporary, image.size());
     return bytes && std::equal(bytes->begin(), bytes->end(), image.begin(), image.end());
 }
 
@@ -87,7 +88,7 @@ void KeepOlderCopy(const fs::path& target, const fs::path& older, const WholeFil
     if (Fails(SaveStep::KeepOlder) || !fs::exists(target, ec))
         return;
     if (readsWhole) {
-        std::optional<std::vector<uint8_t>> current = ReadFileBytes(target);
+        std::optional<std::vector<uint8_t>> current = ReadFileBytes(target, kLargestKeptFile);
         if (!current || !readsWhole(*current)) {
             SetRejectedFileAside(target);
             return;

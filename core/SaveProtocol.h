@@ -29,6 +29,8 @@ struct SavePlan {
 };
 
 constexpr uint64_t kSettingsFreeSpaceNeeded = 20000;
+// No file the program keeps for itself is larger; a current file past it does not read whole.
+constexpr uint64_t kLargestKeptFile = 1ull << 30;
 
 // A plain replace through the temporary: no older copy, no free-space test.
 SavePlan PlainSavePlan(std::string name, std::string temporary);
@@ -52,7 +54,8 @@ enum class SaveResult {
 // Once the program has noted a fault in its own state nothing is written (Failed).
 SaveResult SaveFileImage(const SavePlan& plan, std::span<const uint8_t> image);
 // A file the user names (an export, a table design) through the same steps: a temporary file beside
-// it ("name.tem"), flushed to the disk, then renamed over it. False when a step failed; the old
+// it ("name.tem"), made new whatever stood at that name (never written through a link planted
+// there), flushed to the disk, then renamed over it. False when a step failed; the old
 // file then stays. False at once when a pipe, a device or a folder is at the name.
 bool SaveFileAt(const std::filesystem::path& target, std::span<const uint8_t> image);
 bool SaveFileAt(const std::filesystem::path& target, std::string_view text);

@@ -3,6 +3,7 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/FileOps.h"
+#include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -155,9 +156,27 @@ std::string KeptItemsText(size_t count, const std::string& singular, const std::
     return "only the first " + std::to_string(count) + " " + plural;
 }
 
+std::optional<std::vector<uint8_t>> ReadStoredFile(const std::filesystem::path& file, uint64_t limit,
+                                                   const std::string& items)
+{
+    FileRead read = ReadRegularFile(file, limit);
+    if (read.error == FileReadError::None)
+        return std::move(read.bytes);
+    if (read.error != FileReadError::Missing)
+        SetDamagedFileAside(file, KeptItemsText(0, items, items));
+    return std::nullopt;
+}
+
 std::optional<std::filesystem::path> SetDamagedFileAside(const std::filesystem::path& file, const std::string& kept)
 {
     std::optional<std::filesystem::path> aside = SetRejectedFileAside(file);
+    TellDamagedFile(file, kept, aside);
+    return aside;
+}
+
+void TellDamagedFile(const std::filesystem::path& file, const std::string& kept,
+                     const std::optional<std::filesystem::path>& aside)
+{
     std::string text = file.filename().string() + " is damaged: Quorvantis could read " + kept + ".\n\n";
     if (aside)
         text += "The whole file has been kept unchanged as " + aside->filename().string() +
@@ -165,7 +184,6 @@ std::optional<std::filesystem::path> SetDamagedFileAside(const std::filesystem::
     else
         text += "The file could not be set aside, so the next save will replace it with what was read.";
     ShowMessage(text, {}, MsgButtons::Ok, MsgIcon::Exclamation);
-    return aside;
 }
 
 } // namespace qv

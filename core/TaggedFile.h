@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -80,6 +82,17 @@ std::optional<std::filesystem::path> SetRejectedFileAside(const std::filesystem:
 // before any save can write the shortened contents over it, and the user is told which file it
 // was, what was kept (`kept`, from KeptItemsText) and where the file now is.
 std::optional<std::filesystem::path> SetDamagedFileAside(const std::filesystem::path& file, const std::string& kept);
+// The message alone, for a file already moved (or not) by its owner.
+void TellDamagedFile(const std::filesystem::path& file, const std::string& kept,
+                     const std::optional<std::filesystem::path>& aside);
+// A file the program keeps for itself, read whole within its kind's limit (the largest file it can
+// hold). Nothing when there is no file. A file that is there but cannot be read (larger than the
+// limit, a pipe, a device or a folder in its place, a read that fails) is set aside and told as a
+// damaged file that kept none of its `items` ("window layouts"), and gives nothing too: the caller
+// goes on as without a file, and no save can write over it.
+std::optional<std::vector<uint8_t>> ReadStoredFile(const std::filesystem::path& file, uint64_t limit,
+                                                   const std::string& items);
+
 // What a damaged file kept: "none of its imported items", "only the first imported item",
 // "only the first 3 imported items".
 std::string KeptItemsText(size_t count, const std::string& singular, const std::string& plural);

@@ -63,7 +63,7 @@ std::vector<uint8_t> BuildTimeZoneFile(const TimeZoneTable& table)
 void LoadTimeZones()
 {
     fs::path path = AppPath(kTimeZoneFileName);
-    std::optional<std::vector<uint8_t>> image = ReadFileBytes(path);
+    std::optional<std::vector<uint8_t>> image = ReadStoredFile(path, kTimeZoneFileLimit, "time zones");
     if (!image)
         return;
     std::optional<TimeZoneTable> table = ReadTimeZoneFile(*image);

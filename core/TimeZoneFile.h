@@ -4,11 +4,15 @@
 
 #include "core/TimeZones.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
 namespace qv {
+
+// The largest Timezone.dat read: a table of a few hundred zones.
+constexpr uint64_t kTimeZoneFileLimit = 1u << 20;
 
 class ByteWriter;
 

@@ -39,6 +39,12 @@ std::optional<LayoutFileHeader> ReadHeader(ByteReader& in)
     return header;
 }
 
+// The header as the program writes it: its tag, a sub-version this program knows.
+bool FoundAsWritten(std::span<const uint8_t> bytes, const std::optional<LayoutFileHeader>& found)
+{
+    return found && LoadU32(bytes.data()) == file_tag::kWindowLayouts && found->subVersion <= kLayoutFileSubVersion;
+}
+
 std::function<void()>& BeforeSaveHook()
 {
     static std::function<void()> hook;
@@ -179,6 +185,8 @@ LayoutLoadOutcome ApplyLayoutFile(const std::optional<std::vector<uint8_t>>& ima
         header = *found;
     std::array<bool, kLayoutSlotCount> read{};
 
+    LayoutLoadOutcome outcome;
+    outcome.damaged = image && !FoundAsWritten(bytes, found);
     if (!haveFile || header.subVersion == 0) {
         set.current = 0;
         if (haveFile && Selected(layout, 0))
@@ -187,6 +195,10 @@ LayoutLoadOutcome ApplyLayoutFile(const std::optional<std::vector<uint8_t>>& ima
         if (layout < 0)
             set.current = header.current <= kSingleWindowLayout ? header.current : 0;
         std::vector<LayoutEntry> entries = ReadEntries(bytes, in, header.subVersion);
+        outcome.layoutsRead = int(entries.size());
+        // Every layout the sub-version stores is there, and nothing follows the last.
+        outcome.damaged = outcome.damaged || outcome.layoutsRead < StoredSlotCount(header.subVersion) ||
+                          (header.subVersion >= kLayoutFileSubVersion && in.remaining() != 0);
         for (size_t slot = 0; slot < entries.size(); ++slot)
             if (Selected(layout, int(slot))) {
                 set.layouts[slot] = LayoutFromEntry(entries[slot]);
@@ -198,7 +210,6 @@ LayoutLoadOutcome ApplyLayoutFile(const std::optional<std::vector<uint8_t>>& ima
             set.layouts[slot].name = DefaultLayoutName(slot);
     SettleSingleWindowLayout(set, haveFile, header.subVersion, context);
 
-    LayoutLoadOutcome outcome;
     if (haveFile && layout < 0)
         ConvertOlderRecords(set, header.subVersion, context.tradeListMode);
     outcome.rewrite = haveFile && header.subVersion < kLayoutFileSubVersion;
@@ -249,11 +260,19 @@ std::vector<uint8_t> BuildLayoutFile(const WindowLayoutSet& set, int layout,
 
 int LoadViews(int layout, const LayoutLoadContext& context)
 {
-    std::optional<std::vector<uint8_t>> image = ReadFileBytes(AppPath("View.cfg"));
-    if (!image)
-        image = ReadFileBytes(AppPath("Views.cfg"));
+    constexpr const char* kItems = "window layouts";
+    fs::path file = AppPath("View.cfg");
+    std::optional<std::vector<uint8_t>> image = ReadStoredFile(file, kLayoutFileLimit, kItems);
+    std::error_code error;
+    if (!image && !fs::exists(file, error)) {
+        file = AppPath("Views.cfg");
+        image = ReadStoredFile(file, kLayoutFileLimit, kItems);
+    }
     LayoutLoadOutcome outcome = ApplyLayoutFile(image, layout, context, WindowLayouts());
-    if (outcome.rewrite)
+    // What read is in use; the whole file goes aside before the keeper can write that over it.
+    if (outcome.damaged)
+        SetDamagedFileAside(file, KeptItemsText(size_t(outcome.layoutsRead), "window layout", kItems));
+    else if (outcome.rewrite)
         SaveViews(-1);
     return outcome.answer;
 }
@@ -266,7 +285,7 @@ bool SaveViews(int layout)
         BeforeSaveHook()();
     std::optional<std::vector<uint8_t>> old;
     if (layout >= 0)
-        old = ReadFileBytes(AppPath("View.cfg"));
+        old = ReadFileBytes(AppPath("View.cfg"), kLayoutFileLimit);
     std::vector<uint8_t> image = BuildLayoutFile(WindowLayouts(), layout, old);
     return SaveFileImage(WindowLayoutSavePlan(), image) == SaveResult::Saved;
 }

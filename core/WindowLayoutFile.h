@@ -14,6 +14,8 @@ namespace qv {
 inline constexpr size_t kLayoutFileHeaderSize = 28;
 inline constexpr uint8_t kLayoutFileVersion = 1;
 inline constexpr uint8_t kLayoutFileSubVersion = 4;
+// The largest View.cfg read: thirteen layouts of windows of 152 bytes each stay far below it.
+inline constexpr uint64_t kLayoutFileLimit = 16u << 20;
 
 // What loading takes from the configuration and the options.
 struct LayoutLoadContext {
@@ -31,6 +33,11 @@ struct LayoutLoadOutcome {
     int answer = -1;
     // The file was of an older sub-version and must be written again at once.
     bool rewrite = false;
+    // The file is not one the program wrote whole (a short or foreign header, layouts missing or cut
+    // short, bytes past the last layout): it must be set aside before a save writes what was read.
+    bool damaged = false;
+    // How many stored layouts read whole.
+    int layoutsRead = 0;
 };
 
 // Applies a file image (nothing when no file was found) to the layouts: every layout for -1,

@@ -319,10 +319,13 @@ using CriterionIdentity = std::tuple<uint8_t, uint8_t, uint32_t, uint16_t, uint3
 
 int ImportFilterText(const std::filesystem::path& path)
 {
-    const auto bytes = ReadFileBytes(path);
-    if (!bytes)
+    FileRead read = ReadRegularFile(path, kFilterTextFileLimit);
+    if (read.error == FileReadError::TooLarge)
+        return kFilterTextTooLarge;
+    if (read.error != FileReadError::None)
         return 0;
-    const std::string text(bytes->begin(), bytes->end());
+    const std::string text(read.bytes.begin(), read.bytes.end());
+    read.bytes = {};
     FilterTextContents contents =
         ParseFilterText(text, [](std::string_view name) { return FindFilterPosition(name) > 0; });
     if (!contents.valid || contents.filters.empty())

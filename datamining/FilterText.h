@@ -5,6 +5,7 @@
 #include "core/DMFilter.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -46,8 +47,15 @@ struct FilterTextContents {
 };
 FilterTextContents ParseFilterText(std::string_view text, const std::function<bool(std::string_view)>& nameTaken);
 
+// The largest filter file imported: thousands of filters of a few hundred bytes each. A larger file
+// is refused before any of it is read.
+inline constexpr uint64_t kFilterTextFileLimit = 16u << 20;
+// What ImportFilterText returns for a file larger than kFilterTextFileLimit.
+inline constexpr int kFilterTextTooLarge = -1;
+inline constexpr const char* kFilterTextTooLargeMessage = "The file is too large to import.";
+
 // Reads every filter of the file into the filter list, with the statistics of its criteria over
-// the candidate rows; the number of filters made (0 on any failure).
+// the candidate rows; the number of filters made (0 on any other failure), or kFilterTextTooLarge.
 int ImportFilterText(const std::filesystem::path& path);
 
 } // namespace qv

@@ -21,6 +21,9 @@ namespace qv {
 
 namespace {
 
+// The largest page of form data read: what a user types into a page's fields.
+constexpr uint64_t kFormPageFileLimit = 16u << 20;
+
 constexpr size_t kMaxUser = 80;
 
 struct FormPage {
@@ -143,7 +146,7 @@ bool SendFormData(const std::string& destination, const std::string& documentNam
     FormMessage message{destination, FormMessageTitle(documentName), {}, {}};
     for (const FormPage& page : pages) {
         errno = 0;
-        const std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(content / page.name);
+        const std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(content / page.name, kFormPageFileLimit);
         if (!bytes) {
             ShowFormError("Open error reading form data from CSV file;\n", errno);
             return false;

@@ -54,12 +54,8 @@ bool ReadFileList(ByteReader& in, uint32_t total, std::vector<std::string>& file
 
 std::optional<std::vector<uint8_t>> ReadDescriptorFile(const std::filesystem::path& file)
 {
-    std::error_code ec;
     // Descriptors are small; anything far larger is not one.
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > (1u << 20))
-        return std::nullopt;
-    return ReadFileBytes(file);
+    return ReadFileBytes(file, 1u << 20);
 }
 
 bool Inside(const std::filesystem::path& folder, const std::filesystem::path& path)

@@ -92,7 +92,7 @@ CInCIndex CInCIndex::Create(const std::filesystem::path& file)
 CInCIndex::CInCIndex(const std::filesystem::path& file, bool create) : path_(file), newIndex_(create)
 {
     if (create) {
-        if (!file_.open(file, ExclusiveFile::Mode::Create)) {
+        if (!file_.open(file, ExclusiveFile::Mode::Temporary)) {
             status_ = kCannotOpen;
             return;
         }

@@ -1,6 +1,7 @@
 // The InfoCentre store: the rebuild of the index, AutoView and the open document windows.
 #include "infocentre/InCStore.h"
 
+#include "core/TaggedFile.h"
 #include "infocentre/InCDate.h"
 #include "infocentre/InCStyle.h"
 #include "platform/ByteOrder.h"
@@ -251,9 +252,11 @@ bool CInCStore::Rebuild(CInCIndex& built, uint32_t& total, uint16_t& count)
     if (!index_ && std::filesystem::exists(committed)) {
         index_ = std::make_unique<CInCIndex>(committed);
         // A damaged index is set aside rather than overwritten unseen by the commit.
-        if (index_->GetStatus() == CInCIndex::kBadHeader)
-            RenameReplace(committed, folder_ / "index.bad");
-        if (index_->GetStatus() != CInCIndex::kGood)
+        if (index_->GetStatus() == CInCIndex::kBadHeader) {
+            index_.reset();
+            SetDamagedFileAside(committed, "none of its entries; they are built again from the documents");
+        }
+        if (index_ && index_->GetStatus() != CInCIndex::kGood)
             index_.reset();
     }
     built.GetTable() = index_ ? index_->GetTable() : CInCIndex::Table{};

@@ -1,6 +1,7 @@
 // The style sheet's sixteen lines, written and matched line by line.
 #include "infocentre/InCStyle.h"
 
+#include "core/SaveProtocol.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 
@@ -11,6 +12,9 @@
 
 namespace qv {
 namespace {
+
+// The largest inc.css read: its sixteen lines.
+constexpr uint64_t kIncCssFileLimit = 1u << 20;
 
 constexpr size_t kFamilyKept = 31;
 
@@ -98,15 +102,7 @@ std::filesystem::path IncCssPath()
 
 bool WriteIncCss(const InCStyle& style, const std::filesystem::path& file)
 {
-    std::string text = IncCssText(style);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    if (!WriteFileBytes(temporary, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())))
-        return false;
-    if (RenameReplace(temporary, file))
-        return true;
-    ForceDelete(temporary);
-    return false;
+    return SaveFileAt(file, std::string_view(IncCssText(style)));
 }
 
 bool ParseIncCss(const std::string& text, InCStyle& s)
@@ -163,7 +159,7 @@ bool ParseIncCss(const std::string& text, InCStyle& s)
 
 bool ReadIncCss(InCStyle& style, const std::filesystem::path& file)
 {
-    auto bytes = ReadFileBytes(file);
+    auto bytes = ReadFileBytes(file, kIncCssFileLimit);
     if (!bytes)
         return false;
     return ParseIncCss(std::string(bytes->begin(), bytes->end()), style);

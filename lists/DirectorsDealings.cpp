@@ -13,6 +13,9 @@
 
 namespace qv {
 
+// The largest DirDeal.dat read.
+constexpr uint64_t kDealingsFileLimit = 64u << 20;
+
 uint8_t* DealingsMainBlock = nullptr;
 
 const char* const kDealingsIncompatibleMessage =
@@ -175,7 +178,7 @@ void LoadDirDeal()
     // A file that exists but cannot be read is never replaced by the old copy.
     if (!std::filesystem::exists(path, error))
         RenameNoReplace(AppPath("data\\DirDeal.old"), path);
-    auto file = ReadFileBytes(path);
+    auto file = ReadFileBytes(path, kDealingsFileLimit);
     if (!file)
         return;
     std::vector<uint8_t> block;

@@ -119,7 +119,7 @@ void NewsDatabase::load()
     free();
     bool storyFile = fs::exists(NewsFolder() / "DNews.dat", error);
     for (const char* name : {"News.dat", "News.old"}) {
-        std::optional<std::vector<uint8_t>> image = ReadFileBytes(DataFolder() / name);
+        std::optional<std::vector<uint8_t>> image = ReadFileBytes(DataFolder() / name, kNewsFileLimit);
         if (!image)
             continue;
         NewsCatalogueLoad result = ParseNewsCatalogue(*image, storyFile, c_);
@@ -341,7 +341,7 @@ std::optional<uint32_t> CopyPiece(ExclusiveFile& in, ExclusiveFile& out, uint64_
 bool StartCopy(ExclusiveFile& out, const fs::path& path, const char* tag)
 {
     std::vector<uint8_t> header = NewsFileHeader(tag);
-    return out.open(path, ExclusiveFile::Mode::Create) && out.write(header.data(), header.size());
+    return out.open(path, ExclusiveFile::Mode::Temporary) && out.write(header.data(), header.size());
 }
 
 } // namespace
@@ -677,7 +677,7 @@ NewsMergeResult NewsDatabase::merge(const fs::path& file)
     std::error_code error;
     if (!fs::exists(DataFolder() / "News.dat", error) && save(false) != SaveResult::Saved)
         return NewsMergeResult::NotMerged;
-    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file);
+    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file, kNewsFileLimit);
     if (!bytes)
         return NewsMergeResult::NotMerged;
     NewsUpdateRead read = ReadNewsUpdate(*bytes, *date);

@@ -311,7 +311,7 @@ std::vector<uint8_t> KeptSections(const NewsCatalogue& c, size_t& firstDay)
     if (firstDay == 0)
         return header;
     std::vector<uint8_t> file =
-        ReadFileBytes(NewsDatabase::NewsFolder() / "INews.dat").value_or(std::vector<uint8_t>());
+        ReadFileBytes(NewsDatabase::NewsFolder() / "INews.dat", kNewsFileLimit).value_or(std::vector<uint8_t>());
     uint64_t end = kNewsFileHeaderSize;
     for (size_t i = 0; i < firstDay && i < c.days.size(); ++i) {
         const NewsDay& day = c.days[i];
@@ -369,7 +369,7 @@ NewsReindexResult ReindexNews(NewsDatabase& database, NewsReindexProgress* progr
     // The index is written as it is made, into workINews.dat, which then takes INews.dat's place.
     const std::vector<uint8_t> kept = KeptSections(c, firstDay);
     ExclusiveFile file;
-    bool written = file.open(work, ExclusiveFile::Mode::Create) && file.write(kept.data(), kept.size());
+    bool written = file.open(work, ExclusiveFile::Mode::Temporary) && file.write(kept.data(), kept.size());
     uint64_t fileSize = kept.size();
     ExclusiveFile stories;
     const bool storiesOpen = stories.open(NewsDatabase::NewsFolder() / "DNews.dat", ExclusiveFile::Mode::Read);

@@ -214,7 +214,7 @@ bool IndexBeyondItsFile(const NewsDatabase& database)
 
 std::vector<uint8_t> ReadNewsIndexFile()
 {
-    return ReadFileBytes(NewsDatabase::NewsFolder() / "INews.dat").value_or(std::vector<uint8_t>());
+    return ReadFileBytes(NewsDatabase::NewsFolder() / "INews.dat", kNewsFileLimit).value_or(std::vector<uint8_t>());
 }
 
 // Each group's matches within the index's stories, closed by its separator's share (or the first

@@ -1,6 +1,7 @@
 // TNews.dat: title records read, merged and written field by field.
 #include "news/NewsTitles.h"
 
+#include "core/SaveProtocol.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileOps.h"
 
@@ -70,7 +71,7 @@ bool NewsTitleRecord::operator<(const NewsTitleRecord& other) const
 bool ReadNewsTitles(const std::filesystem::path& file, std::vector<NewsTitleRecord>& out)
 {
     out.clear();
-    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file);
+    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file, kNewsFileLimit);
     if (!bytes)
         return !std::filesystem::exists(file);
     if (bytes->size() % NewsTitleRecord::kSize)
@@ -86,7 +87,7 @@ bool AddNewsTitles(const std::filesystem::path& file, std::vector<NewsTitleRecor
     std::filesystem::path temporary = TemporaryOf(file);
     ExclusiveFile in, out;
     bool hasOld = std::filesystem::exists(file);
-    if ((hasOld && !in.open(file, ExclusiveFile::Mode::Read)) || !out.open(temporary, ExclusiveFile::Mode::Create))
+    if ((hasOld && !in.open(file, ExclusiveFile::Mode::Read)) || !out.open(temporary, ExclusiveFile::Mode::Temporary))
         return false;
     ByteWriter pending;
     size_t next = 0;
@@ -117,7 +118,7 @@ bool RenumberNewsTitles(const std::filesystem::path& file, const std::vector<uin
         return true;
     std::filesystem::path temporary = TemporaryOf(file);
     ExclusiveFile in, out;
-    if (!in.open(file, ExclusiveFile::Mode::Read) || !out.open(temporary, ExclusiveFile::Mode::Create))
+    if (!in.open(file, ExclusiveFile::Mode::Read) || !out.open(temporary, ExclusiveFile::Mode::Temporary))
         return false;
     ByteWriter pending;
     bool failed = false, ok = true;
@@ -145,12 +146,7 @@ bool WriteNewsTitles(const std::filesystem::path& file, const std::vector<NewsTi
     ByteWriter image;
     for (const NewsTitleRecord& title : titles)
         Write(image, title);
-    std::filesystem::path temporary = TemporaryOf(file);
-    if (!WriteFileBytes(temporary, image.data()) || !RenameReplace(temporary, file)) {
-        ForceDelete(temporary);
-        return false;
-    }
-    return true;
+    return SaveFileAt(file, image.data());
 }
 
 } // namespace qv

@@ -9,6 +9,9 @@
 
 namespace qv {
 
+// The largest news file read whole (the catalogue, the title and index files, an update).
+inline constexpr uint64_t kNewsFileLimit = 1ull << 30;
+
 struct NewsTitleRecord {
     static constexpr size_t kSize = 88;
     static constexpr size_t kTextField = 84;

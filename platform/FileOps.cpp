@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -35,10 +34,11 @@ bool RenameReplace(const fs::path& from, const fs::path& to)
 
 bool ForceDelete(const fs::path& path)
 {
+    // A read-only file goes as any other here (the folder's mode decides), so no mode is changed:
+    // a link's target, or another name of the same file, keeps its own.
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec)))
         return true;
-    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
     fs::remove(path, ec);
     return !fs::exists(fs::symlink_status(path, ec));
 }
@@ -103,9 +103,9 @@ bool SyncFolder(const fs::path& folder)
     return ok;
 }
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path)
+std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path, uint64_t limit)
 {
-    FileRead read = ReadRegularFile(path, std::numeric_limits<uint64_t>::max());
+    FileRead read = ReadRegularFile(path, limit);
     if (read.error != FileReadError::None)
         return std::nullopt;
     return std::move(read.bytes);
@@ -138,17 +138,24 @@ ExclusiveFile& ExclusiveFile::operator=(ExclusiveFile&& other) noexcept
 bool ExclusiveFile::open(const fs::path& path, Mode mode)
 {
     close();
-    int flags = mode == Mode::Read ? O_RDONLY : mode == Mode::ReadWrite ? O_RDWR : O_RDWR | O_CREAT | O_TRUNC;
-    // Create truncates only after the lock is held, so that a held file is never emptied.
-    // A pipe or a device in the file's place is refused: opening or reading it could wait for ever.
-    int fd = OpenRegularFile(path, flags & ~O_TRUNC, mode == Mode::CreatePrivate ? 0600 : 0644);
+    int fd = -1;
+    if (mode == Mode::Temporary || mode == Mode::TemporaryPrivate) {
+        fd = CreateNewFile(path, mode == Mode::TemporaryPrivate ? 0600 : 0644);
+    } else {
+        // Create truncates only after the lock is held, so that a held file is never emptied.
+        // A pipe or a device in the file's place is refused: opening or reading it could wait for ever.
+        const int flags = mode == Mode::Read ? O_RDONLY : mode == Mode::ReadWrite ? O_RDWR : O_RDWR | O_CREAT | O_NOFOLLOW;
+        fd = OpenRegularFile(path, flags);
+    }
     if (fd < 0)
         return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    struct stat info {};
+    const bool writesThroughAnotherName = mode == Mode::Create && (::fstat(fd, &info) != 0 || info.st_nlink != 1);
+    if (writesThroughAnotherName || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;
     }
-    if ((flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) {
+    if (mode == Mode::Create && ::ftruncate(fd, 0) != 0) {
         ::close(fd);
         return false;
     }
@@ -209,10 +216,10 @@ long long ExclusiveFile::readAt(uint64_t offset, void* out, size_t n) const
     });
 }
 
-bool ExclusiveFile::readAll(std::vector<uint8_t>& out)
+bool ExclusiveFile::readAll(std::vector<uint8_t>& out, uint64_t limit)
 {
     auto total = size();
-    if (!total || !seek(0))
+    if (!total || *total > limit || !seek(0))
         return false;
     out.resize(*total);
     return read(out.data(), out.size()) == (long long)out.size();

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 bool RenameNoReplace(const fs::path& from, const fs::path& to);
 // Renames, replacing an existing target.
 bool RenameReplace(const fs::path& from, const fs::path& to);
-// Clears the read-only state if needed and deletes; true when the file is gone afterwards.
+// Deletes the name (a link itself, never its target); true when nothing is there afterwards.
 bool ForceDelete(const fs::path& path);
 // Names in a folder that match a pattern with '*' and '?', without regard to case, sorted.
 std::vector<std::string> FindFiles(const fs::path& folder, std::string_view pattern);
@@ -29,7 +29,10 @@ std::optional<uint64_t> FreeDiskSpace(const fs::path& path);
 // Forces a folder's entries (a rename just made in it) onto the disk.
 bool SyncFolder(const fs::path& folder);
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path);
+// The bytes of an ordinary file of at most `limit` bytes, the largest file its kind can hold (there
+// is deliberately no default: every reader says how much it takes); nothing when it is missing, is no
+// ordinary file, is larger or cannot be read. ReadRegularFile tells these apart.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path, uint64_t limit);
 // Replaces an ordinary file's bytes (made when missing); false, at once, for a pipe, a device or a
 // folder at the path.
 bool WriteFileBytes(const fs::path& path, std::span<const uint8_t> bytes);
@@ -39,9 +42,12 @@ bool WriteFileBytes(const fs::path& path, std::span<const uint8_t> bytes);
 // place is refused at once.
 class ExclusiveFile {
 public:
-    // CreatePrivate: as Create, a new file readable by the user alone (0600), for files that hold
-    // secrets.
-    enum class Mode { Read, ReadWrite, Create, CreatePrivate };
+    // Create: made when missing, emptied once held; a link or a second name of another file at the
+    // path is refused, so the bytes never land outside the name given.
+    // Temporary: a save's temporary file, always new (CreateNewFile): whatever stood at the name is
+    // removed, never written through. TemporaryPrivate: the same, readable by the user alone (0600),
+    // for files that hold secrets.
+    enum class Mode { Read, ReadWrite, Create, Temporary, TemporaryPrivate };
 
     ExclusiveFile() = default;
     ~ExclusiveFile();
@@ -61,7 +67,8 @@ public:
     // The same from the offset, leaving the current position alone; several threads may read at
     // once.
     long long readAt(uint64_t offset, void* out, size_t n) const;
-    bool readAll(std::vector<uint8_t>& out);
+    // The whole file; false when it is larger than `limit` (the largest file of its kind).
+    bool readAll(std::vector<uint8_t>& out, uint64_t limit);
     bool write(const void* data, size_t n);
     bool seek(uint64_t offset);
     // Cuts or extends the file to the size (a failed append is taken back this way).

@@ -15,7 +15,7 @@ int OpenChecked(const std::filesystem::path& path, int flags, unsigned mode, Fil
 {
     const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0) {
-        error = FileReadError::Unopenable;
+        error = errno == ENOENT || errno == ENOTDIR ? FileReadError::Missing : FileReadError::Unopenable;
         return -1;
     }
     struct stat info {};
@@ -82,6 +82,15 @@ int OpenRegularFile(const std::filesystem::path& path, int flags, unsigned mode)
 {
     FileReadError error = FileReadError::None;
     return OpenChecked(path, flags, mode, error);
+}
+
+int CreateNewFile(const std::filesystem::path& path, unsigned mode)
+{
+    // unlink removes a link itself and refuses a folder; a name already gone is no failure.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return -1;
+    FileReadError error = FileReadError::None;
+    return OpenChecked(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode, error);
 }
 
 std::FILE* OpenRegularFileForReading(const std::filesystem::path& path)

@@ -13,7 +13,9 @@
 namespace qv {
 
 // Why a file's bytes could not be read.
-enum class FileReadError { None, Unopenable, NotRegular, TooLarge, Failed };
+// Missing: nothing at the path (or a folder on the way is missing); Unopenable: something is there
+// that the system refuses to open.
+enum class FileReadError { None, Missing, Unopenable, NotRegular, TooLarge, Failed };
 
 struct FileRead {
     std::vector<uint8_t> bytes;
@@ -30,6 +32,12 @@ std::optional<std::string> ReadRegularText(const std::filesystem::path& path, ui
 // A descriptor of an ordinary file opened with the open(2) flags given (and `mode` when they create
 // it), or -1. A pipe, a device or a folder in the file's place is refused without waiting on it.
 int OpenRegularFile(const std::filesystem::path& path, int flags, unsigned mode = 0644);
+
+// A new ordinary file made at the path for writing (O_CREAT | O_EXCL | O_NOFOLLOW), never opened
+// through what stood there: a leftover file, a link or a second name of another file at the path is
+// removed first (a link is not followed, so its target is left as it was); -1 when a folder stands
+// there or something takes the name again before the file is made.
+int CreateNewFile(const std::filesystem::path& path, unsigned mode = 0644);
 
 // An ordinary file opened for binary reading, or null; the caller closes it.
 std::FILE* OpenRegularFileForReading(const std::filesystem::path& path);

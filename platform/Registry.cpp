@@ -11,6 +11,7 @@
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -120,6 +121,7 @@ void Registry::reopen(std::filesystem::path file)
     std::lock_guard lock(mutex_);
     file_ = std::move(file);
     sections_.clear();
+    setAside_.reset();
     load();
 }
 
@@ -133,9 +135,24 @@ void Registry::load()
         MakePrivateFolder(file_.parent_path());
     }
     // A pipe or a device in the file's place reads as no settings, as a missing file does, and the
-    // next save puts a file there; no size is too large, so no setting is ever dropped for one.
-    std::istringstream in(ReadRegularText(file_, UINT64_MAX).value_or(""));
+    // next save puts a file there.
+    const FileRead read = ReadRegularFile(file_, kFileLimit);
+    if (read.error == FileReadError::TooLarge) {
+        setAside();
+        return;
+    }
+    const std::string text(read.bytes.begin(), read.bytes.end());
+    // Every line the store writes ends with a line end, so a file cut short ends without one.
+    const bool whole = readLines(text) && (text.empty() || text.back() == '\n');
+    if (!whole)
+        setAside();
+}
+
+bool Registry::readLines(const std::string& text)
+{
+    std::istringstream in(text);
     std::string line, section;
+    bool sound = text.find('\0') == std::string::npos;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == ';')
             continue;
@@ -144,19 +161,49 @@ void Registry::load()
             continue;
         }
         size_t eq = line.find('=');
-        if (eq == std::string::npos || line.size() < eq + 3 || line[eq + 2] != ':')
+        if (eq == std::string::npos || line.size() < eq + 3 || line[eq + 2] != ':') {
+            sound = false;
             continue;
+        }
         char type = line[eq + 1];
         std::string raw = line.substr(eq + 3);
         std::string name = Unescape(line.substr(0, eq));
-        if (type == 'b') {
-            auto bytes = FromHex(raw);
-            if (bytes)
-                sections_[section][name] = Value{type, *bytes};
-        } else if (type == 's' || type == 'd') {
+        std::optional<std::string> bytes = type == 'b' ? FromHex(raw) : std::nullopt;
+        if (bytes)
+            sections_[section][name] = Value{type, *bytes};
+        else if (type == 's' || type == 'd')
             sections_[section][name] = Value{type, Unescape(raw)};
-        }
+        else
+            sound = false;
     }
+    return sound;
+}
+
+void Registry::setAside()
+{
+    std::filesystem::path aside = file_;
+    aside.replace_extension(".bad");
+    for (int n = 1; n < 1000 && !RenameNoReplace(file_, aside); ++n) {
+        std::error_code ec;
+        if (!std::filesystem::exists(aside, ec))
+            return;
+        aside = file_.parent_path() / (file_.stem().string() + std::to_string(n) + ".bad");
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec))
+        setAside_ = aside;
+}
+
+bool Registry::holdsSettings() const
+{
+    std::lock_guard lock(mutex_);
+    return !sections_.empty();
+}
+
+std::optional<std::filesystem::path> Registry::takeSetAside()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(setAside_, std::nullopt);
 }
 
 bool Registry::save() const
@@ -181,7 +228,7 @@ bool Registry::save() const
     // It holds the passwords: a new file readable by the user alone (an older, open one is replaced).
     ForceDelete(temp);
     ExclusiveFile file;
-    bool written = file.open(temp, ExclusiveFile::Mode::CreatePrivate) && file.write(text.data(), text.size()) &&
+    bool written = file.open(temp, ExclusiveFile::Mode::TemporaryPrivate) && file.write(text.data(), text.size()) &&
                    file.sync();
     if (!file.close() || !written || !RenameReplace(temp, file_)) {
         ForceDelete(temp);

@@ -23,6 +23,16 @@ public:
 
     explicit Registry(std::filesystem::path file);
 
+    // The largest file read: settings of a few kilobytes each stay far below it.
+    static constexpr uint64_t kFileLimit = 4u << 20;
+
+    // A file the load could not use whole (larger than kFileLimit, a line the store never writes, or
+    // cut short of its last line end) is set aside as "registry.bad" before any save could write over
+    // it; what did read is kept. Its new name, given once, for the start-up to tell the user.
+    std::optional<std::filesystem::path> takeSetAside();
+    // Whether any setting is held (what a damaged file gave).
+    bool holdsSettings() const;
+
     // Points the store at another file and loads it (tests use a temporary folder).
     void reopen(std::filesystem::path file);
     const std::filesystem::path& file() const { return file_; }
@@ -45,11 +55,15 @@ private:
     using Section = std::map<std::string, Value>;
 
     void load();
+    // Reads the lines into the sections; false when one of them is none the store writes.
+    bool readLines(const std::string& text);
+    void setAside();
     bool save() const;
     bool set(const std::string& section, const std::string& name, Value value);
     const Value* find(const std::string& section, const std::string& name) const;
 
     std::filesystem::path file_;
+    std::optional<std::filesystem::path> setAside_;
     std::map<std::string, Section> sections_;
     mutable std::mutex mutex_;
 };

@@ -468,7 +468,7 @@ Portfolio* LoadPortfolio(uint16_t number, bool interim, int index, int total)
     std::optional<std::string> name = MakePortfolioFileName(number, interim);
     if (!name)
         return nullptr;
-    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(AppPath(*name));
+    std::optional<std::vector<uint8_t>> bytes = ReadStoredFile(AppPath(*name), kPortfolioFileLimit, "holdings");
     if (!bytes)
         return nullptr;
     Portfolio* p = LoadPortfolioImage(*bytes, number, index, total);

@@ -14,6 +14,9 @@
 
 namespace qv {
 
+// The largest portfolio file read (its entries and every transaction).
+constexpr uint64_t kPortfolioFileLimit = 64u << 20;
+
 // What the portfolio files need of the splash screen and the toolbars. Empty hooks are skipped.
 struct PortfolioFileHooks {
     std::function<void(const std::string& text, int position)> splashStatus;

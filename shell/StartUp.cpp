@@ -21,6 +21,7 @@
 #include "core/StoreKeeper.h"
 #include "core/SystemServices.h"
 #include "core/TableLock.h"
+#include "core/TaggedFile.h"
 #include "core/TimeZoneFile.h"
 #include "core/UpperHooks.h"
 #include "core/VexaEdition.h"
@@ -66,6 +67,15 @@ constexpr uint64_t kProgramLogLimit = 64000;
 uint8_t& OptionByte(size_t offset)
 {
     return Config().optionsA.data()[offset];
+}
+
+// The registry file is read before any window can speak: a damaged one it set aside is told here.
+void TellRegistrySetAside()
+{
+    Registry& registry = Registry::Instance();
+    if (std::optional<std::filesystem::path> aside = registry.takeSetAside())
+        TellDamagedFile(registry.file(), registry.holdsSettings() ? "only part of its settings" : "none of its settings",
+                        aside);
 }
 
 void ClearWindowOptions()
@@ -348,6 +358,7 @@ bool RunStartUp(StartUpHost& host, ProgramState& state, const std::string& comma
     state.commandLine = ParseCommandLine(commandLine);
     TimerQueue().Start(kDefaultTimerPeriodMs);
     ClaimSingleInstance(state);
+    TellRegistrySetAside();
     if (!UnlockProgram([&host] { return host.askPassword(); }))
         EndProgram(kExitPasswordRefused);
     // Only this copy, and only once the password has been given, may remove the data files.

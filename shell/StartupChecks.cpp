@@ -59,8 +59,10 @@ void TrimLogFile(const std::filesystem::path& file, uint64_t limit)
 
 std::vector<uint8_t> ReadStoredUpdateMessage(const std::filesystem::path& file)
 {
-    // Its length word can state no more than this; a pipe or a device in its place is not read.
-    const FileRead read = ReadRegularFile(file, 4 + uint64_t(UINT32_MAX));
+    // A message for one box: a larger file is none the server sent (a pipe or a device in its place
+    // is not read either).
+    constexpr uint64_t kUpdateMessageFileLimit = 1u << 20;
+    const FileRead read = ReadRegularFile(file, kUpdateMessageFileLimit);
     const std::vector<uint8_t>& bytes = read.bytes;
     if (read.error != FileReadError::None || bytes.size() < 4)
         return {};

@@ -286,7 +286,7 @@ ToolbarLoadReport LoadToolbarImage(std::optional<std::span<const uint8_t>> image
 void LoadToolbarConfig(bool swapMainBar)
 {
     fs::path path = AppPath(kFileName);
-    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+    std::optional<std::vector<uint8_t>> bytes = ReadStoredFile(path, kToolbarFileLimit, "toolbars and keys");
     std::optional<std::span<const uint8_t>> image;
     if (bytes)
         image = std::span<const uint8_t>(*bytes);
@@ -311,7 +311,7 @@ void KeepToolbarConfig()
                    return WriteToolbarFile(ProgramToolbars(), KeyTable());
                },
                [](std::span<const uint8_t> image) { return SaveFileImage(ToolbarSavePlan(), image); }, {},
-               [] { return ReadFileBytes(AppPath(ToolbarSavePlan().name)).value_or(std::vector<uint8_t>{}); }});
+               [] { return ReadFileBytes(AppPath(ToolbarSavePlan().name), kToolbarFileLimit).value_or(std::vector<uint8_t>{}); }});
 }
 
 bool SaveToolbarConfig()

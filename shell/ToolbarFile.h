@@ -19,6 +19,8 @@ constexpr size_t kToolbarBlockSize = 76;
 constexpr size_t kToolbarEntrySize = 12;
 constexpr size_t kToolbarEntryArea = 768;
 constexpr size_t kKeyRecordSize = 8;
+// The largest Toolbar.cfg read: the toolbars' 76-byte blocks and the 8-byte key records.
+constexpr uint64_t kToolbarFileLimit = 1u << 20;
 
 std::vector<uint8_t> WriteToolbarFile(const ToolbarSet& set, const std::vector<AcceleratorKey>& keys);
 

@@ -632,6 +632,10 @@ void CViewDataMining::ImportFilters()
     if (path.empty())
         return;
     const int made = ImportFilterText(path);
+    if (made == kFilterTextTooLarge) {
+        ShowMessage(kFilterTextTooLargeMessage, {}, MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
     if (made == 0) {
         ShowMessage("Error: The file did not contain any valid filters.", {}, MsgButtons::Ok, MsgIcon::Exclamation);
         return;

@@ -166,7 +166,7 @@ std::map<PackedDate, std::filesystem::path> StoredDayFiles(const std::filesystem
 
 std::optional<DayFile> ReadDayFile(const std::filesystem::path& path)
 {
-    auto bytes = ReadFileBytes(path);
+    auto bytes = ReadFileBytes(path, UINT64_MAX);
     if (!bytes)
         return std::nullopt;
     DayFile file{std::move(*bytes), nullptr};
@@ -303,7 +303,7 @@ bool FeedSimulator::Start(std::string* error)
     day_ = options_.day ? options_.day : SimulatedFeedDay(PackDate(now.day, now.month, now.year));
     // A day the folder's intraday store holds is served as stored; only a day after its last day is
     // invented, from that day's closes.
-    auto index = ReadFileBytes(options_.folder / "data" / "RT.dat");
+    auto index = ReadFileBytes(options_.folder / "data" / "RT.dat", UINT64_MAX);
     std::optional<RTShareTable> table = index ? ParseRTIndex(*index) : std::nullopt;
     storedDays_ = StoredDayFiles(options_.folder);
     const bool stored = storedDays_.count(day_) != 0;

@@ -14,7 +14,7 @@ namespace qv::dev {
 
 ExchangeRates FolderExchangeRates(const std::filesystem::path& folder)
 {
-    const std::optional<std::vector<uint8_t>> image = ReadFileBytes(folder / "Quorva.cfg");
+    const std::optional<std::vector<uint8_t>> image = ReadFileBytes(folder / "Quorva.cfg", UINT64_MAX);
     if (!image)
         return kFirstStartExchangeRates;
     auto state = std::make_unique<ConfigState>();

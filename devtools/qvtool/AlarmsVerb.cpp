@@ -23,7 +23,7 @@ namespace {
 // The options the alarm lines follow ("Check intermediate rises"), as the program reads them at start.
 void LoadFolderOptions()
 {
-    const std::optional<std::vector<uint8_t>> image = ReadFileBytes(AppPath("Quorva.cfg"));
+    const std::optional<std::vector<uint8_t>> image = ReadFileBytes(AppPath("Quorva.cfg"), UINT64_MAX);
     if (!image || ReadConfigImage(Config(), *image, kWholeConfig).header != HeaderVerdict::Accepted)
         return;
     if (const auto& loaded = CoreUpperHooks().optionBlocksLoaded)

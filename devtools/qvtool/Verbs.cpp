@@ -21,7 +21,7 @@ std::optional<std::vector<uint8_t>> ReadFileArgument(const std::vector<std::stri
         exitCode = 2;
         return std::nullopt;
     }
-    auto bytes = ReadFileBytes(args[0]);
+    auto bytes = ReadFileBytes(args[0], UINT64_MAX);
     if (!bytes) {
         std::fprintf(stderr, "qvtool: cannot read %s\n", args[0].c_str());
         exitCode = 1;

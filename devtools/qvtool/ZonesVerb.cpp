@@ -22,7 +22,7 @@ std::string DateText(PackedDate date)
 
 std::optional<TimeZoneTable> TableFrom(const std::string& name)
 {
-    auto bytes = ReadFileBytes(name);
+    auto bytes = ReadFileBytes(name, UINT64_MAX);
     if (!bytes || bytes->size() < 16) {
         std::fprintf(stderr, "qvtool: cannot read %s\n", name.c_str());
         return std::nullopt;

@@ -17,6 +17,9 @@
 namespace qv {
 namespace {
 
+// The largest report page read for printing.
+constexpr uint64_t kHtmlReportFileLimit = 64u << 20;
+
 bool Offscreen() { return QGuiApplication::platformName() == QStringLiteral("offscreen"); }
 
 void PrintToPrinter(const std::filesystem::path& file)
@@ -43,7 +46,7 @@ void PrintToPrinter(const std::filesystem::path& file)
 
 bool LoadHtmlReport(const std::filesystem::path& file, QTextDocument& document)
 {
-    const auto bytes = ReadFileBytes(file);
+    const auto bytes = ReadFileBytes(file, kHtmlReportFileLimit);
     if (!bytes)
         return false;
     document.setHtml(FromCp1252(std::string(bytes->begin(), bytes->end())));

@@ -5,6 +5,7 @@
 #include "core/ReadersWriterLock.h"
 #include "core/SaveProtocol.h"
 #include "core/StringPrintf.h"
+#include "core/TaggedFile.h"
 #include "platform/ByteOrder.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileOps.h"
@@ -24,6 +25,9 @@ namespace qv {
 namespace {
 
 constexpr const char* kIndexName = "data\\RT.dat";
+// The largest intraday index read, and the largest recording played back.
+constexpr uint64_t kRTIndexFileLimit = 64u << 20;
+constexpr uint64_t kRTRecordingFileLimit = 512u << 20;
 constexpr const char* kIndexBackup = "data\\RT.old";
 constexpr const char* kHistoryFolder = "data\\RT";
 constexpr uint32_t kNameSlack = 1u << 20; // name capacity kept beyond the bytes in use, at most
@@ -195,14 +199,16 @@ bool LoadRTIndex()
     RTStore& s = TheRTStore();
     std::optional<RTShareTable> table;
     RTIndexHeader header;
+    // A refused index is set aside and told before the next save of the index could replace it.
     for (const char* name : {kIndexName, kIndexBackup}) {
-        auto bytes = ReadFileBytes(AppPath(name));
+        auto bytes = ReadStoredFile(AppPath(name), kRTIndexFileLimit, "intraday shares");
         if (!bytes)
             continue;
         table = ParseRTIndex(*bytes, &header);
         if (table)
             break;
         OutputDebugText(std::string("Intraday index refused: ") + name);
+        SetDamagedFileAside(AppPath(name), "none of its intraday shares");
     }
     s.table = table ? std::move(*table) : DefaultRTShareTable();
     s.minorFormat = table ? header.minor : 0;
@@ -218,7 +224,7 @@ bool LoadRTIndex()
 bool BackupRTIndex()
 {
     // A refused index is not copied: the backup is what a damaged index falls back to.
-    auto bytes = ReadFileBytes(AppPath(kIndexName));
+    auto bytes = ReadFileBytes(AppPath(kIndexName), kRTIndexFileLimit);
     if (bytes && ParseRTIndex(*bytes))
         SaveFileImage(PlainSavePlan(kIndexBackup, "data\\RT.tem"), *bytes);
     return true;
@@ -551,7 +557,7 @@ bool LoadPlaybackRT()
     RTStore& s = TheRTStore();
     s.playbackPace = 32;
     s.playback = true;
-    auto bytes = ReadFileBytes(AppPath("Demo.dat"));
+    auto bytes = ReadFileBytes(AppPath("Demo.dat"), kRTRecordingFileLimit);
     if (!bytes) {
         RTEngineState = 0;
         s.playback = false;

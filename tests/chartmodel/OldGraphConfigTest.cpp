@@ -116,7 +116,7 @@ TEST(OldGraphConfig, ARandomFileGivesOneMessage)
     EXPECT_TRUE(store.Load("Graph.cfg"));
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Line/text database file (Graph.cfg) appears to have a "
                                                       "corrupted header. Please contact Quorvantis support."});
-    EXPECT_EQ(ReadFileBytes(folder.dir / "Graph.bad"), random);
+    EXPECT_EQ(ReadFileBytes(folder.dir / "Graph.bad", UINT64_MAX), random);
 }
 
 TEST(OldGraphConfig, RepairCutsSubRecordsThatReachTheirRecordsEnd)

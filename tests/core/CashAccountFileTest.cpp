@@ -134,8 +134,8 @@ TEST_F(CashFile, ARejectedFileGivesItsMessageAndIsSetAside)
     WriteFileBytes(AppPath("Data\\Cash.dat", MakeFolders::Yes), WithVersion(WriteCashFile({a}), 5));
     EXPECT_FALSE(LoadCashFile());
     EXPECT_EQ(box.texts(), std::vector<std::string>{"Quorvantis is too old to load Cash account file"});
-    EXPECT_FALSE(ReadFileBytes(AppPath("Data\\Cash.dat")));
-    EXPECT_TRUE(ReadFileBytes(AppPath("Data\\Cash.bad")));
+    EXPECT_FALSE(ReadFileBytes(AppPath("Data\\Cash.dat"), UINT64_MAX));
+    EXPECT_TRUE(ReadFileBytes(AppPath("Data\\Cash.bad"), UINT64_MAX));
 }
 
 TEST_F(CashFile, TheAccountListLoadsAndSavesThroughTheFile)
@@ -149,7 +149,7 @@ TEST_F(CashFile, TheAccountListLoadsAndSavesThroughTheFile)
     ASSERT_TRUE(second);
     second->data[0] = 50;
     ASSERT_TRUE(SaveCashAccounts());
-    std::vector<uint8_t> saved = *ReadFileBytes(AppPath("Data\\Cash.dat"));
+    std::vector<uint8_t> saved = *ReadFileBytes(AppPath("Data\\Cash.dat"), UINT64_MAX);
 
     // A reload replaces the whole list rather than adding to it.
     LoadCashAccounts();
@@ -160,7 +160,7 @@ TEST_F(CashFile, TheAccountListLoadsAndSavesThroughTheFile)
     EXPECT_EQ(CashAccounts().head->next->number, 2u);
     EXPECT_EQ(CashAccounts().head->next->data[0], 50);
     ASSERT_TRUE(SaveCashAccounts());
-    EXPECT_EQ(*ReadFileBytes(AppPath("Data\\Cash.dat")), saved);
+    EXPECT_EQ(*ReadFileBytes(AppPath("Data\\Cash.dat"), UINT64_MAX), saved);
     FreeCashAccounts();
 }
 
@@ -178,7 +178,7 @@ TEST_F(CashFile, ADamagedFileIsSetAsideWholeBeforeAnySaveAndTheUserIsTold)
     EXPECT_NE(box.texts()[0].find("Cash.bad"), std::string::npos);
     ASSERT_TRUE(SaveCashAccounts());
     ASSERT_TRUE(SaveCashAccounts());
-    EXPECT_EQ(*ReadFileBytes(AppPath("Data\\Cash.bad")), damagedFile);
+    EXPECT_EQ(*ReadFileBytes(AppPath("Data\\Cash.bad"), UINT64_MAX), damagedFile);
     EXPECT_EQ(LoadCashFile(), std::vector<StoredCashAccount>{a});
 
     // Damage in the very first account still leaves an account to book cash to.
@@ -190,7 +190,7 @@ TEST_F(CashFile, ADamagedFileIsSetAsideWholeBeforeAnySaveAndTheUserIsTold)
     ASSERT_EQ(loaded->size(), 1u);
     EXPECT_EQ((*loaded)[0].name, "Global Account");
     EXPECT_NE(box.texts().back().find("could read none of its cash accounts"), std::string::npos) << box.texts().back();
-    EXPECT_TRUE(ReadFileBytes(AppPath("Data\\Cash1.bad")));
+    EXPECT_TRUE(ReadFileBytes(AppPath("Data\\Cash1.bad"), UINT64_MAX));
     FreeCashAccounts();
 }
 
@@ -205,7 +205,7 @@ TEST_F(CashFile, TheInterimCopyOutranksTheSavedFileUntilTheNextSave)
     EXPECT_EQ(LoadCashFile(), std::vector<StoredCashAccount>{later});
 
     ASSERT_TRUE(SaveCashFile({later}));
-    EXPECT_FALSE(ReadFileBytes(AppPath("Data\\Cash.new")));
+    EXPECT_FALSE(ReadFileBytes(AppPath("Data\\Cash.new"), UINT64_MAX));
     EXPECT_EQ(LoadCashFile(), std::vector<StoredCashAccount>{later});
     EXPECT_TRUE(box.texts().empty());
 }
@@ -222,8 +222,8 @@ TEST_F(CashFile, ADamagedInterimCopyIsSetAsideAndTheSavedFileRead)
         ASSERT_TRUE(SaveCashFile({saved}));
         WriteFileBytes(AppPath("Data\\Cash.new"), damaged);
         EXPECT_EQ(LoadCashFile(), std::vector<StoredCashAccount>{saved});
-        EXPECT_FALSE(ReadFileBytes(AppPath("Data\\Cash.new")));
-        EXPECT_EQ(ReadFileBytes(AppPath("Data\\Cash.bad")), damaged);
+        EXPECT_FALSE(ReadFileBytes(AppPath("Data\\Cash.new"), UINT64_MAX));
+        EXPECT_EQ(ReadFileBytes(AppPath("Data\\Cash.bad"), UINT64_MAX), damaged);
         ForceDelete(AppPath("Data\\Cash.bad"));
     }
     EXPECT_EQ(box.texts(), (std::vector<std::string>{"Cash account file is badly formatted",

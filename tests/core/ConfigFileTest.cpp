@@ -37,7 +37,7 @@ struct InFolder {
         Config() = ConfigState{};
     }
     fs::path file() const { return dir / "Quorva.cfg"; }
-    std::vector<uint8_t> bytes() const { return ReadFileBytes(file()).value_or(std::vector<uint8_t>{}); }
+    std::vector<uint8_t> bytes() const { return ReadFileBytes(file(), UINT64_MAX).value_or(std::vector<uint8_t>{}); }
     fs::path previous = ProgramFolder();
     dev::TempFolder dir;
 };
@@ -120,7 +120,7 @@ TEST(ConfigFile, RejectedHeaderIsShownAndTheFileSetAside)
     EXPECT_EQ(LoadConfig(kWholeConfig, false), 0);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Quorvantis is too old to load Quorva.cfg"});
     EXPECT_FALSE(fs::exists(folder.file()));
-    EXPECT_EQ(ReadFileBytes(folder.dir / "Quorva.bad"), image);
+    EXPECT_EQ(ReadFileBytes(folder.dir / "Quorva.bad", UINT64_MAX), image);
     EXPECT_EQ(Config().tickers.names[0], "Setting 1");
 }
 
@@ -137,14 +137,14 @@ TEST(ConfigFile, DamagedFileIsSetAsideWholeBeforeTheCorrectedOneIsSaved)
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{std::string(kCorrupted) +
                                                       "\n\nThe damaged file has been kept unchanged as " +
                                                       aside.string() + "."});
-    EXPECT_EQ(ReadFileBytes(aside), image);
-    EXPECT_EQ(ReadFileBytes(folder.dir / "Quorva.bad"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(ReadFileBytes(aside, UINT64_MAX), image);
+    EXPECT_EQ(ReadFileBytes(folder.dir / "Quorva.bad", UINT64_MAX), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(Config().tickers.names[11], "Setting 12");
     EXPECT_EQ(Config().listTables.designs[0].name, "List 1");
 
     EXPECT_EQ(SaveConfig(kWholeConfig), SaveResult::Saved);
     EXPECT_NE(folder.bytes(), image);
-    EXPECT_EQ(ReadFileBytes(aside), image);
+    EXPECT_EQ(ReadFileBytes(aside, UINT64_MAX), image);
 }
 
 TEST(ConfigFile, SingleSlotSaveKeepsTheOtherSlotsOnDisk)
@@ -304,7 +304,7 @@ TEST(ConfigFile, ADamagedInterimCopyIsSetAsideWithAMessage)
     const auto fromSaved = std::make_unique<ConfigState>(Config());
     Config() = test::SampleConfig(62);
     ASSERT_EQ(SaveConfigInterim(), SaveResult::Saved);
-    const auto whole = *ReadFileBytes(interim);
+    const auto whole = *ReadFileBytes(interim, UINT64_MAX);
 
     std::vector<uint8_t> random(whole.size());
     for (size_t i = 0; i < random.size(); ++i)
@@ -329,7 +329,7 @@ TEST(ConfigFile, ADamagedInterimCopyIsSetAsideWithAMessage)
         ASSERT_EQ(LoadStartUpConfig(false), 0) << c.what;
         EXPECT_TRUE(Config() == *fromSaved) << c.what;
         EXPECT_FALSE(fs::exists(interim)) << c.what;
-        EXPECT_EQ(ReadFileBytes(folder.dir / "Quorva.bad"), c.bytes) << c.what;
+        EXPECT_EQ(ReadFileBytes(folder.dir / "Quorva.bad", UINT64_MAX), c.bytes) << c.what;
         ASSERT_EQ(boxes.texts().size(), 1u) << c.what;
         EXPECT_EQ(boxes.texts()[0], "Quorva.new, the copy of your settings kept since your last change, is damaged, "
                                     "so the settings last saved in Quorva.cfg have been loaded.\n\nThe damaged file "
@@ -360,7 +360,7 @@ TEST(ConfigFile, AnInterimCopyOlderThanTheSavedFileIsNotTaken)
     ASSERT_EQ(LoadConfig(kWholeConfig, false), 0);
     Config().dailyGraphs.records[1].bytes[1045] ^= 4;
     ASSERT_EQ(SaveConfigInterim(), SaveResult::Saved);
-    const auto stale = *ReadFileBytes(interim);
+    const auto stale = *ReadFileBytes(interim, UINT64_MAX);
 
     // Another run (or the user) puts a newer saved file in place; the older copy is still there.
     const auto newer = SampleImage(65);
@@ -371,7 +371,7 @@ TEST(ConfigFile, AnInterimCopyOlderThanTheSavedFileIsNotTaken)
     ReadConfigImage(*expected, newer, kWholeConfig);
     EXPECT_TRUE(Config() == *expected);
     EXPECT_FALSE(fs::exists(interim));
-    EXPECT_EQ(ReadFileBytes(folder.dir / "Quorva.bad"), stale);
+    EXPECT_EQ(ReadFileBytes(folder.dir / "Quorva.bad", UINT64_MAX), stale);
     EXPECT_TRUE(boxes.shown().empty());
 
     // No saved file, then one: a copy written with none beside it is older than the one now there.

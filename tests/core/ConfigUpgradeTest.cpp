@@ -65,7 +65,7 @@ protected:
     }
     std::vector<uint8_t> Header() const
     {
-        auto bytes = ReadFileBytes(dir / "Quorva.cfg").value_or(std::vector<uint8_t>{});
+        auto bytes = ReadFileBytes(dir / "Quorva.cfg", UINT64_MAX).value_or(std::vector<uint8_t>{});
         bytes.resize(6);
         return bytes;
     }
@@ -94,12 +94,12 @@ TEST_F(ConfigUpgradeTest, OlderVersionThreeIsUpgradedAndSavedAsCurrent)
     EXPECT_TRUE(fs::exists(dir / "RTLines.cfg")); // only a sub-version 26 file had it
 
     // Loaded again, the file is current and a second upgrade leaves it alone.
-    auto saved = ReadFileBytes(dir / "Quorva.cfg");
+    auto saved = ReadFileBytes(dir / "Quorva.cfg", UINT64_MAX);
     Config() = ConfigState{};
     ASSERT_EQ(LoadConfig(-1, false), 0);
     EXPECT_EQ(Config().subVersion, 34);
     UpgradeConfig();
-    EXPECT_EQ(ReadFileBytes(dir / "Quorva.cfg"), saved);
+    EXPECT_EQ(ReadFileBytes(dir / "Quorva.cfg", UINT64_MAX), saved);
 }
 
 TEST_F(ConfigUpgradeTest, VersionOneDropsTheNewsIndexAndSubVersion26TheLineFile)

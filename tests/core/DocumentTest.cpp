@@ -125,7 +125,7 @@ TEST_F(Document, AFileThatExistsButCannotBeOpenedIsNeverReplaced)
     EXPECT_EQ(Open(), 1);
     EXPECT_EQ(box.texts(), (std::vector<std::string>{kRestorePrevious, kRestoreOld, kMissing}));
     holder.close();
-    EXPECT_EQ(*ReadFileBytes(folder / "data" / "Quorva.dat"), Database(11));
+    EXPECT_EQ(*ReadFileBytes(folder / "data" / "Quorva.dat", UINT64_MAX), Database(11));
     EXPECT_TRUE(Has("Quorva.prv"));
     EXPECT_TRUE(Has("Quorva.old"));
 }

@@ -424,7 +424,7 @@ protected:
         ClearFilterList();
         SetProgramFolder(previous_);
     }
-    std::optional<std::vector<uint8_t>> file(const char* name) const { return ReadFileBytes(dir_.path() / name); }
+    std::optional<std::vector<uint8_t>> file(const char* name) const { return ReadFileBytes(dir_.path() / name, UINT64_MAX); }
 
     dev::TempFolder dir_;
     fs::path previous_;

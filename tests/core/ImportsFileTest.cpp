@@ -181,7 +181,7 @@ TEST_F(Imports, ADamagedRecordStopsTheLoadAndKeepsTheRecordsBeforeIt)
     LoadImports();
     EXPECT_EQ(ImportedItemCount, 0);
     EXPECT_EQ(box.texts().back(), "Quorvantis is too old to load Imports.dat");
-    EXPECT_TRUE(ReadFileBytes(AppPath("data\\Imports.bad")));
+    EXPECT_TRUE(ReadFileBytes(AppPath("data\\Imports.bad"), UINT64_MAX));
 }
 
 TEST_F(Imports, ADamagedFileIsSetAsideWholeBeforeAnySaveAndTheUserIsTold)
@@ -201,7 +201,7 @@ TEST_F(Imports, ADamagedFileIsSetAsideWholeBeforeAnySaveAndTheUserIsTold)
     EXPECT_NE(box.texts()[0].find("Imports.bad"), std::string::npos);
     ASSERT_TRUE(SaveImports(false));
     ASSERT_TRUE(SaveImports(true));
-    EXPECT_EQ(*ReadFileBytes(AppPath("data\\Imports.bad")), damagedFile);
+    EXPECT_EQ(*ReadFileBytes(AppPath("data\\Imports.bad"), UINT64_MAX), damagedFile);
     // The next start reads the one kept item without complaint.
     LoadImports();
     EXPECT_EQ(ImportedItemCount, 1);
@@ -215,14 +215,14 @@ TEST_F(Imports, APeriodicSavePutsTheFileInPlaceAndKeepsTheList)
     LoadImportsImage(Image(2, 3, {Record(0xF000)}));
     ASSERT_TRUE(SaveImports(false));
     EXPECT_EQ(ImportedItemCount, 1);
-    EXPECT_FALSE(ReadFileBytes(AppPath("data\\Imports.new")));
-    std::vector<uint8_t> saved = *ReadFileBytes(AppPath("data\\Imports.dat"));
+    EXPECT_FALSE(ReadFileBytes(AppPath("data\\Imports.new"), UINT64_MAX));
+    std::vector<uint8_t> saved = *ReadFileBytes(AppPath("data\\Imports.dat"), UINT64_MAX);
     LoadImports();
     EXPECT_EQ(ImportedItemCount, 1);
     ASSERT_TRUE(SaveImports(true));
     EXPECT_EQ(ImportedItemList, nullptr);
-    EXPECT_EQ(*ReadFileBytes(AppPath("data\\Imports.old")), saved);
-    EXPECT_EQ(*ReadFileBytes(AppPath("data\\Imports.dat")), saved);
+    EXPECT_EQ(*ReadFileBytes(AppPath("data\\Imports.old"), UINT64_MAX), saved);
+    EXPECT_EQ(*ReadFileBytes(AppPath("data\\Imports.dat"), UINT64_MAX), saved);
 }
 
 TEST_F(Imports, AReloadKeepsTheItemsImportedSinceTheLastSave)

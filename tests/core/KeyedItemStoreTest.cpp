@@ -181,7 +181,7 @@ TEST(KeyedItemStore, HeadersDecideBetweenItemsOlderFileAndCorruption)
                                 "Please contact Quorvantis support.");
     // The damaged file is kept aside; the next save writes a new one.
     EXPECT_FALSE(fs::exists(folder.dir / "Graph.cfg"));
-    EXPECT_EQ(ReadFileBytes(folder.dir / "Graph.bad"), Header("ZQAN", 3));
+    EXPECT_EQ(ReadFileBytes(folder.dir / "Graph.bad", UINT64_MAX), Header("ZQAN", 3));
     corrupted.SetItem(1, 0, 0, BlobOf({1}));
     EXPECT_TRUE(corrupted.Save(false));
     EXPECT_TRUE(fs::exists(folder.dir / "Graph.cfg"));
@@ -206,7 +206,7 @@ TEST(KeyedItemStore, AFileOfALaterVersionIsRefusedAndKept)
         store.SetItem(0x4002, 0, 0, BlobOf({4, 5}));
         EXPECT_FALSE(store.WriteFile(store.WriteImage()));
         EXPECT_FALSE(store.Save(true));
-        EXPECT_EQ(ReadFileBytes(folder.dir / "Graph.cfg"), image) << int(version);
+        EXPECT_EQ(ReadFileBytes(folder.dir / "Graph.cfg", UINT64_MAX), image) << int(version);
         EXPECT_FALSE(fs::exists(folder.dir / "Graph.bad"));
     }
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Quorvantis is too old to load Graph.cfg",
@@ -241,7 +241,7 @@ TEST(KeyedItemStore, AFileCutShortIsSetAsideWholeAndTheUserIsTold)
         const size_t kept = cut > firstItem ? 1 : 0;
         EXPECT_EQ(Keys(store).size(), kept) << cut;
         EXPECT_FALSE(fs::exists(folder.dir / "Graph.cfg")) << cut;
-        EXPECT_EQ(ReadFileBytes(folder.dir / "Graph.bad"), damaged) << cut;
+        EXPECT_EQ(ReadFileBytes(folder.dir / "Graph.bad", UINT64_MAX), damaged) << cut;
         ASSERT_EQ(boxes.texts().size(), 1u) << cut;
         EXPECT_NE(boxes.texts()[0].find(kept ? "Graph.cfg is damaged: Quorvantis could read only the first item"
                                              : "Graph.cfg is damaged: Quorvantis could read none of its items"),
@@ -263,7 +263,7 @@ TEST(KeyedItemStore, SaveReplacesTheFileWholeAndKeepsItOnFailure)
     EXPECT_FALSE(store.Load("EditPrice.cfg"));
     store.SetItem(5, 6, 0, BlobOf({0, 0, 0, 0, 1}));
     EXPECT_TRUE(store.Save(false));
-    auto saved = ReadFileBytes(folder.dir / "EditPrice.cfg");
+    auto saved = ReadFileBytes(folder.dir / "EditPrice.cfg", UINT64_MAX);
     ASSERT_TRUE(saved);
     EXPECT_EQ(*saved, store.WriteImage());
     EXPECT_FALSE(fs::exists(folder.dir / "Graph.tem"));
@@ -272,7 +272,7 @@ TEST(KeyedItemStore, SaveReplacesTheFileWholeAndKeepsItOnFailure)
     fs::create_directory(folder.dir / "Graph.tem");
     store.SetItem(6, 6, 0, BlobOf({2}));
     EXPECT_FALSE(store.Save(true));
-    EXPECT_EQ(*ReadFileBytes(folder.dir / "EditPrice.cfg"), *saved);
+    EXPECT_EQ(*ReadFileBytes(folder.dir / "EditPrice.cfg", UINT64_MAX), *saved);
     EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(store.empty());
 
@@ -297,13 +297,13 @@ TEST(KeyedItemStore, AFileThatCouldNotBeReadIsNotReplaced)
     }
     store.SetItem(2, 0, 0, BlobOf({3}));
     EXPECT_FALSE(store.Save(false));
-    EXPECT_EQ(ReadFileBytes(folder.dir / "Graph.cfg"), image);
+    EXPECT_EQ(ReadFileBytes(folder.dir / "Graph.cfg", UINT64_MAX), image);
     EXPECT_EQ(boxes.shown().size(), 1u);
 
     // Once a load has read it, saves go ahead again.
     ASSERT_TRUE(store.Load("Graph.cfg"));
     EXPECT_TRUE(store.Save(false));
-    EXPECT_NE(ReadFileBytes(folder.dir / "Graph.cfg"), image);
+    EXPECT_NE(ReadFileBytes(folder.dir / "Graph.cfg", UINT64_MAX), image);
 }
 
 TEST(KeyedItemStore, CloseSavesHeldItems)
@@ -502,10 +502,10 @@ TEST(KeyedItemStore, DamagedSettingRecordsPutGraphCfgAsideAsGraphBak)
             store.LoadSettingRecords();
             bool told = boxes.texts() == std::vector<std::string>{
                                              "There appears to be some data corruption. Please contact Quorvantis support."};
-            bool aside = !fs::exists(folder.dir / "Graph.cfg") && ReadFileBytes(folder.dir / "Graph.bak") == image;
+            bool aside = !fs::exists(folder.dir / "Graph.cfg") && ReadFileBytes(folder.dir / "Graph.bak", UINT64_MAX) == image;
             store.StoreSettingRecords();
             bool saved = store.Save(true) && fs::exists(folder.dir / "Graph.cfg") &&
-                         ReadFileBytes(folder.dir / "Graph.bak") == image;
+                         ReadFileBytes(folder.dir / "Graph.bak", UINT64_MAX) == image;
             std::exit(told && aside && saved ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

@@ -265,7 +265,7 @@ TEST_F(PriceExport, ExportShareFileWritesOneFileOrAsksWhenItCannot)
     run.folder = folder.path().string();
     run.extension = ".prn";
     EXPECT_FALSE(ExportShareFile(share, run));
-    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(folder / "ABC.prn");
+    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(folder / "ABC.prn", UINT64_MAX);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "<ticker>,<date>,<close>\r\nABC,000522,100.25\r\nABC,000524,100.50\r\n");
     EXPECT_EQ(run.latest, Date(2000, 5, 24));

@@ -576,14 +576,26 @@ TEST_F(PriceImportFile, APipeADeviceOrAFolderNamedAsPricesIsRefusedAtOnce)
                   "Unable to import " + path.string() + "\nIt is not an ordinary file (a pipe, a device or a folder)");
         EXPECT_EQ(run.createdId, 0);
     }
-    // A folder import keeps the message for its report and goes on to the next file.
-    run = {};
-    run.quiet = true;
-    run.settings.errorLevel = 1;
-    EXPECT_TRUE(ImportPriceFile(pipe, run));
-    EXPECT_FALSE(Import("After.csv", "Date,Close\n2024-03-04,2\n"));
-    ASSERT_EQ(run.collected.size(), 1u);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"After"}));
+    // A file larger than any price file (sparse: it takes no disk) is refused before any of it is read.
+    const std::filesystem::path huge = folder / "Huge.csv";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, uint64_t(30) << 30);
+    EXPECT_TRUE(ImportPriceFile(huge, run));
+    EXPECT_EQ(box.texts().back(), "Too much data...\n\n" + huge.string() + " was not imported");
+    // A folder import goes on to the next file and lists each file it passed over, and why, for the
+    // end whatever the error level; none of them is a bad line of the level's report.
+    for (int level : {0, 1}) {
+        run = {};
+        run.quiet = true;
+        run.settings.errorLevel = level;
+        EXPECT_TRUE(ImportPriceFile(pipe, run));
+        EXPECT_TRUE(ImportPriceFile(huge, run));
+        EXPECT_FALSE(Import("After.csv", "Date,Close\n2024-03-04,2\n"));
+        EXPECT_TRUE(run.collected.empty()) << level;
+        EXPECT_EQ(SkippedFilesReport(run), "2 files were not imported:\n\nA fifo.csv: not an ordinary file (a pipe, "
+                                           "a device or a folder)\nHuge.csv: too large to import")
+            << level;
+    }
 }
 
 TEST_F(PriceImportFile, ReplaceKeepsTheIdAndMovesEveryReferenceAppendAddsASecond)

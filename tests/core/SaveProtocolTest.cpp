@@ -41,7 +41,7 @@ protected:
     }
     std::string get(const std::string& name)
     {
-        auto bytes = ReadFileBytes(AppPath(name));
+        auto bytes = ReadFileBytes(AppPath(name), UINT64_MAX);
         return bytes ? std::string(bytes->begin(), bytes->end()) : "<missing>";
     }
     static std::vector<uint8_t> Image(const std::string& text) { return {text.begin(), text.end()}; }
@@ -174,11 +174,12 @@ TEST_F(SaveProtocol, RealDiskRefusalsKeepTheOldFile)
     EXPECT_EQ(SaveFileImage(ConfigurationSavePlan(), Image("new")), SaveResult::Failed);
     EXPECT_EQ(get("Quorva.cfg"), "old");
     fs::remove(dir / "Quorva.TEM");
-    ASSERT_EQ(::mkfifo((dir / "Quorva.TEM").c_str(), 0600), 0); // nor a pipe, and none waits for a reader
-    EXPECT_EQ(SaveFileImage(ConfigurationSavePlan(), Image("new")), SaveResult::Failed);
-    EXPECT_EQ(get("Quorva.cfg"), "old");
-    EXPECT_TRUE(fs::is_fifo(dir / "Quorva.TEM"));
-    fs::remove(dir / "Quorva.TEM");
+    // A pipe left at the temporary name is no file of the save's: it is removed, never opened to
+    // wait for a reader, and the save makes its own temporary there.
+    ASSERT_EQ(::mkfifo((dir / "Quorva.TEM").c_str(), 0600), 0);
+    EXPECT_EQ(SaveFileImage(ConfigurationSavePlan(), Image("new")), SaveResult::Saved);
+    EXPECT_EQ(get("Quorva.cfg"), "new");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "Quorva.TEM")));
 
     fs::create_directories(dir / "View.cfg" / "inside"); // the rename cannot replace a full folder
     EXPECT_EQ(SaveFileImage(WindowLayoutSavePlan(), Image("layout")), SaveResult::Failed);
@@ -237,7 +238,7 @@ TEST_F(SaveProtocol, AWriterKilledAtAnyPointLeavesEachFileOldOrNewAndWhole)
         ASSERT_EQ(SaveFileImage(plan, oldImage), SaveResult::Saved);
     ASSERT_TRUE(SaveFileAt(exported, oldImage));
     auto Which = [&](const fs::path& path) -> std::string {
-        auto bytes = ReadFileBytes(path);
+        auto bytes = ReadFileBytes(path, UINT64_MAX);
         return !bytes ? "missing" : *bytes == oldImage ? "old" : *bytes == newImage ? "new" : "damaged";
     };
 

@@ -141,7 +141,7 @@ TEST(TaggedFile, RejectedFileIsSetAsideWithoutReplacingEarlierRejects)
     write(dir / "Quorva.cfg", "second");
     ASSERT_EQ(SetRejectedFileAside(dir / "Quorva.cfg"), dir / "Quorva1.bad");
     EXPECT_FALSE(fs::exists(dir / "Quorva.cfg"));
-    auto first = ReadFileBytes(dir / "Quorva.bad");
+    auto first = ReadFileBytes(dir / "Quorva.bad", UINT64_MAX);
     EXPECT_EQ(std::string(first->begin(), first->end()), "first");
     EXPECT_EQ(SetRejectedFileAside(dir / "Missing.cfg"), std::nullopt);
 }

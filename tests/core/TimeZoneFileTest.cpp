@@ -30,7 +30,7 @@ protected:
     }
     fs::path file() const { return dir_.path() / "Data" / "Timezone.dat"; }
     void put(const std::vector<uint8_t>& bytes) { WriteFileBytes(file(), bytes); }
-    std::optional<std::vector<uint8_t>> stored() const { return ReadFileBytes(file()); }
+    std::optional<std::vector<uint8_t>> stored() const { return ReadFileBytes(file(), UINT64_MAX); }
 
     static TimeZoneTable NewerTable()
     {
@@ -104,7 +104,7 @@ TEST_F(TimeZoneFileTest, DamagedFilesAreReportedAndSetAside)
         EXPECT_EQ(ActiveTimeZoneTable().version, 0);
         EXPECT_FALSE(fs::exists(file()));
         ASSERT_TRUE(fs::exists(dir_.path() / "Data" / "Timezone.bad"));
-        EXPECT_EQ(*ReadFileBytes(dir_.path() / "Data" / "Timezone.bad"), bytes);
+        EXPECT_EQ(*ReadFileBytes(dir_.path() / "Data" / "Timezone.bad", UINT64_MAX), bytes);
         fs::remove(dir_.path() / "Data" / "Timezone.bad");
     }
 }

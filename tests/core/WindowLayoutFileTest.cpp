@@ -6,8 +6,11 @@
 #include "platform/ByteOrder.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
+#include "support/FakeMessageBox.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace qv;
 
@@ -317,7 +320,7 @@ protected:
         WindowLayouts() = WindowLayoutSet{};
         SetProgramFolder(previous_);
     }
-    std::optional<std::vector<uint8_t>> file(const char* name) const { return ReadFileBytes(dir_.path() / name); }
+    std::optional<std::vector<uint8_t>> file(const char* name) const { return ReadFileBytes(dir_.path() / name, UINT64_MAX); }
 
     dev::TempFolder dir_;
     fs::path previous_;
@@ -366,4 +369,53 @@ TEST_F(WindowLayoutFileOnDisk, SaveLoadSaveIsByteExactAndOneLayoutSaveKeepsTheRe
     for (int slot = 0; slot < kLayoutSlotCount; ++slot)
         EXPECT_EQ(WindowLayouts().layouts[slot].name, slot == 3 ? "changed" : SampleSet().layouts[slot].name) << slot;
     EXPECT_EQ(WindowLayouts().current, 3);
+}
+
+// A View.cfg the program did not write whole (its tag flipped, cut in half, random bytes, empty or
+// larger than any layout file) is told once and kept whole as View.bad before the keeper could write
+// over it; what read whole is in use.
+TEST_F(WindowLayoutFileOnDisk, ADamagedFileIsToldAndKeptAsideAndWhatReadIsUsed)
+{
+    WindowLayouts() = SampleSet();
+    ASSERT_TRUE(SaveViews(-1));
+    const std::vector<uint8_t> good = *file("View.cfg");
+    std::vector<uint8_t> flipped = good, random(3000);
+    flipped[0] ^= 0x10;
+    std::mt19937 generator(7);
+    for (uint8_t& byte : random)
+        byte = uint8_t(generator());
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool allNamesRead;
+    } cases[] = {
+        {"sound", good, true},
+        {"tag flipped", flipped, true},
+        {"cut in half", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2), false},
+        {"random bytes", random, false},
+        {"zero length", {}, false},
+    };
+    for (const Case& c : cases) {
+        test::FakeMessageBox box;
+        WriteFileBytes(dir_.path() / "View.cfg", c.bytes);
+        WindowLayouts() = WindowLayoutSet{};
+        LoadViews(-1, Context());
+        const bool damaged = std::string(c.what) != "sound";
+        ASSERT_EQ(box.texts().size(), damaged ? 1u : 0u) << c.what;
+        if (damaged) {
+            EXPECT_EQ(box.texts()[0].rfind("View.cfg is damaged: Quorvantis could read ", 0), 0u) << box.texts()[0];
+            EXPECT_EQ(file("View.bad"), c.bytes) << c.what;
+            EXPECT_FALSE(file("View.cfg")) << c.what;
+        }
+        EXPECT_EQ(WindowLayouts().layouts[11].name == SampleSet().layouts[11].name, c.allNamesRead) << c.what;
+        fs::remove(dir_.path() / "View.bad");
+    }
+    // A file past the largest layout file (sparse: it takes no disk) is refused before it is read.
+    test::FakeMessageBox box;
+    std::ofstream(dir_.path() / "View.cfg").close();
+    fs::resize_file(dir_.path() / "View.cfg", kLayoutFileLimit + 1);
+    LoadViews(-1, Context());
+    ASSERT_EQ(box.texts().size(), 1u);
+    EXPECT_EQ(box.texts()[0].rfind("View.cfg is damaged: Quorvantis could read none of its window layouts", 0), 0u);
+    EXPECT_EQ(fs::file_size(dir_.path() / "View.bad"), kLayoutFileLimit + 1);
 }

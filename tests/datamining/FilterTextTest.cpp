@@ -9,6 +9,7 @@
 #include "devtools/lib/TempFolder.h"
 #include "platform/FileOps.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +22,7 @@ constexpr const char* kHead = "Quorvantis filter file (360) - ASCII datamining f
 
 std::string ReadText(const std::filesystem::path& path)
 {
-    auto bytes = ReadFileBytes(path);
+    auto bytes = ReadFileBytes(path, UINT64_MAX);
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
@@ -129,6 +130,17 @@ TEST_F(FilterTextTest, ImportOfAMissingOrForeignFileMakesNothing)
     const auto path = folder_ / "other.flt";
     ASSERT_TRUE(WriteFileBytes(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("hello"), 5)));
     EXPECT_EQ(ImportFilterText(path), 0);
+    EXPECT_TRUE(FilterList().empty());
+}
+
+// A file larger than any filter file (sparse: it takes no disk) is refused before any of it is read,
+// with its own answer, where reading it whole would end the program for want of memory.
+TEST_F(FilterTextTest, AFileLargerThanAnyFilterFileIsRefusedUnread)
+{
+    const auto path = folder_ / "huge.flt";
+    std::ofstream(path).close();
+    std::filesystem::resize_file(path, uint64_t(30) << 30);
+    EXPECT_EQ(ImportFilterText(path), kFilterTextTooLarge);
     EXPECT_TRUE(FilterList().empty());
 }
 

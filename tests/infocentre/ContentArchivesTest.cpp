@@ -28,7 +28,7 @@ void MakeZip(const fs::path& file, const std::vector<std::pair<std::string, std:
 
 std::string Text(const fs::path& file)
 {
-    auto bytes = ReadFileBytes(file);
+    auto bytes = ReadFileBytes(file, UINT64_MAX);
     return bytes ? std::string(bytes->begin(), bytes->end()) : "<missing>";
 }
 

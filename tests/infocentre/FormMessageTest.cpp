@@ -92,7 +92,7 @@ TEST_F(SendForm, ThePagesBecomeOneMessageAndAreThenDeleted)
     const std::vector<std::string> out = Mailbox();
     ASSERT_EQ(out.size(), 1u);
     EXPECT_TRUE(WildcardMatchNoCase("FRM????.MBO", out[0])) << out[0];
-    const auto bytes = ReadFileBytes(folder.path() / "MAILBOX" / "OUT" / out[0]);
+    const auto bytes = ReadFileBytes(folder.path() / "MAILBOX" / "OUT" / out[0], UINT64_MAX);
     ASSERT_TRUE(bytes);
     const std::optional<FormMessage> m = ParseFormMessage(*bytes);
     ASSERT_TRUE(m);

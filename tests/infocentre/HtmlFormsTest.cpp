@@ -21,7 +21,7 @@ protected:
     ~HtmlForms() override { SetProgramFolder(previous); }
     std::string File(const char* extension) const
     {
-        const auto bytes = ReadFileBytes(AppPath(FormDataFileName("00042", 1, extension)));
+        const auto bytes = ReadFileBytes(AppPath(FormDataFileName("00042", 1, extension)), UINT64_MAX);
         return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("(none)");
     }
 

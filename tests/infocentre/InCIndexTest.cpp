@@ -45,7 +45,7 @@ struct IndexFixture : ::testing::Test {
         ASSERT_TRUE(index.CommitAs(file));
     }
 
-    std::vector<uint8_t> Bytes() const { return *ReadFileBytes(file); }
+    std::vector<uint8_t> Bytes() const { return *ReadFileBytes(file, UINT64_MAX); }
 };
 
 } // namespace
@@ -57,7 +57,7 @@ TEST(InCIndex, AFreshIndexHasItsFullSizeAndEmptyTables)
     ASSERT_EQ(index.GetStatus(), CInCIndex::kGood);
     ASSERT_TRUE(index.CommitAs(folder / "index.dat"));
     EXPECT_FALSE(std::filesystem::exists(folder / "index.tem"));
-    std::vector<uint8_t> bytes = *ReadFileBytes(folder / "index.dat");
+    std::vector<uint8_t> bytes = *ReadFileBytes(folder / "index.dat", UINT64_MAX);
     ASSERT_EQ(bytes.size(), 270348u);
     EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; }));
 
@@ -197,7 +197,7 @@ TEST_F(IndexFixture, RefusedOperationsLeaveTheFileByteForByte)
     EXPECT_FALSE(fresh.DeleteEntry(0));
     EXPECT_EQ(fresh.GetStatus(), CInCIndex::kNoEntry);
     ASSERT_TRUE(fresh.CommitAs(other / "index.dat"));
-    EXPECT_EQ(ReadFileBytes(other / "index.dat")->size(), 270348u);
+    EXPECT_EQ(ReadFileBytes(other / "index.dat", UINT64_MAX)->size(), 270348u);
 }
 
 TEST_F(IndexFixture, DamagedOffsetsFailWithoutReadingBeyondTheFile)
@@ -227,7 +227,7 @@ TEST_F(IndexFixture, DamagedOffsetsFailWithoutReadingBeyondTheFile)
     EXPECT_FALSE(index.ReadCategories(categories));
     EXPECT_TRUE(categories.empty()) << "a damaged entry adds nothing";
     index.Close();
-    EXPECT_EQ(*ReadFileBytes(file), bytes);
+    EXPECT_EQ(*ReadFileBytes(file, UINT64_MAX), bytes);
 }
 
 TEST_F(IndexFixture, CategoriesCollectTheDocumentsThatAreNotWithdrawn)
@@ -277,7 +277,7 @@ TEST(InCIndex, LongTextsKeepTheirFirst255Bytes)
     CInCIndex index = CInCIndex::Create(folder / "index.tem");
     ASSERT_TRUE(index.AppendEntry(Head(1), {std::string(300, 't'), "C", ""}));
     ASSERT_TRUE(index.CommitAs(folder / "index.dat"));
-    std::vector<uint8_t> bytes = *ReadFileBytes(folder / "index.dat");
+    std::vector<uint8_t> bytes = *ReadFileBytes(folder / "index.dat", UINT64_MAX);
     EXPECT_EQ(bytes.size(), 270348u + 24 + 1 + 255 + 1 + 1 + 1);
     EXPECT_EQ(bytes[270348 + 24], 255);
 }

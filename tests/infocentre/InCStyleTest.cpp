@@ -14,7 +14,7 @@ TEST(InCStyle, DefaultsWriteTheSixteenLinesAndReadBack)
     InCStyle defaults;
     SetDefaultStyle(defaults);
     ASSERT_TRUE(WriteIncCss(defaults, folder / "inc.css"));
-    auto bytes = ReadFileBytes(folder / "inc.css");
+    auto bytes = ReadFileBytes(folder / "inc.css", UINT64_MAX);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()),
               "BODY,TABLE,TH,TR,TD,LI,UL {\n"

@@ -142,7 +142,7 @@ TEST_F(NewsDatabaseTest, DamagedUpdatesAreSetAsideAndTheDatabaseKept)
     ApplyNewsUpdateFiles();
     writeUpdate(kTue, {"GBR Two\nBody."});
     fs::path update = data() / dev::NewsUpdateFileName(kTue);
-    std::vector<uint8_t> bytes = *ReadFileBytes(update);
+    std::vector<uint8_t> bytes = *ReadFileBytes(update, UINT64_MAX);
     bytes.resize(bytes.size() - 3);
     WriteFileBytes(update, bytes);
     std::ofstream(data() / "N251399.UPD") << "no date";
@@ -150,14 +150,14 @@ TEST_F(NewsDatabaseTest, DamagedUpdatesAreSetAsideAndTheDatabaseKept)
     const PackedDate wed = PackDate(8, 1, 2025);
     writeUpdate(wed, {"GBR Three\nBody."});
     const fs::path garbage = data() / dev::NewsUpdateFileName(wed);
-    std::vector<uint8_t> head = *ReadFileBytes(garbage);
+    std::vector<uint8_t> head = *ReadFileBytes(garbage, UINT64_MAX);
     std::fill(head.begin(), head.begin() + 40, uint8_t(0xA5));
     WriteFileBytes(garbage, head);
     test::FakeMessageBox boxes;
     NewsUpdateOutcome outcome = ApplyNewsUpdateFiles();
     EXPECT_EQ(outcome.setAside, 3);
     EXPECT_TRUE(fs::exists(data() / (dev::NewsUpdateFileName(kTue) + ".bad")));
-    EXPECT_EQ(ReadFileBytes(data() / (dev::NewsUpdateFileName(wed) + ".bad")), head);
+    EXPECT_EQ(ReadFileBytes(data() / (dev::NewsUpdateFileName(wed) + ".bad"), UINT64_MAX), head);
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_NE(boxes.texts()[0].find(dev::NewsUpdateFileName(wed) + " (kept unchanged as " +
                                     dev::NewsUpdateFileName(wed) + ".bad)"),
@@ -175,7 +175,7 @@ TEST_F(NewsDatabaseTest, AFailedCatalogueFallsBackToTheOldOneOrIsSetAside)
     ApplyNewsUpdateFiles();
     NewsDatabase& news = TheNewsDatabase();
     ASSERT_EQ(news.save(true), SaveResult::Saved);
-    std::vector<uint8_t> good = *ReadFileBytes(data() / "News.dat");
+    std::vector<uint8_t> good = *ReadFileBytes(data() / "News.dat", UINT64_MAX);
     WriteFileBytes(data() / "News.dat", std::vector<uint8_t>(good.begin(), good.begin() + 76));
     news.load();
     EXPECT_EQ(news.catalogue().stories.size(), 1u) << "News.old stands in";
@@ -195,13 +195,13 @@ TEST_F(NewsDatabaseTest, AFailedSaveKeepsTheOldFileAndTheStoriesInMemory)
 {
     writeUpdate(kMon, {"GBR One\nBody."});
     ApplyNewsUpdateFiles();
-    std::vector<uint8_t> before = *ReadFileBytes(data() / "News.dat");
+    std::vector<uint8_t> before = *ReadFileBytes(data() / "News.dat", UINT64_MAX);
     NewsDatabase& news = TheNewsDatabase();
     news.catalogue().header.setU16(nh::kLimitWeeks, 5);
     SetSaveFaultHook([](SaveStep step) { return step == SaveStep::Write; });
     EXPECT_EQ(news.save(false), SaveResult::Failed);
     SetSaveFaultHook(nullptr);
-    EXPECT_EQ(*ReadFileBytes(data() / "News.dat"), before);
+    EXPECT_EQ(*ReadFileBytes(data() / "News.dat", UINT64_MAX), before);
     EXPECT_EQ(news.catalogue().stories.size(), 1u);
     EXPECT_EQ(news.catalogue().header.u16(nh::kLimitWeeks), 5);
 }

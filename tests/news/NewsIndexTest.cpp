@@ -62,7 +62,7 @@ protected:
     void damageBlock(const NewsDay& day, uint32_t at, uint32_t value)
     {
         const fs::path file = NewsDatabase::NewsFolder() / "DNews.dat";
-        std::vector<uint8_t> bytes = ReadFileBytes(file).value();
+        std::vector<uint8_t> bytes = ReadFileBytes(file, UINT64_MAX).value();
         StoreU32(bytes.data() + day.blockOffset + at, value);
         ASSERT_TRUE(WriteFileBytes(file, bytes));
     }
@@ -70,7 +70,7 @@ protected:
     // INews.dat followed by each day's section offset and length.
     std::vector<uint8_t> index()
     {
-        std::vector<uint8_t> bytes = ReadFileBytes(NewsDatabase::NewsFolder() / "INews.dat").value_or(std::vector<uint8_t>());
+        std::vector<uint8_t> bytes = ReadFileBytes(NewsDatabase::NewsFolder() / "INews.dat", UINT64_MAX).value_or(std::vector<uint8_t>());
         ByteWriter days;
         for (const NewsDay& day : TheNewsDatabase().catalogue().days) {
             days.u32(day.indexOffset);

@@ -14,7 +14,7 @@ namespace {
 void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 std::string Read(const fs::path& p)
 {
-    auto bytes = ReadFileBytes(p);
+    auto bytes = ReadFileBytes(p, UINT64_MAX);
     return bytes ? std::string(bytes->begin(), bytes->end()) : "<missing>";
 }
 } // namespace
@@ -46,7 +46,7 @@ TEST(FileOps, ExclusiveOpenShutsOutASecondOpener)
     // A create on a held file must neither succeed nor empty it.
     EXPECT_FALSE(second.open(dir / "Quorva.dat", ExclusiveFile::Mode::Create));
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(first.readAll(bytes));
+    ASSERT_TRUE(first.readAll(bytes, UINT64_MAX));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "data");
     first.close();
     EXPECT_TRUE(second.open(dir / "Quorva.dat", ExclusiveFile::Mode::Read));

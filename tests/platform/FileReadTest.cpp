@@ -26,15 +26,15 @@ TEST(FileRead, OnlyAnOrdinaryFileWithinItsLimitIsRead)
     } cases[] = {
         {"ten", 10, FileReadError::None},        {"ten", 9, FileReadError::TooLarge},
         {"pipe", 1000, FileReadError::NotRegular}, {"zero", 1000, FileReadError::NotRegular},
-        {".", 1000, FileReadError::NotRegular},    {"absent", 1000, FileReadError::Unopenable},
+        {".", 1000, FileReadError::NotRegular},    {"absent", 1000, FileReadError::Missing},
     };
     for (const Case& c : cases) {
         const FileRead read = ReadRegularFile(dir / c.name, c.limit);
         EXPECT_EQ(read.error, c.error) << c.name << " " << c.limit;
         EXPECT_EQ(read.bytes.size(), c.error == FileReadError::None ? 10u : 0u) << c.name;
     }
-    EXPECT_FALSE(ReadFileBytes(dir / "pipe"));
-    EXPECT_EQ(ReadFileBytes(dir / "ten")->size(), 10u);
+    EXPECT_FALSE(ReadFileBytes(dir / "pipe", UINT64_MAX));
+    EXPECT_EQ(ReadFileBytes(dir / "ten", UINT64_MAX)->size(), 10u);
 }
 
 // Every opener of the program's files takes the same care: the descriptor, the stream and the

@@ -46,6 +46,44 @@ TEST(Registry, DamagedLinesAreSkipped)
     EXPECT_FALSE(reg.getBinary("Settings", "odd"));
     EXPECT_FALSE(reg.getU32("Settings", "num"));
     EXPECT_FALSE(reg.getString("Settings", "bad"));
+    // Lines the store never writes tell damage: the whole file is kept aside before a save could
+    // write only what was read, once for the start-up to tell.
+    EXPECT_EQ(reg.takeSetAside(), dir / "registry.bad");
+    EXPECT_FALSE(reg.takeSetAside());
+    EXPECT_TRUE(reg.holdsSettings());
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// A file the store wrote whole is read as it is; one cut short, holding bytes no line of it holds or
+// larger than any settings file is set aside, the last before any of it is read.
+TEST(Registry, ADamagedFileIsSetAsideAndWhatReadIsKept)
+{
+    const std::string sound = "; key\n[Settings]\nName=s:Kept\nLevel=d:3\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool setAside;
+        bool nameKept;
+    } cases[] = {
+        {"sound", sound, false, true},
+        {"empty", "", false, false},
+        {"cut short", sound.substr(0, sound.size() - 4), true, true},
+        {"random bytes", std::string("\x93\0\xff[\x01=\x7f", 7) + sound, true, true},
+        {"a line of 50 MB", sound + "Long=s:" + std::string(50u << 20, 'x') + "\n", true, false},
+    };
+    for (const Case& c : cases) {
+        dev::TempFolder dir;
+        const auto file = dir / "registry.ini";
+        std::ofstream(file, std::ios::binary) << c.text;
+        Registry reg(file);
+        EXPECT_EQ(reg.takeSetAside().has_value(), c.setAside) << c.what;
+        EXPECT_EQ(std::filesystem::exists(dir / "registry.bad"), c.setAside) << c.what;
+        EXPECT_EQ(reg.getString("Settings", "Name").has_value(), c.nameKept) << c.what;
+        if (c.setAside) {
+            std::ifstream in(dir / "registry.bad", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text) << c.what << ": kept whole";
+        }
+    }
 }
 
 // The file holds the program and comms passwords: it and the folders made for it are the user's

@@ -110,7 +110,7 @@ protected:
     }
 
     void put(const std::string& name, const std::vector<uint8_t>& bytes) { WriteFileBytes(AppPath(name), bytes); }
-    std::vector<uint8_t> get(const std::string& name) { return ReadFileBytes(AppPath(name)).value_or(std::vector<uint8_t>{}); }
+    std::vector<uint8_t> get(const std::string& name) { return ReadFileBytes(AppPath(name), UINT64_MAX).value_or(std::vector<uint8_t>{}); }
 
     static std::vector<std::string> Names(const Portfolio* p)
     {
@@ -155,8 +155,8 @@ TEST_F(PortfolioFiles, AFinalSaveWritesTheFileKeepsMemoryAndALoadGivesItBackByte
     ASSERT_TRUE(SavePortfolio(p, true));
     EXPECT_EQ(get("Quorva004.por"), rebuilt);
     EXPECT_EQ(get("Quorva004.old"), original);
-    EXPECT_FALSE(ReadFileBytes(AppPath("Quorva004.new")));
-    EXPECT_FALSE(ReadFileBytes(AppPath("por.tem")));
+    EXPECT_FALSE(ReadFileBytes(AppPath("Quorva004.new"), UINT64_MAX));
+    EXPECT_FALSE(ReadFileBytes(AppPath("por.tem"), UINT64_MAX));
     // A save leaves memory as it was, so a second save (the exit after File > Save) writes it all again.
     EXPECT_EQ(Names(p), (std::vector<std::string>{"Alpha Mining", "Bravo Oil", "Gone plc"}));
     ASSERT_TRUE(p->missing);
@@ -402,7 +402,7 @@ TEST_F(PortfolioFiles, ACutOrHalfOverwrittenFileIsRefusedAndTheBackupSurvives)
         ASSERT_TRUE(SaveAllPortfolios(true)) << bytes.size();
         EXPECT_EQ(get("Quorva006.bad"), bytes) << bytes.size();
         EXPECT_EQ(get("Quorva006.old"), whole) << bytes.size();
-        EXPECT_FALSE(ReadFileBytes(AppPath("Quorva006.por"))) << bytes.size();
+        EXPECT_FALSE(ReadFileBytes(AppPath("Quorva006.por"), UINT64_MAX)) << bytes.size();
         ForceDelete(AppPath("Quorva006.bad"));
         FreePortfolioChain();
     }
@@ -476,8 +476,8 @@ TEST_F(PortfolioFiles, ADamagedFileGivesItsMessageIsSetAsideAndTheOthersLoad)
     EXPECT_EQ(names, std::vector<std::string>{"Fine"});
     EXPECT_EQ(box.texts(), (std::vector<std::string>{"Portfolio is badly formatted", "Portfolio is badly formatted",
                                                      "Quorvantis is too old to load portfolio"}));
-    EXPECT_FALSE(ReadFileBytes(AppPath("Quorva001.por")));
-    EXPECT_TRUE(ReadFileBytes(AppPath("Quorva001.bad")));
+    EXPECT_FALSE(ReadFileBytes(AppPath("Quorva001.por"), UINT64_MAX));
+    EXPECT_TRUE(ReadFileBytes(AppPath("Quorva001.bad"), UINT64_MAX));
 }
 
 // An interim copy of random bytes is damaged, whatever its version byte happens to be: it is set aside
@@ -517,7 +517,7 @@ TEST_F(PortfolioFiles, SavesThatCannotBeMadeAnswerFalseAndAllTheOthersAreStillSa
     append(1000, "Too high");
     append(8, "Eight");
     EXPECT_FALSE(SaveAllPortfolios(true));
-    EXPECT_TRUE(ReadFileBytes(AppPath("Quorva008.por")));
+    EXPECT_TRUE(ReadFileBytes(AppPath("Quorva008.por"), UINT64_MAX));
     EXPECT_EQ(box.texts(), std::vector<std::string>{"Unable to save portfolio\nToo high"});
     EXPECT_EQ(MakePortfolioFileName(1000, false), std::nullopt);
     EXPECT_EQ(MakePortfolioFileName(7, true), "Quorva007.new");
@@ -556,7 +556,7 @@ TEST_F(PortfolioFiles, ASaveTheDiskRefusesKeepsTheOldFileAndEverythingInMemory)
         SetSaveFaultHook([failing](SaveStep step) { return step == failing; });
         EXPECT_FALSE(SavePortfolio(p, true));
         EXPECT_EQ(get("Quorva002.por"), image);
-        EXPECT_FALSE(ReadFileBytes(AppPath("por.tem")));
+        EXPECT_FALSE(ReadFileBytes(AppPath("por.tem"), UINT64_MAX));
         EXPECT_TRUE(p->transactions);
     }
     SetSaveFaultHook({});

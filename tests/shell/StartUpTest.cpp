@@ -53,6 +53,7 @@
 #include "shell/StartupChecks.h"
 #include "shell/TimerCallbacks.h"
 #include "support/FakeMessageBox.h"
+#include "support/CreatedNames.h"
 #include "support/PrivateRegistry.h"
 #include "views/CommandUpdate.h"
 
@@ -65,6 +66,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -325,19 +327,19 @@ TEST_F(StartUpFixture, TheSaveCommandKeepsPortfoliosAndToolbarsForTheExitToWrite
 
     SaveProgramData(false);
     KeepChangedStores(); // the keeper writes the toolbars when the command ends
-    const auto portfolioFile = ReadFileBytes(AppPath("Quorva005.por"));
-    const auto toolbarFile = ReadFileBytes(AppPath("Toolbar.cfg"));
+    const auto portfolioFile = ReadFileBytes(AppPath("Quorva005.por"), UINT64_MAX);
+    const auto toolbarFile = ReadFileBytes(AppPath("Toolbar.cfg"), UINT64_MAX);
     ASSERT_TRUE(portfolioFile);
     ASSERT_TRUE(toolbarFile);
     EXPECT_EQ(kept->transactions, record) << "the views go on showing the transactions";
     EXPECT_EQ(ProgramToolbars().Count(), toolbars);
 
     SaveProgramData(false);
-    EXPECT_EQ(ReadFileBytes(AppPath("Quorva005.por")), portfolioFile);
-    EXPECT_EQ(ReadFileBytes(AppPath("Quorva005.old")), portfolioFile) << "the backup is the saved file";
+    EXPECT_EQ(ReadFileBytes(AppPath("Quorva005.por"), UINT64_MAX), portfolioFile);
+    EXPECT_EQ(ReadFileBytes(AppPath("Quorva005.old"), UINT64_MAX), portfolioFile) << "the backup is the saved file";
     RunExit(*state);
-    EXPECT_EQ(ReadFileBytes(AppPath("Quorva005.por")), portfolioFile);
-    EXPECT_EQ(ReadFileBytes(AppPath("Toolbar.cfg")), toolbarFile);
+    EXPECT_EQ(ReadFileBytes(AppPath("Quorva005.por"), UINT64_MAX), portfolioFile);
+    EXPECT_EQ(ReadFileBytes(AppPath("Toolbar.cfg"), UINT64_MAX), toolbarFile);
     EXPECT_EQ(ProgramToolbars().Count(), 0u) << "only the exit lets the toolbars go, after writing them";
 }
 
@@ -356,7 +358,7 @@ TEST_F(StartUpFixture, APortfolioBroughtBackByUndoIsWrittenAgain)
         ASSERT_EQ(LowestFreePortfolioNumber(), 1);
         KeepChangedStores();
         const std::string interim = *MakePortfolioFileName(0, true);
-        const auto written = ReadFileBytes(AppPath(interim));
+        const auto written = ReadFileBytes(AppPath(interim), UINT64_MAX);
         ASSERT_TRUE(written);
 
         PrepareAndPushUndoStep(21, 2, kept, nullptr); // the Delete command's undo step
@@ -367,7 +369,7 @@ TEST_F(StartUpFixture, APortfolioBroughtBackByUndoIsWrittenAgain)
         ASSERT_TRUE(GetUndoRing().undo());
         ASSERT_NE(FindPortfolioByNumber(0), nullptr);
         KeepChangedStores();
-        EXPECT_EQ(ReadFileBytes(AppPath(interim)), written);
+        EXPECT_EQ(ReadFileBytes(AppPath(interim), UINT64_MAX), written);
         EXPECT_TRUE(ExitWouldWriteNew().empty()) << testing::PrintToString(ExitWouldWriteNew());
         RunExit(*state);
         state.reset();
@@ -400,12 +402,12 @@ TEST_F(StartUpFixture, TheExitWritesNothingTheKeeperHadNotWritten)
     std::map<std::string, std::vector<uint8_t>> before;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
         if (entry.is_regular_file())
-            before[entry.path().lexically_relative(folder.path()).string()] = *ReadFileBytes(entry.path());
+            before[entry.path().lexically_relative(folder.path()).string()] = *ReadFileBytes(entry.path(), UINT64_MAX);
     const std::vector<FileImage> images = ExitFileImages();
     RunExit(*state);
     std::set<std::string> listed;
     for (const FileImage& file : images) {
-        EXPECT_EQ(ReadFileBytes(AppPath(file.name)), file.bytes) << file.name;
+        EXPECT_EQ(ReadFileBytes(AppPath(file.name), UINT64_MAX), file.bytes) << file.name;
         listed.insert(AppPath(file.name).lexically_relative(folder.path()).string());
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
@@ -413,13 +415,59 @@ TEST_F(StartUpFixture, TheExitWritesNothingTheKeeperHadNotWritten)
             continue;
         const std::string name = entry.path().lexically_relative(folder.path()).string();
         auto was = before.find(name);
-        if (listed.count(name) || (was != before.end() && ReadFileBytes(entry.path()) == was->second))
+        if (listed.count(name) || (was != before.end() && ReadFileBytes(entry.path(), UINT64_MAX) == was->second))
             continue;
         // The older copies a save keeps, and the copies made from other files.
         const std::string ext = entry.path().extension().string();
         EXPECT_TRUE(ext == ".old" || name.find("Timezone") != std::string::npos || name.find("RT") == 0)
             << "the exit wrote " << name << ", which its list leaves out";
     }
+}
+
+// Every store of the keeper writes only its own file. What each store makes beside its file on the
+// way is found from what it does (the names the system saw made), and at each a link to a file outside
+// the folder, or a second name of it, is planted: the next keep writes every store again, leaves that
+// file as it was and leaves no link among the program's files.
+TEST_F(StartUpFixture, EveryStoreWritesOnlyItsOwnFileWhateverIsPlantedBesideIt)
+{
+    auto state = std::make_unique<ProgramState>();
+    ASSERT_EQ(Start(*state, "/nologo"), -1);
+    AddKeptPortfolio();
+    auto keepAll = [] {
+        for (const std::string& name : TheStoreKeeper().names())
+            TheStoreKeeper().markUnwritten(name);
+        return KeepChangedStores();
+    };
+    std::set<std::filesystem::path> made;
+    KeepOutcome first;
+    {
+        test::CreatedNames watch(folder.path());
+        first = keepAll();
+        made = watch.take();
+    }
+    ASSERT_TRUE(first.unsaved.empty()) << testing::PrintToString(first.unsaved);
+    dev::TempFolder outside{"qv-outside"};
+    const std::filesystem::path victim = outside.path() / "victim";
+    WriteFileBytes(victim, std::vector<uint8_t>{'k', 'e', 'p', 't'});
+    int planted = 0;
+    for (const std::filesystem::path& path : made) {
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+            continue; // a file kept in its place
+        if (planted++ % 2)
+            std::filesystem::create_hard_link(victim, path, error);
+        else
+            std::filesystem::create_symlink(victim, path);
+    }
+    EXPECT_GT(planted, 5) << "temporaries seen: " << testing::PrintToString(made);
+
+    const KeepOutcome second = keepAll();
+    EXPECT_TRUE(second.unsaved.empty()) << testing::PrintToString(second.unsaved);
+    EXPECT_EQ(second.written, first.written);
+    EXPECT_EQ(ReadFileBytes(victim, 100), (std::vector<uint8_t>{'k', 'e', 'p', 't'}));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        EXPECT_FALSE(entry.is_symlink()) << entry.path();
+    RunExit(*state);
 }
 
 // A command's own interim save of a portfolio leaves the write to the keeper: a copy that cannot be
@@ -725,14 +773,14 @@ TEST_F(StartUpFixture, ConfigurationNotSavedUnderNoSave)
         ASSERT_EQ(Start(first, "/nologo"), -1);
         RunExit(first);
     }
-    auto before = ReadFileBytes(folder / "Quorva.cfg");
+    auto before = ReadFileBytes(folder / "Quorva.cfg", UINT64_MAX);
     ASSERT_TRUE(before);
     // A narrow screen changes the advice counter, which a save would write.
     host.screenInfo.width = 640;
     ProgramState state;
     ASSERT_EQ(Start(state, "/nologo /NC"), -1);
     RunExit(state);
-    EXPECT_EQ(ReadFileBytes(folder / "Quorva.cfg"), before);
+    EXPECT_EQ(ReadFileBytes(folder / "Quorva.cfg", UINT64_MAX), before);
 }
 
 TEST_F(StartUpFixture, NarrowScreenAdviceOnceInTwentyStartsKeptInTheConfiguration)
@@ -789,7 +837,7 @@ TEST_F(StartUpFixture, TheConfigurationKeepsTheFirstLoadDateAndCarriesTheDatabas
     EXPECT_EQ(FirstLoadDate, firstDate);
     RunExit(state);
 
-    auto saved = ReadFileBytes(folder / "Quorva.cfg");
+    auto saved = ReadFileBytes(folder / "Quorva.cfg", UINT64_MAX);
     ASSERT_TRUE(saved && saved->size() > 16 + 8);
     const uint8_t* header = saved->data();
     const uint8_t* options = header + 16;

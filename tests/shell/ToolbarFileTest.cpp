@@ -341,7 +341,7 @@ TEST(ToolbarFile, ProgramFileIsSavedThroughItsPlanAndADamagedOneSetAside)
     ProgramToolbars().AddToolbar(-1);
     KeyTable() = {Key('Q', kAccelCtrl, 25002)};
     EXPECT_TRUE(SaveToolbarConfig());
-    auto written = ReadFileBytes(folder.path() / "Toolbar.cfg");
+    auto written = ReadFileBytes(folder.path() / "Toolbar.cfg", UINT64_MAX);
     ASSERT_TRUE(written);
     EXPECT_EQ(*written, WriteToolbarFile(ProgramToolbars(), KeyTable()));
     LoadToolbarConfig(false);
@@ -353,7 +353,7 @@ TEST(ToolbarFile, ProgramFileIsSavedThroughItsPlanAndADamagedOneSetAside)
     SetSaveFaultHook([](SaveStep step) { return step == SaveStep::Replace; });
     EXPECT_FALSE(SaveToolbarConfig());
     SetSaveFaultHook(nullptr);
-    EXPECT_EQ(ReadFileBytes(folder.path() / "Toolbar.cfg"), written);
+    EXPECT_EQ(ReadFileBytes(folder.path() / "Toolbar.cfg", UINT64_MAX), written);
     ASSERT_EQ(box.texts().size(), 1u);
     EXPECT_EQ(box.texts()[0], "Unable to save Toolbar.cfg. The previous file has been kept.");
 
@@ -371,7 +371,7 @@ TEST(ToolbarFile, ProgramFileIsSavedThroughItsPlanAndADamagedOneSetAside)
     LoadToolbarConfig(false);
     EXPECT_EQ(ProgramToolbars().Count(), 1u);
     EXPECT_FALSE(KeyTable().empty());
-    EXPECT_EQ(ReadFileBytes(folder.path() / "Toolbar1.bad"), zeroed);
+    EXPECT_EQ(ReadFileBytes(folder.path() / "Toolbar1.bad", UINT64_MAX), zeroed);
     ASSERT_EQ(box.texts().size(), 3u);
     EXPECT_EQ(box.texts()[2], "Toolbar.cfg is damaged. The toolbars were read; the default keys are used; the damaged "
                               "file has been kept as Toolbar1.bad.");

@@ -236,7 +236,7 @@ TEST_F(DocWindows, AFilledFormBecomesAMessageAndAMissingFieldIsListed)
                                 "document.querySelectorAll('input[name=interest]').forEach(function (b) { b.checked = true; });");
     ClickElement(*window, "input[type=submit]");
     ASSERT_TRUE(WaitFor([&] { return !Messages(folder.path()).empty(); }));
-    const auto bytes = ReadFileBytes(Messages(folder.path()).front());
+    const auto bytes = ReadFileBytes(Messages(folder.path()).front(), UINT64_MAX);
     ASSERT_TRUE(bytes);
     const auto message = ParseFormMessage(*bytes);
     ASSERT_TRUE(message);
@@ -321,7 +321,7 @@ TEST_F(DocWindows, TheWindowTakesTheSizeItsDescriptorAsks)
                           {2, 0, 0, "InCDocumentPixels"}, {3, 40, 50, "InCDocumentPercent"}};
     const fs::path descriptor = folder / "Data" / "Content" / "00020.InC";
     for (const Mode& m : modes) {
-        auto bytes = *ReadFileBytes(descriptor);
+        auto bytes = *ReadFileBytes(descriptor, UINT64_MAX);
         bytes[15] = m.mode;
         bytes[16] = uint8_t(m.a), bytes[17] = uint8_t(m.a >> 8);
         bytes[18] = uint8_t(m.b), bytes[19] = uint8_t(m.b >> 8);

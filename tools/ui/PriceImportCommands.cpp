@@ -254,8 +254,10 @@ int ImportFolderFiles(const std::filesystem::path& folder, const std::string& ex
 {
     std::vector<std::filesystem::path> files;
     std::error_code error;
+    // Whatever else bears the extension (a pipe, a device, a folder) is offered too, so that the
+    // importer's refusal names it in the list of skipped files instead of passing it over.
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file(error) && SameNoCase(entry.path().extension().string(), "." + extension))
+        if (SameNoCase(entry.path().extension().string(), "." + extension))
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     ImportRun run;
@@ -274,6 +276,8 @@ int ImportFolderFiles(const std::filesystem::path& folder, const std::string& ex
         RefreshViewsAfterImport();
     RecalculateAfterLoad();
     ReportCollected(run);
+    if (const std::string skipped = SkippedFilesReport(run); !skipped.empty())
+        ShowMessage(skipped, {}, MsgButtons::Ok, MsgIcon::Exclamation);
     NoteSkippedLines(run);
     if (run.settings.errorLevel != 0 || run.skippedLines == 0)
         ShowStatus(std::to_string(made) + " of " + std::to_string(files.size()) + " files imported");

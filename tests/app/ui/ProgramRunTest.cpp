@@ -22,6 +22,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 #include <vector>
 
 namespace {
@@ -261,4 +263,121 @@ TEST_F(ProgramRun, AFirstStartAndTheNextShowTheSameDataWindow)
     qv::ConfigState state;
     qv::ReadConfigImage(state, std::span(reinterpret_cast<const uint8_t*>(cfg.data()), size_t(cfg.size())), -1);
     EXPECT_EQ(qv::LoadU32(state.optionsA.data() + qv::OptionBlockA::kCurrentPortfolio), 0xFFFFFFFFu);
+}
+
+namespace {
+
+// The damages of the table: bits flipped in the header's tag and version bytes, the file cut in half, as many
+// random bytes, nothing at all.
+enum class Damage { Flipped, Halved, Random, Empty };
+
+QByteArray Damaged(const QByteArray& good, Damage damage)
+{
+    QByteArray bytes = good;
+    std::mt19937 generator(uint32_t(good.size()));
+    switch (damage) {
+    case Damage::Flipped:
+        for (qsizetype i : {0, 1, 4, 5})
+            if (i < bytes.size())
+                bytes[i] = char(bytes[i] ^ 0x21);
+        return bytes;
+    case Damage::Halved: return bytes.left(bytes.size() / 2);
+    case Damage::Random:
+        for (char& byte : bytes)
+            byte = char(generator());
+        return bytes;
+    case Damage::Empty: break;
+    }
+    return {};
+}
+
+// Where a file set aside went: "Quorva001.bad" beside "Quorva001.por" (the news keeps "News.dat.bad").
+std::filesystem::path AsideOf(const std::filesystem::path& file)
+{
+    std::filesystem::path bad = file;
+    bad.replace_extension(".bad");
+    if (std::filesystem::exists(bad))
+        return bad;
+    bad = file;
+    return bad += ".bad";
+}
+
+std::map<std::filesystem::path, QByteArray> FilesBelow(const std::filesystem::path& folder)
+{
+    std::map<std::filesystem::path, QByteArray> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) {
+            QFile in(QString::fromStdString(entry.path().string()));
+            files[std::filesystem::relative(entry.path(), folder)] = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        }
+    return files;
+}
+
+} // namespace
+
+// Every file the program reads at start, damaged in each of four ways: the program starts and ends as
+// usual, tells of the file, keeps it whole as ".bad" where the exit writes nothing over it, and loses
+// no other file. Files whose messages do not bear on each other are damaged in the same start; the
+// interim copies, there only between a change and the exit, are made from the saved files.
+TEST_F(ProgramRun, EveryDamagedFileIsToldAndKeptAsideAndNothingElseIsLost)
+{
+    ASSERT_EQ(Run({QStringLiteral("/nologo")}).exitCode, 0);
+    const std::filesystem::path demo = folder / "demo", config = folder / "config";
+    const std::filesystem::path pristine = folder / "pristine";
+    std::filesystem::create_directories(pristine);
+    for (const char* part : {"demo", "config"})
+        std::filesystem::copy(folder / part, pristine / part, std::filesystem::copy_options::recursive);
+    const std::vector<std::vector<std::filesystem::path>> groups{
+        {demo / "Quorva.cfg", demo / "View.cfg", demo / "Graph.cfg", demo / "Filter.cfg", demo / "Toolbar.cfg",
+         demo / "data" / "Cash.dat", demo / "data" / "Imports.dat", demo / "data" / "News.dat", config / "registry.ini"},
+        {demo / "Quorva.new", demo / "EditPrice.cfg", demo / "data" / "Cash.new"},
+    };
+    for (Damage damage : {Damage::Flipped, Damage::Halved, Damage::Random, Damage::Empty}) {
+        for (const std::vector<std::filesystem::path>& group : groups) {
+            for (const char* part : {"demo", "config"}) {
+                std::filesystem::remove_all(folder / part);
+                std::filesystem::copy(pristine / part, folder / part, std::filesystem::copy_options::recursive);
+            }
+            // The interim copies outrank the saved files: they are there only when they are damaged.
+            if (group.front().filename() == "Quorva.new") {
+                std::filesystem::copy_file(demo / "Quorva.cfg", demo / "Quorva.new");
+                std::filesystem::copy_file(demo / "data" / "Cash.dat", demo / "data" / "Cash.new");
+            }
+            const auto before = FilesBelow(demo);
+            std::map<std::filesystem::path, QByteArray> damaged;
+            for (const std::filesystem::path& file : group) {
+                if (!std::filesystem::exists(file)) {
+                    std::string all;
+                    for (const auto& [name, bytes] : before)
+                        all += name.string() + " ";
+                    FAIL() << file << " missing; there: " << all;
+                }
+                damaged[file] = Damaged(Contents(file), damage);
+                std::ofstream(file, std::ios::binary | std::ios::trunc)
+                    .write(damaged[file].constData(), std::streamsize(damaged[file].size()));
+            }
+            const std::string what = "damage " + std::to_string(int(damage)) + " of " + group.front().filename().string();
+            RunResult run = Run({QStringLiteral("/nologo")});
+            ASSERT_EQ(run.exitCode, 0) << what << run.errors.toStdString();
+            qsizetype told = 0;
+            for (const auto& [file, bytes] : damaged) {
+                // An empty settings text holds nothing to lose and is read as no settings.
+                if (bytes.isEmpty() && file.filename() == "registry.ini")
+                    continue;
+                ++told;
+                EXPECT_EQ(Contents(AsideOf(file)), bytes) << what << ": " << file << " kept whole\n"
+                                                          << run.errors.toStdString();
+            }
+            EXPECT_GE(run.errors.count(QStringLiteral("[message]")), told)
+                << what << run.errors.toStdString();
+            const auto after = FilesBelow(demo);
+            // A damaged news catalogue sets its story files aside with it ("DNews.dat.bad").
+            for (const auto& [name, bytes] : before) {
+                std::filesystem::path bad = name;
+                bad += ".bad";
+                if (!damaged.count(demo / name) && name.extension() != ".new")
+                    EXPECT_TRUE(after.count(name) || after.count(bad)) << what << ": " << name << " lost";
+            }
+        }
+    }
 }

@@ -61,7 +61,7 @@ TEST(PortfolioText, ListsPortfoliosTransactionsAndAccountsWithoutTouchingTheFold
     EXPECT_NE(text.find("cash account 1 \"Global Account\""), std::string::npos) << text;
     EXPECT_NE(text.find("amount 100 \"\" \"opening\""), std::string::npos) << text;
     EXPECT_EQ(box.texts(), std::vector<std::string>{"Portfolio is badly formatted"});
-    EXPECT_TRUE(ReadFileBytes(dir.path() / "Quorva007.por"));
+    EXPECT_TRUE(ReadFileBytes(dir.path() / "Quorva007.por", UINT64_MAX));
     EXPECT_EQ(ProgramFolder(), dir.path());
 
     // A save that stopped before Cash.dat leaves the accounts in Cash.new, which the load reads first.

@@ -213,7 +213,7 @@ TEST_F(TransactionLayoutViews, ABuyIsStoredWithAnUndoStepAndANewDividendStartsFr
     EXPECT_EQ(buy->shareType, SubRecordKindOf(FirstSubRecord(FindShareRecord(id)))) << "the line's own share type";
     EXPECT_EQ(CountPortfolioEntries(*p), 1u) << "the share joins the portfolio's entries";
     // The buy is on disk at once, in the interim copy a crash leaves for the next start.
-    const auto interim = ReadFileBytes(AppPath(*MakePortfolioFileName(p->number, true)));
+    const auto interim = ReadFileBytes(AppPath(*MakePortfolioFileName(p->number, true)), UINT64_MAX);
     ASSERT_TRUE(interim);
     EXPECT_TRUE(PortfolioImageReadsWhole(*interim));
     EXPECT_EQ(*interim, BuildPortfolioImage(*p));

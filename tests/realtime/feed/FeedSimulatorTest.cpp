@@ -447,7 +447,7 @@ TEST_F(FeedSimulatorTest, AnEmptyOrUnreadableRecordingIsSetAsideAndTheFeedIsFoll
         ASSERT_TRUE(StartRTEngine()) << c.what;
         EXPECT_FALSE(TheRTStore().playback) << c.what;
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "Demo.dat")) << c.what;
-        EXPECT_EQ(ReadFileBytes(dir.path() / c.setAside), c.bytes) << c.what << ": renamed, not deleted";
+        EXPECT_EQ(ReadFileBytes(dir.path() / c.setAside, UINT64_MAX), c.bytes) << c.what << ": renamed, not deleted";
         ASSERT_EQ(boxes.texts().size(), 1u) << c.what;
         EXPECT_NE(boxes.texts()[0].find(std::string("renamed \"") + c.setAside + "\""), std::string::npos)
             << boxes.texts()[0];

@@ -154,7 +154,7 @@ TEST_F(RTFilesTest, TheIndexFallsBackToTheBackupAndThenToDefaults)
     EXPECT_EQ(TheRTStore().table.keyCount, 1);
 
     BackupRTIndex();
-    EXPECT_EQ(ReadFileBytes(dir.path() / "data" / "RT.old"), good) << "a refused index does not replace the backup";
+    EXPECT_EQ(ReadFileBytes(dir.path() / "data" / "RT.old", UINT64_MAX), good) << "a refused index does not replace the backup";
 
     std::filesystem::remove(dir.path() / "data" / "RT.old");
     ResetRTStore();
@@ -164,7 +164,7 @@ TEST_F(RTFilesTest, TheIndexFallsBackToTheBackupAndThenToDefaults)
 
     ASSERT_TRUE(WriteFileBytes(dir.path() / "data" / "RT.dat", good));
     BackupRTIndex();
-    EXPECT_EQ(ReadFileBytes(dir.path() / "data" / "RT.old"), good);
+    EXPECT_EQ(ReadFileBytes(dir.path() / "data" / "RT.old", UINT64_MAX), good);
 }
 
 TEST_F(RTFilesTest, LoadingTheIndexOpensTheLatestStoredDay)
@@ -443,7 +443,7 @@ TEST_F(RTFilesTest, RecordingsAndSamplesAreWrittenWhole)
     s.recording = true;
     EXPECT_EQ(StopRecordingRT(), RTRecordingEnd::Empty);
     EXPECT_FALSE(s.recording);
-    EXPECT_EQ(ReadFileBytes(dir.path() / "Demo.dat"), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(ReadFileBytes(dir.path() / "Demo.dat", UINT64_MAX), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
 
     std::filesystem::remove(dir.path() / "Demo.dat");
     RTEngineState = 1;
@@ -453,7 +453,7 @@ TEST_F(RTFilesTest, RecordingsAndSamplesAreWrittenWhole)
 
     s.samples[3] = {0x01020304, 7};
     DumpRTSamples();
-    EXPECT_EQ(ReadFileBytes(dir.path() / "Sample03.dat"), (std::vector<uint8_t>{4, 3, 2, 1, 7, 0, 0, 0}));
+    EXPECT_EQ(ReadFileBytes(dir.path() / "Sample03.dat", UINT64_MAX), (std::vector<uint8_t>{4, 3, 2, 1, 7, 0, 0, 0}));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "Sample00.dat"));
     EXPECT_TRUE(s.samples[3].empty());
 }

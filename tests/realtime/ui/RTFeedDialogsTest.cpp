@@ -185,7 +185,7 @@ TEST_F(RTFeedDialogsTest, TheFeedInformationRefreshesAtMostEveryFiveSecondsAndRe
     record->click();
     EXPECT_FALSE(RTRecording());
     EXPECT_EQ(record->text(), "Record");
-    EXPECT_EQ(ReadFileBytes(dir.path() / "Demo.dat"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(ReadFileBytes(dir.path() / "Demo.dat", UINT64_MAX), (std::vector<uint8_t>{1, 2, 3}));
 }
 
 TEST_F(RTFeedDialogsTest, TheBackfillDialogWaitsForTheDaysAndBuildsTheRequest)

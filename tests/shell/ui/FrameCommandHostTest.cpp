@@ -258,7 +258,7 @@ TEST_F(FrameCommandHost, RenameNamesTheTableAndTheLayoutThroughTheNamingDialog)
     frame->OnCommand(kCommandRenameLayout);
     EXPECT_EQ(WindowLayouts().layouts[2].name, "Momentum & Co");
     // The new name is on the disk at once, not only at Exit.
-    const std::optional<std::vector<uint8_t>> file = ReadFileBytes(AppPath("View.cfg"));
+    const std::optional<std::vector<uint8_t>> file = ReadFileBytes(AppPath("View.cfg"), UINT64_MAX);
     SetProgramFolder(previous);
     ASSERT_TRUE(file.has_value());
     const std::string text(file->begin(), file->end());

@@ -678,7 +678,7 @@ TEST_F(Layouts, TheFirstStartsSingleWindowRecordSurvivesTheNextStart)
     factory->CreateLayoutWindows();
     Settle();
     ASSERT_TRUE(SaveViews(-1));
-    const auto firstExit = ReadFileBytes(AppPath("View.cfg"));
+    const auto firstExit = ReadFileBytes(AppPath("View.cfg"), UINT64_MAX);
 
     WindowLayouts() = WindowLayoutSet{};
     LoadViews(-1, LayoutContextFromConfig(0));
@@ -691,7 +691,7 @@ TEST_F(Layouts, TheFirstStartsSingleWindowRecordSurvivesTheNextStart)
     factory->CreateLayoutWindows();
     Settle();
     ASSERT_TRUE(SaveViews(-1));
-    EXPECT_EQ(ReadFileBytes(AppPath("View.cfg")), firstExit) << "the second exit writes what the first did";
+    EXPECT_EQ(ReadFileBytes(AppPath("View.cfg"), UINT64_MAX), firstExit) << "the second exit writes what the first did";
     SetProgramFolder(previous);
 }
 

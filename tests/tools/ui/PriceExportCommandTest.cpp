@@ -80,7 +80,7 @@ protected:
 
     std::string Text(const std::string& name)
     {
-        std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(folder / name);
+        std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(folder / name, UINT64_MAX);
         return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
     }
 

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -129,6 +130,18 @@ TEST_F(PriceImportCommands, AFolderImportsQuietlyAndReportsOnceAtTheEnd)
     FreeRecordList(&ImportedItemList, &ImportedItemCount);
     EXPECT_EQ(ImportFolderFiles(folder.path(), "exp"), 2);
     EXPECT_EQ(box.shown().size(), 1u) << "level 0 asks nothing";
+
+    // Files passed over whole are named at the end whatever the level: one larger than any price file
+    // (sparse, so it takes no disk) is refused before any of it is read, and a pipe is never opened
+    // to wait on.
+    std::ofstream(folder / "Huge.exp").close();
+    std::filesystem::resize_file(folder / "Huge.exp", uint64_t(30) << 30);
+    ASSERT_EQ(::mkfifo((folder / "Pipe.exp").c_str(), 0600), 0);
+    FreeRecordList(&ImportedItemList, &ImportedItemCount);
+    EXPECT_EQ(ImportFolderFiles(folder.path(), "exp"), 2);
+    ASSERT_EQ(box.shown().size(), 2u);
+    EXPECT_EQ(box.texts().back(), "2 files were not imported:\n\nHuge.exp: too large to import\n"
+                                  "Pipe.exp: not an ordinary file (a pipe, a device or a folder)");
 }
 
 TEST_F(PriceImportCommands, AFileWithoutANameAsksForOne)
