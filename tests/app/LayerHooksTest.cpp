@@ -63,7 +63,7 @@ TEST_F(LayerHooksNews, AStoryMarkIsWrittenByTheKeeper)
         ASSERT_EQ(reread.catalogue().stories.size(), 1u);
         EXPECT_EQ(reread.catalogue().stories[0].state, state);
         const std::map<std::string, std::vector<uint8_t>> kept = keeper.keptExitFiles();
-        EXPECT_EQ(kept.at("data\\News.dat"), ReadFileBytes(NewsDatabase::DataFolder() / "News.dat"));
+        EXPECT_EQ(kept.at("data\\News.dat"), ReadFileBytes(NewsDatabase::DataFolder() / "News.dat", UINT64_MAX));
     }
     keeper.stop();
 }
