@@ -9,13 +9,19 @@
 #include "core/ImportsFile.h"
 #include "core/KeyedItemStore.h"
 #include "core/LinesAndTextFiles.h"
+#include "core/RegistrySettings.h"
 #include "core/StoreKeeper.h"
 #include "core/WindowLayoutFile.h"
 #include "core/WindowLayouts.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace qv {
 
@@ -27,6 +33,15 @@ SaveResult Outcome(bool written) { return written ? SaveResult::Saved : SaveResu
 std::function<std::vector<uint8_t>()> FileBytes(std::string name)
 {
     return [name] { return ReadFileBytes(AppPath(name)).value_or(std::vector<uint8_t>{}); };
+}
+
+// Whether any of the files is below the program folder: a failed save then kept it.
+std::function<bool()> FileThere(std::vector<std::string> names)
+{
+    return [names] {
+        std::error_code ec;
+        return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return fs::exists(AppPath(name), ec); });
+    };
 }
 
 // The settings part of the interim copy, its trailer left off.
@@ -100,9 +115,22 @@ KeptStore CashStore()
 
 void KeepCoreStores()
 {
-    for (KeptStore store : {SettingsStore(), LinesAndTextKept(), PriceCorrectionsKept(), FiltersStore(), LayoutsStore(),
-                            ImportsStore(), CashStore()})
-        KeepStore(std::move(store));
+    // Each with the files its report may say were kept: the settings and the cash accounts have an
+    // interim copy beside the file.
+    const std::pair<KeptStore, std::vector<std::string>> stores[] = {
+        {SettingsStore(), {"Quorva.cfg", kSettingsStore}},
+        {LinesAndTextKept(), {kLinesAndTextStore}},
+        {PriceCorrectionsKept(), {kPriceCorrectionsStore}},
+        {FiltersStore(), {FilterSavePlan().name}},
+        {LayoutsStore(), {WindowLayoutSavePlan().name}},
+        {ImportsStore(), {ImportsSavePlan().name}},
+        {CashStore(), {CashAccountsSavePlan().name, kInterimCashFile}}};
+    for (const auto& [store, files] : stores) {
+        KeptStore kept = store;
+        kept.fileThere = FileThere(files);
+        KeepStore(std::move(kept));
+    }
+    KeepRegistry();
 }
 
 } // namespace qv

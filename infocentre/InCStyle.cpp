@@ -1,6 +1,7 @@
 // The style sheet's sixteen lines, written and matched line by line.
 #include "infocentre/InCStyle.h"
 
+#include "core/SaveProtocol.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 
@@ -98,15 +99,7 @@ std::filesystem::path IncCssPath()
 
 bool WriteIncCss(const InCStyle& style, const std::filesystem::path& file)
 {
-    std::string text = IncCssText(style);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    if (!WriteFileBytes(temporary, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())))
-        return false;
-    if (RenameReplace(temporary, file))
-        return true;
-    ForceDelete(temporary);
-    return false;
+    return SaveFileAt(file, IncCssText(style));
 }
 
 bool ParseIncCss(const std::string& text, InCStyle& s)

@@ -133,7 +133,7 @@ TEST_F(Document, AFileThatExistsButCannotBeOpenedIsNeverReplaced)
 TEST_F(Document, ACommandLineDataFileIsUsedWithoutRestoring)
 {
     Put("Quorva.prv", 22);
-    WriteFileBytes(folder / "other.dat", Database(44));
+    EXPECT_TRUE(WriteFileBytes(folder / "other.dat", Database(44)));
     EXPECT_EQ(Open(std::filesystem::path("OTHER.DAT")), -1);
     EXPECT_EQ(openedDate, 44);
     FreeDatabase(true);
