@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 namespace {
 
 constexpr int kDocuments = 2000;
@@ -25,7 +27,8 @@ const qv::dev::TempFolder& Library()
             spec.subCategory = i % 3 ? "Issue " + std::to_string(i % 40) : "";
             spec.files = {std::to_string(i) + ".htm", "picture.gif"};
             spec.displayFlags = uint8_t(i % 10 == 0 ? 0x08 : 0);
-            qv::WriteFileBytes(qv::InCDescriptorPath(f.path(), spec.number), qv::dev::InCDescriptorBytes(spec));
+            if (!qv::WriteFileBytes(qv::InCDescriptorPath(f.path(), spec.number), qv::dev::InCDescriptorBytes(spec)))
+                std::abort();
         }
         return true;
     }();

@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 namespace {
 
 constexpr qv::PackedDate kDay = qv::PackDate(7, 12, 2026);
@@ -30,7 +32,8 @@ const std::filesystem::path& ThreeThousandShareDay()
         }
         qv::RTDayRecord day = qv::dev::MakeIntradayDay(kDay, table, specs);
         std::filesystem::create_directories(f / "data" / "RT");
-        qv::WriteFileBytes(f / "data" / "RT" / qv::RTHistoryFileName(kDay), qv::dev::RtDayFileImage(day));
+        if (!qv::WriteFileBytes(f / "data" / "RT" / qv::RTHistoryFileName(kDay), qv::dev::RtDayFileImage(day)))
+            std::abort();
         return f;
     }();
     return path;

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -66,7 +67,8 @@ const fs::path& HundredThousandStories()
         std::mt19937 rng(7);
         qv::PackedDate date = qv::PackDate(5, 1, 2026);
         for (int d = 0; d < kDays; ++d, date = qv::NextWeekday(date))
-            qv::WriteFileBytes(f / "data" / qv::dev::NewsUpdateFileName(date), DayUpdate(rng, date, kStoriesPerDay));
+            if (!qv::WriteFileBytes(f / "data" / qv::dev::NewsUpdateFileName(date), DayUpdate(rng, date, kStoriesPerDay)))
+                std::abort();
         qv::ApplyNewsUpdateFiles();
         qv::ReindexNews(qv::TheNewsDatabase());
         qv::TheNewsDatabase().save(false);
@@ -98,7 +100,10 @@ void BM_Merge500Stories(benchmark::State& state)
         qv::TheNewsDatabase().free();
         fs::remove_all(data);
         fs::create_directories(data);
-        qv::WriteFileBytes(data / qv::dev::NewsUpdateFileName(date), update);
+        if (!qv::WriteFileBytes(data / qv::dev::NewsUpdateFileName(date), update)) {
+            state.SkipWithError("the update file could not be written");
+            break;
+        }
         state.ResumeTiming();
         benchmark::DoNotOptimize(qv::ApplyNewsUpdateFiles().merged);
     }

@@ -19,7 +19,7 @@ int StoredDialogPage(const char* name)
 
 void StoreDialogPage(const char* name, int page)
 {
-    Registry::Instance().setU32(kSection, name, uint32_t(std::max(page, 0)));
+    Registry::Instance().putU32(kSection, name, uint32_t(std::max(page, 0)));
 }
 
 } // namespace qv

@@ -42,7 +42,7 @@ std::optional<LegendPlace> DecodeLegendPlace(const std::vector<uint8_t>& bytes)
 void SaveLegendPlace(const LegendSettings& settings)
 {
     if (settings.placed)
-        Registry::Instance().setBinary(kSection, kValue,
+        Registry::Instance().putBinary(kSection, kValue,
                                        EncodeLegendPlace({settings.left, settings.top, settings.right, settings.bottom}));
 }
 

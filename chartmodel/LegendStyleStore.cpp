@@ -89,7 +89,7 @@ void ApplyStoredLegendStyle(LegendSettings& settings)
         ApplyLegendStyle(ProgramLegendStyle(), settings);
 }
 
-void SaveLegendStyle(int dpi) { Registry::Instance().setBinary(kSection, kValue, EncodeLegendStyle(ProgramLegendStyle(), dpi)); }
+void SaveLegendStyle(int dpi) { Registry::Instance().putBinary(kSection, kValue, EncodeLegendStyle(ProgramLegendStyle(), dpi)); }
 
 void ApplyLegendStyle(const ld::LegendStyle& style, LegendSettings& settings)
 {

@@ -2,6 +2,7 @@
 // an entry chain that lost its end.
 #pragma once
 
+#include "platform/WriterResults.h"
 #include "core/SaveProtocol.h"
 #include "core/TaggedFile.h"
 
@@ -57,21 +58,21 @@ void RepairCashBlock(std::vector<uint8_t>& block);
 std::optional<std::vector<StoredCashAccount>> LoadCashFile();
 // Writes the accounts through the save protocol and drops the interim copy; false when the disk
 // refused.
-bool SaveCashFile(const std::vector<StoredCashAccount>& accounts);
+[[nodiscard]] bool SaveCashFile(const std::vector<StoredCashAccount>& accounts);
 // Writes the interim copy "Data\Cash.new", which outranks the saved file at the next load, so that
 // an entry made since the last save survives a crash; false when the disk refused.
-bool SaveCashFileInterim(const std::vector<StoredCashAccount>& accounts);
+[[nodiscard]] bool SaveCashFileInterim(const std::vector<StoredCashAccount>& accounts);
 
 // The program-wide account list from the file: the accounts read replace the whole list, and the
 // first becomes current. A rejected file leaves the list as it was.
 void LoadCashAccounts();
 // Writes the program-wide account list; false when the disk refused.
-bool SaveCashAccounts();
+[[nodiscard]] bool SaveCashAccounts();
 // The interim copy beside "Data\Cash.dat".
 constexpr const char* kInterimCashFile = "Data\\Cash.new";
 // The file image of the program-wide account list.
 std::vector<uint8_t> CashAccountsImage();
 // Writes an image of the account list to the interim copy.
-SaveResult SaveCashImageInterim(std::span<const uint8_t> image);
+[[nodiscard]] SaveResult SaveCashImageInterim(std::span<const uint8_t> image);
 
 } // namespace qv

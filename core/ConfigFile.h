@@ -1,6 +1,7 @@
 // Loading and saving "Quorva.cfg": whole (selector -1) or one slot (family mask | slot).
 #pragma once
 
+#include "platform/WriterResults.h"
 #include "core/SaveProtocol.h"
 
 #include <cstdint>
@@ -40,7 +41,7 @@ SaveResult SaveConfig(int32_t selector);
 // trailer of core/ConfigInterim.h), so that a change survives a crash while "Quorva.cfg" stays what
 // "Restore" goes back to. Skipped when saving is off
 // or the file was declined at start (the interim copy would replace it unasked). Tells nobody.
-SaveResult SaveConfigInterim();
+[[nodiscard]] SaveResult SaveConfigInterim();
 // The settings as the interim copy would hold them (without its trailer), for comparing with what was
 // last written.
 std::vector<uint8_t> CurrentConfigImage();

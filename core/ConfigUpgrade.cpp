@@ -49,8 +49,8 @@ void ForEachGraph(Graphs& working, const std::function<void(GraphSetting&)>& app
 void WriteServer(int i)
 {
     Registry& registry = Registry::Instance();
-    registry.setString(kOldServersSection, kAddressNames[size_t(i)], DefaultRealTimeAddresses()[size_t(i)]);
-    registry.setString(kOldServersSection, kPortNames[size_t(i)], std::to_string(RealTimeServers::kDefaultPort));
+    registry.putString(kOldServersSection, kAddressNames[size_t(i)], DefaultRealTimeAddresses()[size_t(i)]);
+    registry.putString(kOldServersSection, kPortNames[size_t(i)], std::to_string(RealTimeServers::kDefaultPort));
 }
 
 void NameTradeTables()

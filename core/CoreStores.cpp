@@ -9,13 +9,19 @@
 #include "core/ImportsFile.h"
 #include "core/KeyedItemStore.h"
 #include "core/LinesAndTextFiles.h"
+#include "core/RegistrySettings.h"
 #include "core/StoreKeeper.h"
 #include "core/WindowLayoutFile.h"
 #include "core/WindowLayouts.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace qv {
 
@@ -40,6 +46,15 @@ std::function<std::vector<FileImage>(std::span<const uint8_t>)> ExitWritesAs(std
 {
     return [name](std::span<const uint8_t> image) {
         return std::vector<FileImage>{{name, std::vector<uint8_t>(image.begin(), image.end())}};
+    };
+}
+
+// Whether any of the files is below the program folder: a failed save then kept it.
+std::function<bool()> FileThere(std::vector<std::string> names)
+{
+    return [names] {
+        std::error_code ec;
+        return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return fs::exists(AppPath(name), ec); });
     };
 }
 
@@ -122,9 +137,22 @@ void SetSettingsNoting(std::function<void()> note) { SettingsNoting() = std::mov
 
 void KeepCoreStores()
 {
-    for (KeptStore store : {SettingsStore(), LinesAndTextKept(), PriceCorrectionsKept(), FiltersStore(), LayoutsStore(),
-                            ImportsStore(), CashStore()})
-        KeepStore(std::move(store));
+    // Each with the files its report may say were kept: the settings and the cash accounts have an
+    // interim copy beside the file.
+    const std::pair<KeptStore, std::vector<std::string>> stores[] = {
+        {SettingsStore(), {"Quorva.cfg", kSettingsStore}},
+        {LinesAndTextKept(), {kLinesAndTextStore}},
+        {PriceCorrectionsKept(), {kPriceCorrectionsStore}},
+        {FiltersStore(), {FilterSavePlan().name}},
+        {LayoutsStore(), {WindowLayoutSavePlan().name}},
+        {ImportsStore(), {ImportsSavePlan().name}},
+        {CashStore(), {CashAccountsSavePlan().name, kInterimCashFile}}};
+    for (const auto& [store, files] : stores) {
+        KeptStore kept = store;
+        kept.fileThere = FileThere(files);
+        KeepStore(std::move(kept));
+    }
+    KeepRegistry();
 }
 
 } // namespace qv

@@ -2,6 +2,7 @@
 // graph settings that files of sub-version below 4 also carried.
 #pragma once
 
+#include "platform/WriterResults.h"
 #include "core/DMFilter.h"
 
 #include <array>
@@ -96,6 +97,6 @@ bool LoadFiltersAtStartUp();
 // Writes every filter but the predefined ones through "Filter.tem", keeping the previous file as
 // "Filter.old". With final (exit) the list is emptied afterwards. False when the save was given up
 // for lack of space or failed.
-bool SaveFilters(bool final);
+[[nodiscard]] bool SaveFilters(bool final);
 
 } // namespace qv

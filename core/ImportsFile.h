@@ -2,6 +2,8 @@
 // the older record layouts on load, and written back through the save protocol.
 #pragma once
 
+#include "platform/WriterResults.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -32,6 +34,6 @@ void LoadImports();
 std::vector<uint8_t> BuildImportsImage();
 // Writes the list in place of "data\Imports.dat" (the previous file kept as "data\Imports.old");
 // with `final` the list is freed afterwards. False when the disk refused.
-bool SaveImports(bool final);
+[[nodiscard]] bool SaveImports(bool final);
 
 } // namespace qv

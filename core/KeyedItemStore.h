@@ -3,6 +3,8 @@
 // market items "RTMarket.cfg" all use it.
 #pragma once
 
+#include "platform/WriterResults.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <forward_list>
@@ -94,7 +96,7 @@ public:
     // Writes an image to the store's file through its temporary name, telling nobody; false when
     // the last load found the file but could not read it, or a step was refused. A store without a
     // name has no file: true, nothing written.
-    bool WriteFile(std::span<const uint8_t> image);
+    [[nodiscard]] bool WriteFile(std::span<const uint8_t> image);
     // Saves with freeing when any item is held, then frees the deferred blob.
     void Close();
 

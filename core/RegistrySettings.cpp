@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 
 #include <climits>
+#include <system_error>
 #include <vector>
 
 namespace qv {
@@ -52,7 +53,7 @@ void WindowCoordinates(bool write, WindowPlacement& placement)
 {
     Registry& registry = Registry::Instance();
     if (write) {
-        registry.setBinary("", kPlacementValue, PlacementBytes(placement));
+        registry.putBinary("", kPlacementValue, PlacementBytes(placement));
         return;
     }
     placement.flags = -1;
@@ -63,15 +64,45 @@ void WindowCoordinates(bool write, WindowPlacement& placement)
         ReadPlacement(*bytes, placement);
 }
 
+// The registry's own store answers for the value's save and tells of a failure.
 void KeepWindowPlacement(std::function<WindowPlacement()> current)
 {
     auto stored = [] { return Registry::Instance().getBinary("", kPlacementValue).value_or(std::vector<uint8_t>{}); };
     KeepStore({kPlacementValue, [current] { return PlacementBytes(current()); },
                [](std::span<const uint8_t> image) {
-                   bool written = Registry::Instance().setBinary("", kPlacementValue, {image.begin(), image.end()});
-                   return written ? SaveResult::Saved : SaveResult::Failed;
+                   Registry::Instance().putBinary("", kPlacementValue, {image.begin(), image.end()});
+                   return SaveResult::Saved;
                },
                stored, stored});
+}
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+} // namespace
+
+// The key's values are saved as they are set; the keeper writes only what a failed save left behind,
+// so its image counts as written whenever the file holds the key.
+void KeepRegistry()
+{
+    KeptStore store{kRegistryStore, [] { return Bytes(Registry::Instance().text()); },
+                    [](std::span<const uint8_t>) {
+                        Registry& registry = Registry::Instance();
+                        if (!registry.aheadOfFile() || registry.saveNow())
+                            return SaveResult::Saved;
+                        return SaveResult::Failed;
+                    },
+                    [] {
+                        Registry& registry = Registry::Instance();
+                        return registry.aheadOfFile() ? std::vector<uint8_t>{} : Bytes(registry.text());
+                    },
+                    {}};
+    store.fileThere = [] {
+        std::error_code ec;
+        return std::filesystem::exists(Registry::Instance().file(), ec);
+    };
+    KeepStore(std::move(store));
 }
 
 const std::array<std::string, 3>& DefaultRealTimeAddresses()
@@ -112,10 +143,10 @@ void SaveRealTimeServers(const RealTimeServers& servers)
 {
     Registry& registry = Registry::Instance();
     for (int i = 0; i < 3; ++i) {
-        registry.setString(kServersSection, kAddressNames[i], servers.addresses[i]);
-        registry.setString(kServersSection, kPortNames[i], std::to_string(servers.ports[i]));
+        registry.putString(kServersSection, kAddressNames[i], servers.addresses[i]);
+        registry.putString(kServersSection, kPortNames[i], std::to_string(servers.ports[i]));
     }
-    registry.setString(kServersSection, kDialUpName, servers.dialUpName);
+    registry.putString(kServersSection, kDialUpName, servers.dialUpName);
 }
 
 DebugAndEmailSettings& DebugAndEmail()
@@ -133,8 +164,8 @@ void LoadDebugAndEmailSettings()
 void SaveDebugAndEmailSettings()
 {
     Registry& registry = Registry::Instance();
-    registry.setU32("Settings", "Debug Level", uint32_t(DebugAndEmail().debugLevel));
-    registry.setU32("Comms", "EmailReceive", uint32_t(DebugAndEmail().emailReceive));
+    registry.putU32("Settings", "Debug Level", uint32_t(DebugAndEmail().debugLevel));
+    registry.putU32("Comms", "EmailReceive", uint32_t(DebugAndEmail().emailReceive));
 }
 
 std::filesystem::path ExportFolder()

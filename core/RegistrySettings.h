@@ -28,6 +28,10 @@ void WindowCoordinates(bool write, WindowPlacement& placement);
 // Gives the keeper "WinCoord": the window's place as `current` tells it, written when it moves.
 constexpr const char* kWindowPlacementStore = "WinCoord";
 void KeepWindowPlacement(std::function<WindowPlacement()> current);
+// Gives the keeper the registry key's file: a value whose save failed is written again when the
+// command ends, and the failure told once.
+constexpr const char* kRegistryStore = "registry.ini";
+void KeepRegistry();
 
 struct RealTimeServers {
     static constexpr int kDefaultPort = 7005;

@@ -1,6 +1,7 @@
 // The save protocol: temporary file, fsync, older copy, atomic replacement.
 #include "core/SaveProtocol.h"
 
+#include "core/SaveUnderWay.h"
 #include "core/TaggedFile.h"
 #include "platform/FileOps.h"
 #include "platform/FileRead.h"
@@ -50,7 +51,8 @@ bool EnoughFreeSpace(const SavePlan& plan)
 bool WriteImage(ExclusiveFile& file, std::span<const uint8_t> image)
 {
     if (Fails(SaveStep::Write)) {
-        file.write(image.data(), image.size() / 2);
+        // Half the bytes reach the disk, as on a full one; the step fails whatever that write says.
+        [[maybe_unused]] const bool half = file.write(image.data(), image.size() / 2);
         return false;
     }
     return file.write(image.data(), image.size());
@@ -188,6 +190,8 @@ std::optional<uint64_t> SaveFolderFreeSpace()
 
 bool AskRetryLowDiskSpace(const std::string& name)
 {
+    // The question's own loop keeps nothing: a keep there would ask again inside this question.
+    SaveUnderWayScope asking;
     std::string text = "There is not enough free disk space to save " + name +
                        ".\n\nFree some disk space and choose Retry, or choose Cancel to go on without saving it.";
     return ShowMessage(text, {}, MsgButtons::RetryCancel, MsgIcon::Exclamation, 1) == MsgAnswer::Retry;

@@ -1,11 +1,24 @@
 // The keeper's registry of stores, the images it last wrote and its one report of failed saves.
 #include "core/StoreKeeper.h"
 
+#include "core/SaveUnderWay.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
 
 namespace qv {
+
+std::string UnableToSaveText(const std::string& name, bool previousKept)
+{
+    return "Unable to save " + name + (previousKept ? ". The previous file has been kept." : ".");
+}
+
+void ReportOwnSave(const std::string& name, SaveResult result, bool previousKept)
+{
+    if (TheStoreKeeper().noteOwnSave(name, result) || result != SaveResult::Failed)
+        return;
+    ShowMessage(UnableToSaveText(name, previousKept), {}, MsgButtons::Ok, MsgIcon::Exclamation);
+}
 
 StoreKeeper& TheStoreKeeper()
 {
@@ -29,6 +42,7 @@ void StoreKeeper::takeBaseline(Entry& e)
     e.lastWritten = e.store.stored ? e.store.stored() : e.store.image();
     e.written = true;
     e.unsaved = false;
+    e.givenUp = false;
     e.failureTold = false;
     e.writes = 0;
 }
@@ -56,11 +70,15 @@ void StoreKeeper::noteUnsaved(Entry& e, SaveResult result)
 {
     e.unsaved = true;
     // A save given up at the low-space question was that command's one word on the store.
-    if (result == SaveResult::Skipped || e.failureTold)
+    if (result == SaveResult::Skipped) {
+        e.givenUp = true;
+        return;
+    }
+    if (e.failureTold)
         return;
     e.failureTold = true;
-    ShowMessage("Unable to save " + e.store.name + ". The previous file has been kept.", {}, MsgButtons::Ok,
-                MsgIcon::Exclamation);
+    const bool kept = e.store.fileThere && e.store.fileThere();
+    ShowMessage(UnableToSaveText(e.store.name, kept), {}, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 void StoreKeeper::keep(KeptStore store)
@@ -94,12 +112,40 @@ void StoreKeeper::markUnwritten(const std::string& name)
         e->forced = true;
 }
 
+void StoreKeeper::newCommand()
+{
+    for (Entry& e : entries_)
+        e.givenUp = false;
+}
+
+bool StoreKeeper::noteOwnSave(const std::string& name, SaveResult result)
+{
+    Entry* e = on_ ? find(name) : nullptr;
+    if (!e)
+        return false;
+    if (result == SaveResult::Skipped) {
+        e->unsaved = true;
+        e->givenUp = true;
+    } else if (result == SaveResult::Failed) {
+        e->forced = true;
+    }
+    return true;
+}
+
 KeepOutcome StoreKeeper::keepChanged()
 {
     KeepOutcome outcome;
-    if (!on_)
+    if (!on_ || passing_)
         return outcome;
+    struct Passing {
+        bool& flag;
+        explicit Passing(bool& f) : flag(f) { flag = true; }
+        ~Passing() { flag = false; }
+    } passing(passing_);
+    SaveUnderWayScope saving;
     for (Entry& e : entries_) {
+        if (e.givenUp)
+            continue;
         std::vector<uint8_t> image = e.store.image();
         if (!ahead(e, image))
             continue;

@@ -38,6 +38,9 @@ struct KeptStore {
     // check that the exit writes nothing the keeper had not written. Without it the image is the
     // one file named as the store.
     std::function<std::vector<FileImage>(std::span<const uint8_t> image)> exitFiles;
+    // Whether the store's file is on disk, asked after a failed write: only then is the user told
+    // that the previous file has been kept. Without it no previous file is claimed.
+    std::function<bool()> fileThere = {};
 };
 
 struct KeepOutcome {
@@ -66,8 +69,16 @@ public:
 
     // Writes each changed store once. A failed write is told in one message per store, and not
     // again until that store has been written; a save given up at the low-space question (the
-    // question was the word on it) stays unsaved and is tried again after the next command.
+    // question was the word on it) stays unsaved and is not tried again before the user's next
+    // command. A pass is never entered from inside another (a question's loop, a store's write):
+    // that call writes nothing.
     KeepOutcome keepChanged();
+    // The user began a new command: a store given up at the question may be asked about again.
+    void newCommand();
+    // A caller's own save of a kept store, outside the keeper's pass. Given up at the low-space
+    // question: the store is not asked about again in this command. Failed: it is written again
+    // when the command ends, and told then, once. False when the keeper does not keep the store now.
+    bool noteOwnSave(const std::string& name, SaveResult result);
 
     // The stores whose image differs from what was last written: a change only in memory.
     std::vector<std::string> aheadOfDisk() const;
@@ -92,6 +103,7 @@ private:
         bool written = false; // lastWritten holds what the disk holds
         bool forced = false;  // to be written whatever its image
         bool unsaved = false;
+        bool givenUp = false; // at the low-space question, in this command
         bool failureTold = false;
         uint64_t writes = 0;
     };
@@ -104,7 +116,17 @@ private:
 
     std::vector<Entry> entries_;
     bool on_ = false;
+    bool passing_ = false;
 };
+
+// The one report of a failed save, the keeper's and a dialog's own: the previous file is said to be
+// kept only when there is one.
+std::string UnableToSaveText(const std::string& name, bool previousKept);
+
+// Tells of a caller's own save of a store the way the keeper would: once per command, through the
+// keeper while it keeps the store, else (the exit's saves) now. A save given up at the low-space
+// question was told by the question.
+void ReportOwnSave(const std::string& name, SaveResult result, bool previousKept);
 
 // The program's keeper: the stores of every layer register with it, the frame keeps after each
 // command, the start-up starts it and the exit stops it.

@@ -2,6 +2,8 @@
 // pausing beep and forced deletion.
 #pragma once
 
+#include "platform/WriterResults.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -43,7 +45,7 @@ int ReadRegistryString(RegistryRoot root, std::string_view keyPath, const std::s
 int ReadRegistryDword(RegistryRoot root, std::string_view keyPath, const std::string& name,
                       uint32_t& out, uint32_t defaultValue);
 // Stores the DWORD "signal" under the program's key; 0, or the error when it cannot be written.
-int WriteSignal(uint32_t value);
+[[nodiscard]] int WriteSignal(uint32_t value);
 
 // The program-wide system version code: 1-4 for the Windows 95 family, 10-14 for the NT family.
 struct OsVersion {

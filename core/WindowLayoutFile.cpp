@@ -3,7 +3,9 @@
 #include "core/WindowLayoutFile.h"
 
 #include "core/ConfigState.h"
+#include "core/CoreStores.h"
 #include "core/SaveProtocol.h"
+#include "core/StoreKeeper.h"
 #include "core/TaggedFile.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileOps.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <span>
+#include <system_error>
 
 namespace qv {
 
@@ -287,7 +290,10 @@ bool SaveViews(int layout)
     if (layout >= 0)
         old = ReadFileBytes(AppPath("View.cfg"), kLayoutFileLimit);
     std::vector<uint8_t> image = BuildLayoutFile(WindowLayouts(), layout, old);
-    return SaveFileImage(WindowLayoutSavePlan(), image) == SaveResult::Saved;
+    const SaveResult result = SaveFileImage(WindowLayoutSavePlan(), image);
+    std::error_code ec;
+    ReportOwnSave(kLayoutsStore, result, fs::exists(AppPath(WindowLayoutSavePlan().name), ec));
+    return result == SaveResult::Saved;
 }
 
 } // namespace qv

@@ -58,7 +58,8 @@ int LoadViews(int layout, const LayoutLoadContext& context);
 // Called before every save so that view groups no window uses are freed first.
 void SetBeforeLayoutSaveHook(std::function<void()> hook);
 // Writes every layout from memory for -1; otherwise the given one, copying the others from the
-// file on disk. False when the save was given up for lack of space or failed.
+// file on disk. False when the save was given up for lack of space or failed; a failure is told
+// (through the keeper while it keeps the layouts: once, when the command ends).
 bool SaveViews(int layout);
 
 } // namespace qv

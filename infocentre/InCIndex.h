@@ -4,6 +4,7 @@
 // to read entries and to update the flags of one document.
 #pragma once
 
+#include "platform/WriterResults.h"
 #include "infocentre/InCCategory.h"
 #include "platform/FileOps.h"
 
@@ -77,8 +78,8 @@ public:
     Table& GetTable() { return table_; }
     bool IsNew() const { return newIndex_; }
 
-    bool WriteHeader(std::span<const uint8_t, kHeaderSize> header);
-    bool WriteTable();
+    [[nodiscard]] bool WriteHeader(std::span<const uint8_t, kHeaderSize> header);
+    [[nodiscard]] bool WriteTable();
     bool AppendEntry(const InCEntryHead& head, const InCEntryTexts& texts);
     bool DeleteEntry(uint16_t number);
     bool ReadEntryHead(uint16_t number, InCEntryHead& head);
@@ -107,7 +108,7 @@ private:
     bool Fail(int status);
     bool Usable(bool wantNew);
     bool ReadAt(uint64_t offset, void* out, size_t n);
-    bool WriteAt(uint64_t offset, const void* data, size_t n);
+    [[nodiscard]] bool WriteAt(uint64_t offset, const void* data, size_t n);
     bool ReadSlot(uint16_t number, uint32_t& offset);
     // Visits the numbers from `first` to the last with their slots, a block of slots per read, until
     // the visitor answers false. False when a read failed.

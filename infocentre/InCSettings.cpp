@@ -2,7 +2,7 @@
 #include "infocentre/InCSettings.h"
 
 #include "infocentre/InCStore.h"
-#include "platform/FileOps.h"
+#include "core/SaveProtocol.h"
 
 #include <algorithm>
 
@@ -40,7 +40,7 @@ bool WriteDisabledCategories(const std::filesystem::path& folder, const std::vec
     std::string text;
     for (const std::string& name : names)
         text += name + "\n";
-    return WriteFileBytes(folder / "disabled_categories.txt", std::vector<uint8_t>(text.begin(), text.end()));
+    return SaveFileAt(folder / "disabled_categories.txt", text);
 }
 
 } // namespace qv

@@ -3,6 +3,8 @@
 // written back to "disabled_categories.txt".
 #pragma once
 
+#include "platform/WriterResults.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -22,7 +24,8 @@ struct AutoViewChoices {
 AutoViewChoices AutoViewChoicesFor(const std::vector<std::string>& categories, const std::vector<std::string>& disabled);
 // The offered categories left clear, then the survey category when its box is clear.
 std::vector<std::string> DisabledCategoriesOf(const AutoViewChoices& choices);
-// One name a line ("%s\n"); false when the file cannot be written.
-bool WriteDisabledCategories(const std::filesystem::path& folder, const std::vector<std::string>& names);
+// One name a line ("%s\n"), written whole through a temporary file; false when it cannot be written,
+// and the old file then stays.
+[[nodiscard]] bool WriteDisabledCategories(const std::filesystem::path& folder, const std::vector<std::string>& names);
 
 } // namespace qv

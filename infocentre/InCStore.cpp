@@ -76,7 +76,7 @@ uint16_t InfoCentreSettings()
 
 void SetInfoCentreSettings(uint16_t word)
 {
-    Registry::Instance().setU32("Settings", "InfoCentreFlags", word);
+    Registry::Instance().putU32("Settings", "InfoCentreFlags", word);
 }
 
 uint16_t EntryExpiry(const InCEntryHead& head)
@@ -200,7 +200,8 @@ bool CInCStore::LoadIndex()
     if (!std::filesystem::exists(folder_ / "inc.css", ec)) {
         InCStyle style;
         SetDefaultStyle(style);
-        WriteIncCss(style, folder_ / "inc.css");
+        // A sheet the disk refuses now is made at the next opening; the defaults serve meanwhile.
+        [[maybe_unused]] const bool made = WriteIncCss(style, folder_ / "inc.css");
     }
     if (timerId_)
         SetTimer(kInCTickMs);

@@ -2,6 +2,8 @@
 // folder, written as sixteen fixed lines and read back by the same patterns.
 #pragma once
 
+#include "platform/WriterResults.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -32,7 +34,7 @@ void SetDefaultStyle(InCStyle& style);
 std::string IncCssText(const InCStyle& style);
 // The sheet in the content folder of the program.
 std::filesystem::path IncCssPath();
-bool WriteIncCss(const InCStyle& style, const std::filesystem::path& file = IncCssPath());
+[[nodiscard]] bool WriteIncCss(const InCStyle& style, const std::filesystem::path& file = IncCssPath());
 // True only when all sixteen lines were read; the fields before a missing line are kept as read.
 bool ReadIncCss(InCStyle& style, const std::filesystem::path& file = IncCssPath());
 bool ParseIncCss(const std::string& text, InCStyle& style);

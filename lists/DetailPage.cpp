@@ -160,7 +160,7 @@ DetailSettings ProgramDetailSettings()
 void SaveProgramDetailSettings(const DetailSettings& settings)
 {
     WriteDetailSettings(Config().optionsB, settings);
-    Registry::Instance().setBinary(kPensSection, kPensValue, EncodeDetailPens(settings));
+    Registry::Instance().putBinary(kPensSection, kPensValue, EncodeDetailPens(settings));
 }
 
 void WriteDetailSettings(OptionBlockB& block, const DetailSettings& s)

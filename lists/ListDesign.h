@@ -3,6 +3,7 @@
 // the table library.
 #pragma once
 
+#include "platform/WriterResults.h"
 #include "core/ConfigRecords.h"
 #include "lists/TableFile.h"
 
@@ -78,7 +79,7 @@ struct WorkingDesign {
 std::filesystem::path LibraryFolder(const std::filesystem::path& programFolder);
 
 // Writes a design as a library file; false when the file cannot be written.
-bool SaveTableFile(const std::filesystem::path& file, const TableDesign& design, std::string_view name,
+[[nodiscard]] bool SaveTableFile(const std::filesystem::path& file, const TableDesign& design, std::string_view name,
                    std::string_view description);
 
 // Reads a library file: the design, or the message to show ("The file could not be opened." or the

@@ -3,6 +3,7 @@
 // file, the verify after loading, the story texts and titles.
 #pragma once
 
+#include "platform/WriterResults.h"
 #include "core/NewsUpdateFiles.h"
 #include "core/SaveProtocol.h"
 #include "news/NewsCatalogue.h"
@@ -114,7 +115,7 @@ public:
 
 private:
     // The writing of save(); the user is told by tellSaveFailure().
-    SaveResult writeCatalogue(bool keepPrevious);
+    [[nodiscard]] SaveResult writeCatalogue(bool keepPrevious);
     void tellSaveFailure(SaveResult result);
     void verify();
     void removeMarkedStories();

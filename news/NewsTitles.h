@@ -1,6 +1,8 @@
 // TNews.dat: the 88-byte title records of every story, kept in ascending byte order of their text.
 #pragma once
 
+#include "platform/WriterResults.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -36,6 +38,6 @@ bool AddNewsTitles(const std::filesystem::path& file, std::vector<NewsTitleRecor
 bool RenumberNewsTitles(const std::filesystem::path& file, const std::vector<uint32_t>& newNumber);
 
 // Writes the records whole, in order, through the temporary file.
-bool WriteNewsTitles(const std::filesystem::path& file, const std::vector<NewsTitleRecord>& titles);
+[[nodiscard]] bool WriteNewsTitles(const std::filesystem::path& file, const std::vector<NewsTitleRecord>& titles);
 
 } // namespace qv

@@ -2,6 +2,8 @@
 // exclusive opening, forced deletion, case-blind finding and free space.
 #pragma once
 
+#include "platform/WriterResults.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -35,7 +37,7 @@ bool SyncFolder(const fs::path& folder);
 std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path, uint64_t limit);
 // Replaces an ordinary file's bytes (made when missing); false, at once, for a pipe, a device or a
 // folder at the path.
-bool WriteFileBytes(const fs::path& path, std::span<const uint8_t> bytes);
+[[nodiscard]] bool WriteFileBytes(const fs::path& path, std::span<const uint8_t> bytes);
 
 // A file opened for the sole use of this opener: a second exclusive open, from this process or
 // another, fails while it is held. Only an ordinary file opens: a pipe, a device or a folder in its
@@ -69,13 +71,13 @@ public:
     long long readAt(uint64_t offset, void* out, size_t n) const;
     // The whole file; false when it is larger than `limit` (the largest file of its kind).
     bool readAll(std::vector<uint8_t>& out, uint64_t limit);
-    bool write(const void* data, size_t n);
+    [[nodiscard]] bool write(const void* data, size_t n);
     bool seek(uint64_t offset);
     // Cuts or extends the file to the size (a failed append is taken back this way).
     bool resize(uint64_t size);
     // Forces what was written onto the disk (fsync); a save does this before the rename that
     // puts the file in place.
-    bool sync();
+    [[nodiscard]] bool sync();
 
 private:
     int fd_ = -1;

@@ -122,6 +122,7 @@ void Registry::reopen(std::filesystem::path file)
     file_ = std::move(file);
     sections_.clear();
     setAside_.reset();
+    ahead_ = false;
     load();
 }
 
@@ -206,9 +207,8 @@ std::optional<std::filesystem::path> Registry::takeSetAside()
     return std::exchange(setAside_, std::nullopt);
 }
 
-bool Registry::save() const
+std::string Registry::textLocked() const
 {
-    MakePrivateFolder(file_.parent_path());
     std::ostringstream out;
     out << "; " << kKeyPath << "\n";
     for (const auto& [section, values] : sections_) {
@@ -219,12 +219,37 @@ bool Registry::save() const
             out << escapedName << '=' << value.type << ':' << text << '\n';
         }
     }
+    return out.str();
+}
+
+std::string Registry::text() const
+{
+    std::lock_guard lock(mutex_);
+    return textLocked();
+}
+
+bool Registry::aheadOfFile() const
+{
+    std::lock_guard lock(mutex_);
+    return ahead_;
+}
+
+bool Registry::saveNow()
+{
+    std::lock_guard lock(mutex_);
+    return save();
+}
+
+bool Registry::save()
+{
+    ahead_ = true;
+    MakePrivateFolder(file_.parent_path());
     if (ProgramFaultNoted())
         return false;
     // A new file written whole and forced to the disk, then put in place of the old one.
     auto temp = file_;
     temp += ".tmp" + std::to_string(::getpid());
-    const std::string text = out.str();
+    const std::string text = textLocked();
     // It holds the passwords: a new file readable by the user alone (an older, open one is replaced).
     ForceDelete(temp);
     ExclusiveFile file;
@@ -235,6 +260,7 @@ bool Registry::save() const
         return false;
     }
     SyncFolder(file_.parent_path());
+    ahead_ = false;
     return true;
 }
 
@@ -278,29 +304,51 @@ std::optional<std::vector<uint8_t>> Registry::getBinary(const std::string& secti
     return std::vector<uint8_t>(v->data.begin(), v->data.end());
 }
 
-bool Registry::set(const std::string& section, const std::string& name, Value value)
+bool Registry::change(const std::string& section, const std::string& name, Value value)
 {
     std::lock_guard lock(mutex_);
-    sections_[section][name] = std::move(value);
+    Value& held = sections_[section][name];
+    if (held == value && !ahead_)
+        return true;
+    held = std::move(value);
     return save();
 }
 
 bool Registry::setString(const std::string& section, const std::string& name, const std::string& value)
 {
-    return set(section, name, Value{'s', value});
+    return change(section, name, Value{'s', value});
 }
 
 bool Registry::setU32(const std::string& section, const std::string& name, uint32_t value)
 {
-    return set(section, name, Value{'d', std::to_string(value)});
+    return change(section, name, Value{'d', std::to_string(value)});
 }
 
 bool Registry::setBinary(const std::string& section, const std::string& name, const std::vector<uint8_t>& value)
 {
-    return set(section, name, Value{'b', std::string(value.begin(), value.end())});
+    return change(section, name, Value{'b', std::string(value.begin(), value.end())});
 }
 
-bool Registry::remove(const std::string& section, const std::string& name)
+void Registry::putString(const std::string& section, const std::string& name, const std::string& value)
+{
+    change(section, name, Value{'s', value});
+}
+
+void Registry::putU32(const std::string& section, const std::string& name, uint32_t value)
+{
+    change(section, name, Value{'d', std::to_string(value)});
+}
+
+void Registry::putBinary(const std::string& section, const std::string& name, const std::vector<uint8_t>& value)
+{
+    change(section, name, Value{'b', std::string(value.begin(), value.end())});
+}
+
+void Registry::drop(const std::string& section, const std::string& name) { erase(section, name); }
+
+bool Registry::remove(const std::string& section, const std::string& name) { return erase(section, name); }
+
+bool Registry::erase(const std::string& section, const std::string& name)
 {
     std::lock_guard lock(mutex_);
     auto s = sections_.find(section);

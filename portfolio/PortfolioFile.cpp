@@ -25,6 +25,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <system_error>
 
 namespace qv {
 namespace {
@@ -507,8 +508,16 @@ bool SaveOne(Portfolio* p, bool final, bool quiet)
         plan.name = interimName;
         plan.older.clear();
     }
-    if (SaveFileImage(plan, image) != SaveResult::Saved)
+    const SaveResult result = SaveFileImage(plan, image);
+    if (result != SaveResult::Saved) {
+        // A save given up at the low-space question was told by that question.
+        if (!quiet && result == SaveResult::Failed) {
+            std::error_code ec;
+            ShowMessage(UnableToSaveText(plan.name, fs::exists(AppPath(plan.name), ec)), {}, MsgButtons::Ok,
+                        MsgIcon::Exclamation);
+        }
         return false;
+    }
     NotePortfolioWritten(p->number, image);
     if (!final)
         return true;
@@ -531,7 +540,7 @@ bool SavePortfolio(Portfolio* p, bool final)
     return SaveOne(p, final, false);
 }
 
-bool WritePortfolioInterimCopy(Portfolio* p) { return SaveOne(p, false, false); }
+bool WritePortfolioInterimCopy(Portfolio* p) { return SaveOne(p, false, true); }
 
 void NotePortfolioPlaces()
 {

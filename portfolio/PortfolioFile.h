@@ -2,6 +2,7 @@
 // final and interim copies, the pre-set portfolios, and loading and saving the whole chain.
 #pragma once
 
+#include "platform/WriterResults.h"
 #include "core/Portfolio.h"
 
 #include <cstdint>
@@ -42,10 +43,10 @@ Portfolio* LoadPortfolio(uint16_t number, bool interim, int index, int total);
 
 // Writes the portfolio's file: the final file through "por.tem" (keeping the older copy as
 // ".old"), or the interim ".new" copy. True for portfolios that have no file; false when the file
-// could not be written, no database is loaded or the number has no file name.
+// could not be written (and the user is told), no database is loaded or the number has no file name.
 bool SavePortfolio(Portfolio* p, bool final);
-// Writes the portfolio's interim copy now, whoever keeps the portfolios.
-bool WritePortfolioInterimCopy(Portfolio* p);
+// Writes the portfolio's interim copy now, whoever keeps the portfolios; the caller tells a failure.
+[[nodiscard]] bool WritePortfolioInterimCopy(Portfolio* p);
 // Saves every portfolio of the chain and reports those that failed in one message.
 bool SaveAllPortfolios(bool final);
 // The current list's portfolio and the filter a filter list shows, noted in the settings as every

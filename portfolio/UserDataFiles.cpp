@@ -2,9 +2,16 @@
 #include "portfolio/UserDataFiles.h"
 
 #include "core/CashAccountFile.h"
+#include "core/CoreStores.h"
 #include "core/DatabaseNeighbours.h"
 #include "core/ImportsFile.h"
+#include "core/SaveProtocol.h"
+#include "core/StoreKeeper.h"
+#include "platform/FileOps.h"
+#include "platform/Paths.h"
 #include "portfolio/PortfolioFile.h"
+
+#include <system_error>
 
 namespace qv {
 
@@ -17,10 +24,14 @@ void InstallUserDataSteps()
     steps.saveBeforeReload = SaveUserDataBeforeReload;
 }
 
+// Told as the keeper tells: the reload goes on, and the keeper writes them again when the command ends.
 void SaveUserDataBeforeReload()
 {
-    SaveImports(false);
-    SaveCashAccounts();
+    std::error_code ec;
+    if (!SaveImports(false))
+        ReportOwnSave(kImportsStore, SaveResult::Failed, fs::exists(AppPath(ImportsSavePlan().name), ec));
+    if (!SaveCashAccounts())
+        ReportOwnSave(kCashStore, SaveResult::Failed, fs::exists(AppPath(CashAccountsSavePlan().name), ec));
 }
 
 } // namespace qv

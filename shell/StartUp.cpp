@@ -28,6 +28,7 @@
 #include "core/WindowLayoutFile.h"
 #include "platform/ByteOrder.h"
 #include "platform/EmailLibrary.h"
+#include "platform/FileOps.h"
 #include "platform/HtmlHosting.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -54,6 +55,7 @@
 #include "views/ViewBase.h"
 
 #include <optional>
+#include <system_error>
 
 namespace qv {
 
@@ -389,11 +391,13 @@ bool RunStartUp(StartUpHost& host, ProgramState& state, const std::string& comma
 
 namespace {
 
-void TellIfUnsaved(bool saved, const std::string& name)
+// The store's name as the keeper knows it, and its file below the program folder.
+void TellIfUnsaved(bool saved, const std::string& name, const char* file)
 {
-    if (!saved)
-        ShowMessage("Unable to save " + name + ". The previous file has been kept.", {}, MsgButtons::Ok,
-                    MsgIcon::Exclamation);
+    if (saved)
+        return;
+    std::error_code ec;
+    ReportOwnSave(name, SaveResult::Failed, fs::exists(AppPath(file), ec));
 }
 
 } // namespace
@@ -405,11 +409,11 @@ void SaveProgramData(bool exiting)
     // showing and changing them.
     SaveViews(-1);
     SaveAllPortfolios(true);
-    TellIfUnsaved(SaveFilters(exiting), "Filter.cfg");
-    TellIfUnsaved(SaveCashAccounts(), "Cash.dat");
+    TellIfUnsaved(SaveFilters(exiting), kFiltersStore, "Filter.cfg");
+    TellIfUnsaved(SaveCashAccounts(), kCashStore, "Data\\Cash.dat");
     SaveConfig(-1);
     steps::SaveSignalSetting();
-    TellIfUnsaved(SaveImports(exiting), "Imports.dat");
+    TellIfUnsaved(SaveImports(exiting), kImportsStore, "data\\Imports.dat");
     // The setting records (share notes, stop-losses, alarms) travel in "Graph.cfg".
     LinesAndTextStore().StoreSettingRecords();
     LinesAndTextStore().Save(exiting);

@@ -5,6 +5,8 @@
 
 #include "core/ConfigFamilies.h"
 #include "core/ConfigState.h"
+#include "core/RegistrySettings.h"
+#include "core/StoreKeeper.h"
 #include "core/Portfolio.h"
 #include "core/SystemServices.h"
 #include "core/ViewSettings.h"
@@ -12,6 +14,9 @@
 #include "portfolio/PortfolioFile.h"
 #include "portfolio/PresetPortfolios.h"
 #include "shell/PortfolioAdd.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace qv::steps {
 
@@ -34,7 +39,10 @@ void ApplySignalSetting()
 
 void SaveSignalSetting()
 {
-    WriteSignal(Config().signal);
+    if (WriteSignal(Config().signal) == 0)
+        return;
+    std::error_code ec;
+    ReportOwnSave(kRegistryStore, SaveResult::Failed, std::filesystem::exists(Registry::Instance().file(), ec));
 }
 
 void ApplyOldConfigDefaults()

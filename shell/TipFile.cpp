@@ -62,7 +62,7 @@ TipReader::TipReader(const std::filesystem::path& folder)
     std::string stamp = TipFileTimeStamp(path);
     if (registry.getString(kSection, "TipTimeStamp").value_or("") != stamp) {
         position = 0;
-        registry.setString(kSection, "TipTimeStamp", stamp);
+        registry.putString(kSection, "TipTimeStamp", stamp);
     }
     if (!seek(position))
         TroubleReading();
@@ -76,7 +76,7 @@ TipReader::~TipReader()
     file_.clear();
     std::streamoff position = file_.tellg();
     if (position >= 0)
-        Registry::Instance().setU32(kSection, "TipFilePos", uint32_t(position));
+        Registry::Instance().putU32(kSection, "TipFilePos", uint32_t(position));
 }
 
 bool TipReader::seek(std::streamoff position)
@@ -125,7 +125,7 @@ void TipReader::next()
 void TipReader::close(bool showAtStartUp)
 {
     showAtStartUp_ = showAtStartUp;
-    Registry::Instance().setU32(kSection, "ShowTipOnStartUp", showAtStartUp ? 0 : 1);
+    Registry::Instance().putU32(kSection, "ShowTipOnStartUp", showAtStartUp ? 0 : 1);
 }
 
 } // namespace qv

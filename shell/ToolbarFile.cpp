@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 namespace qv {
 namespace {
@@ -304,14 +305,19 @@ void LoadToolbarConfig(bool swapMainBar)
 
 void KeepToolbarConfig()
 {
-    KeepStore({"Toolbar.cfg",
+    KeptStore store{"Toolbar.cfg",
                [] {
                    if (ProgramToolbars().toolbars.empty() && KeyTable().empty())
                        return std::vector<uint8_t>{};
                    return WriteToolbarFile(ProgramToolbars(), KeyTable());
                },
                [](std::span<const uint8_t> image) { return SaveFileImage(ToolbarSavePlan(), image); }, {},
-               [] { return ReadFileBytes(AppPath(ToolbarSavePlan().name), kToolbarFileLimit).value_or(std::vector<uint8_t>{}); }});
+               [] { return ReadFileBytes(AppPath(ToolbarSavePlan().name), kToolbarFileLimit).value_or(std::vector<uint8_t>{}); }};
+    store.fileThere = [] {
+        std::error_code ec;
+        return fs::exists(AppPath(ToolbarSavePlan().name), ec);
+    };
+    KeepStore(std::move(store));
 }
 
 bool SaveToolbarConfig()

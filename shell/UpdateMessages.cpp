@@ -82,7 +82,7 @@ bool DisplayUpdateMessageAfterUpdate()
 
 void SetDisplayUpdateMessageAfterUpdate(bool display)
 {
-    Registry::Instance().setU32("Settings", kDisplayValue, display ? 1 : 0);
+    Registry::Instance().putU32("Settings", kDisplayValue, display ? 1 : 0);
 }
 
 } // namespace qv

@@ -21,7 +21,7 @@ constexpr const char* kToolbarColour = "ToolbarColour";
 void StoreToolbarBackground(uint32_t colour)
 {
     ProgramToolbars().background = colour;
-    Registry::Instance().setU32(kToolbarSettings, kToolbarColour, colour);
+    Registry::Instance().putU32(kToolbarSettings, kToolbarColour, colour);
 }
 
 void LoadUserToolbarsAtStartUp()

@@ -141,7 +141,7 @@ void AdoptRegistryPriceListOptions()
 void DropRegistryPriceListOptions()
 {
     if (Registry::Instance().getU32(kRegistrySection, kRegistryName))
-        Registry::Instance().remove(kRegistrySection, kRegistryName);
+        Registry::Instance().drop(kRegistrySection, kRegistryName);
 }
 
 PriceListRect& PriceListWindowRect()

@@ -264,6 +264,7 @@ void CQuorvantisApp::armDeveloperHooks()
 bool CQuorvantisApp::notify(QObject* receiver, QEvent* event)
 {
     const bool command = EndsACommand(receiver, *event);
+    NoteUserInput(*event);
     const bool handled = QApplication::notify(receiver, event);
     if (command)
         KeepSoon();

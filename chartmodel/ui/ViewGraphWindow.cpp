@@ -214,7 +214,7 @@ void CViewGraphWnd::ToggleLegend()
 {
     ChartOptions().legendShown = ChartOptions().legendShown ? 0 : 1;
     // The next start shows the legend at the first chart's first paint when it was on.
-    Registry::Instance().setU32(kLegendSection, kLegendShownValue, ChartOptions().legendShown);
+    Registry::Instance().putU32(kLegendSection, kLegendShownValue, ChartOptions().legendShown);
     if (!ChartOptions().legendShown) {
         GraphLegendWindow().Hide();
         return;

@@ -55,7 +55,7 @@ uint16_t RememberedDeferWord()
 
 void RememberDeferWord(uint16_t word)
 {
-    Registry::Instance().setU32("Settings", "InCDefer", word);
+    Registry::Instance().putU32("Settings", "InCDefer", word);
 }
 
 CInCDeferDlg::CInCDeferDlg(int64_t now, QWidget* parent) : QDialog(parent), now_(now)

@@ -1,7 +1,9 @@
 // The InfoCentre settings dialog.
 #include "infocentre/ui/InCSettingsDlg.h"
 
+#include "core/StoreKeeper.h"
 #include "infocentre/InCStore.h"
+#include "platform/MessageBox.h"
 #include "shell/ui/ColourSelectorDlg.h"
 #include "shell/ui/StyleButton.h"
 
@@ -14,9 +16,13 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <system_error>
+
 namespace qv {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kColourIds[5] = {4022, 4024, 4025, 4027, 4031};
 constexpr const char* kColourLabels[5] = {"Background", "Alt. Back.", "Links", "Visited links", "Grid Lines"};
@@ -26,6 +32,13 @@ uint32_t* ColourField(InCStyle& style, int i)
     uint32_t* fields[5] = {&style.background, &style.alternateBackground, &style.linkColour, &style.visitedColour,
                            &style.gridLines};
     return fields[i];
+}
+
+void TellFileUnsaved(const fs::path& file)
+{
+    std::error_code ec;
+    ShowMessage(UnableToSaveText(file.filename().string(), fs::exists(file, ec)), {}, MsgButtons::Ok,
+                MsgIcon::Exclamation);
 }
 
 QCheckBox* Box(QWidget* parent, const char* text, int id)
@@ -146,16 +159,32 @@ InCStyle CInCSettingsDlg::ReadControls() const
     return style;
 }
 
+// Each file the dialog writes goes whole through a temporary file, and only when it changes. One the
+// disk refuses keeps its old copy and is told; the dialog stays open with the user's choices, to be
+// confirmed again once there is room or given up with Cancel.
 void CInCSettingsDlg::accept()
 {
-    SetInfoCentreSettings(InCSettingsWord(onStartUp_->isChecked(), afterUpdate_->isChecked()));
     style_ = ReadControls();
-    if (!(style_ == loaded_))
-        styleChanged_ = WriteIncCss(style_, store_.Folder() / "inc.css");
     for (size_t i = 0; i < choices_.categories.size(); ++i)
         choices_.categories[i].second = categories_[i]->isChecked();
     choices_.surveys = surveys_->isChecked();
-    WriteDisabledCategories(store_.Folder(), DisabledCategoriesOf(choices_));
+    const fs::path css = store_.Folder() / "inc.css";
+    if (!(style_ == loaded_)) {
+        if (!WriteIncCss(style_, css)) {
+            TellFileUnsaved(css);
+            return;
+        }
+        loaded_ = style_;
+        styleChanged_ = true;
+    }
+    const std::vector<std::string> disabled = DisabledCategoriesOf(choices_);
+    if (disabled != ReadDisabledCategories(store_.Folder()) &&
+        !WriteDisabledCategories(store_.Folder(), disabled)) {
+        TellFileUnsaved(store_.Folder() / "disabled_categories.txt");
+        return;
+    }
+    // The registry's own store tells of a failed save when the command ends.
+    SetInfoCentreSettings(InCSettingsWord(onStartUp_->isChecked(), afterUpdate_->isChecked()));
     QDialog::accept();
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/DateText.h"
 #include "core/FormatNumber.h"
+#include "core/SaveProtocol.h"
 #include "core/ShareList.h"
 #include "core/StringPrintf.h"
 #include "lists/CellValue.h"
@@ -69,10 +70,11 @@ std::string CompanyText(const NewsStory& story)
     return names;
 }
 
-// False, with the message, when the file cannot be made or written whole.
+// False, with the message, when the file cannot be made or written whole; a file already there then
+// stays as it was.
 bool WriteStoryFile(const std::filesystem::path& file, const std::string& bytes)
 {
-    if (WriteFileBytes(file, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())))
+    if (SaveFileAt(file, bytes))
         return true;
     ShowMessage("Unable to create file");
     return false;

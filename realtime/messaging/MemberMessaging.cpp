@@ -435,7 +435,7 @@ bool MemberMessaging::PolicyAccepted() { return Registry::Instance().getU32(kPol
 
 void MemberMessaging::SetPolicyAccepted(bool accepted)
 {
-    Registry::Instance().setU32(kPolicySection, kPolicyName, accepted ? 1 : 0);
+    Registry::Instance().putU32(kPolicySection, kPolicyName, accepted ? 1 : 0);
 }
 
 } // namespace qv

@@ -225,9 +225,9 @@ bool BackupRTIndex()
 {
     // A refused index is not copied: the backup is what a damaged index falls back to.
     auto bytes = ReadFileBytes(AppPath(kIndexName), kRTIndexFileLimit);
-    if (bytes && ParseRTIndex(*bytes))
-        SaveFileImage(PlainSavePlan(kIndexBackup, "data\\RT.tem"), *bytes);
-    return true;
+    if (!bytes || !ParseRTIndex(*bytes))
+        return true;
+    return SaveFileImage(PlainSavePlan(kIndexBackup, "data\\RT.tem"), *bytes) == SaveResult::Saved;
 }
 
 std::string RTHistoryFileName(PackedDate day)
@@ -579,8 +579,10 @@ void DumpRTSamples()
         ByteWriter w;
         for (uint32_t v : words)
             w.u32(v);
-        SaveFileImage(PlainSavePlan(StringPrintf("Sample%02d.dat", int(i)), StringPrintf("Sample%02d.tem", int(i))), w.data());
-        words = {};
+        // Samples the disk refused stay in memory for the next save.
+        if (SaveFileImage(PlainSavePlan(StringPrintf("Sample%02d.dat", int(i)), StringPrintf("Sample%02d.tem", int(i))),
+                          w.data()) == SaveResult::Saved)
+            words = {};
     }
 }
 

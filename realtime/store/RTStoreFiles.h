@@ -34,7 +34,8 @@ std::optional<RTShareTable> ParseRTIndex(std::span<const uint8_t> image, RTIndex
 // Reads "data\RT.dat", else "data\RT.old", into the store's share table (defaults when neither is
 // good), scans the history folder and opens the latest day. True.
 bool LoadRTIndex();
-// Copies "data\RT.dat" to "data\RT.old" through the save protocol. True.
+// Copies "data\RT.dat" to "data\RT.old" through the save protocol; false when the copy could not be
+// written (the index itself stays as it was).
 bool BackupRTIndex();
 
 // "Hist%02d%02d%02d.dat" for a day; the day a file name stands for, or 0 when the name is not one

@@ -1,6 +1,7 @@
 // When the loop has handled a command's event, the keeper writes what changed.
 #include "shell/ui/CommandEnd.h"
 
+#include "core/SaveUnderWay.h"
 #include "core/StoreKeeper.h"
 #include "shell/IdleWork.h"
 #include "views/ui/ViewBaseWindow.h"
@@ -58,10 +59,35 @@ bool EndsACommand(const QObject* receiver, const QEvent& event)
     }
 }
 
+bool StartsACommand(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu: return true;
+    default: return false;
+    }
+}
+
+void NoteUserInput(const QEvent& event)
+{
+    // The answer to a save's own question (the click on Cancel) is part of that save, not the next
+    // command.
+    if (SaveUnderWay() || !StartsACommand(event))
+        return;
+    TheStoreKeeper().newCommand();
+}
+
 void KeepAfterCommand()
 {
     // A long operation pumping the loop is in the middle of its change; it is kept when it ends.
-    if (PumpBusy)
+    // A save's question, or the keeper's own report, runs a loop of its own: a keep from there
+    // would save, and ask, inside that question.
+    if (PumpBusy || SaveUnderWay())
         return;
     LeftOverKeep().stop();
     LastKeep() = KeepClock::now();
@@ -72,7 +98,7 @@ void KeepAfterCommand()
 
 void KeepSoon()
 {
-    if (PumpBusy)
+    if (PumpBusy || SaveUnderWay())
         return;
     const auto since = KeepClock::now() - LastKeep();
     if (since >= kKeepSpacing) {

@@ -11,6 +11,12 @@ namespace qv {
 
 // Whether handling this event (sent to `receiver`) may have been a user's command.
 bool EndsACommand(const QObject* receiver, const QEvent& event);
+// Whether the event begins a user's command (a key or button pressed, a wheel turned, a drop, a
+// shortcut, a context menu): releases and the program's own messages do not.
+bool StartsACommand(const QEvent& event);
+// Called before each event is handled: a user's new command lets the keeper ask again about a
+// store whose save was given up at the low-space question. Input to a save's own question does not.
+void NoteUserInput(const QEvent& event);
 // Writes every changed store at once, unless a long operation is pumping the loop in its middle.
 void KeepAfterCommand();
 // After a key, a click or a posted message, and at the loop's idle moment: a burst of input or a feed

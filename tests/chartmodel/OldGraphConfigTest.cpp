@@ -59,7 +59,7 @@ TEST(OldGraphConfig, OlderFileFillsTheSettingRecords)
     InFolder folder;
     test::FakeMessageBox boxes;
     auto block = SmallBlock();
-    WriteFileBytes(folder.dir / "Graph.cfg", OldGraphFile("ZQAC", 1, block, uint32_t(block.size())));
+    EXPECT_TRUE(WriteFileBytes(folder.dir / "Graph.cfg", OldGraphFile("ZQAC", 1, block, uint32_t(block.size()))));
     LoadGraphConfig();
     uint8_t* data = GetSettingRecord(0x4002, 1, 3);
     ASSERT_NE(data, nullptr);
@@ -69,7 +69,7 @@ TEST(OldGraphConfig, OlderFileFillsTheSettingRecords)
 
     // A body shorter than its length word: what is there is read, the rest is zeros.
     SettingRecords().load({});
-    WriteFileBytes(folder.dir / "Graph.cfg", OldGraphFile("ZQAC", 0, block, 5000));
+    EXPECT_TRUE(WriteFileBytes(folder.dir / "Graph.cfg", OldGraphFile("ZQAC", 0, block, 5000)));
     LoadGraphConfig();
     EXPECT_NE(GetSettingRecord(0x4002, 1, 3), nullptr);
 }
@@ -89,7 +89,7 @@ TEST(OldGraphConfig, OtherHeadersAreReportedOrLeftAlone)
                    Case{"ZQAC", 1, kMaxOldGraphBody + 1, "Serious Error: Graph configuration file is corrupted"}}) {
         test::FakeMessageBox boxes;
         auto block = SmallBlock();
-        WriteFileBytes(folder.dir / "Graph.cfg", OldGraphFile(c.tag, c.version, block, c.length));
+        EXPECT_TRUE(WriteFileBytes(folder.dir / "Graph.cfg", OldGraphFile(c.tag, c.version, block, c.length)));
         LoadGraphConfig();
         EXPECT_EQ(boxes.texts(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})
             << c.tag << int(c.version);
@@ -110,7 +110,7 @@ TEST(OldGraphConfig, ARandomFileGivesOneMessage)
     std::vector<uint8_t> random(3000);
     for (size_t i = 0; i < random.size(); ++i)
         random[i] = uint8_t((i * 2654435761u) >> 13);
-    WriteFileBytes(folder.dir / "Graph.cfg", random);
+    EXPECT_TRUE(WriteFileBytes(folder.dir / "Graph.cfg", random));
     LoadGraphConfig();
     KeyedItemStore store;
     EXPECT_TRUE(store.Load("Graph.cfg"));

@@ -90,7 +90,7 @@ TEST(OlderLineFiles, RTLinesEntriesAreAppendedToTheirItemsAsTheNewLayout)
         std::vector<uint8_t> two = OldEntry(0xAB, 0x12345678, 5, 9);
         const std::vector<uint8_t> second = OldEntry(0xCD, 7, 0, 3);
         two.insert(two.end(), second.begin(), second.end());
-        WriteFileBytes(folder.dir / "RTLines.cfg", RTLinesFile(subKeys, {two, OldEntry(1, 2, 1, 4)}));
+        EXPECT_TRUE(WriteFileBytes(folder.dir / "RTLines.cfg", RTLinesFile(subKeys, {two, OldEntry(1, 2, 1, 4)})));
         MergeOlderLineFiles(store, {});
         const uint8_t* first = store.GetItem(0x4001, 4, subKey);
         ASSERT_NE(first, nullptr);
@@ -119,7 +119,7 @@ TEST(OlderLineFiles, ADamagedRTLinesKeepsTheRecordsBeforeTheDamage)
     std::vector<uint8_t> file = RTLinesFile(false, {OldEntry(1, 2, 0, 0)});
     const std::vector<uint8_t> bad = RTLinesFile(false, {OldEntry(3, 4, 0, 0)}, 1000);
     file.insert(file.end(), bad.begin() + 8, bad.end());
-    WriteFileBytes(folder.dir / "RTLines.cfg", file);
+    EXPECT_TRUE(WriteFileBytes(folder.dir / "RTLines.cfg", file));
     MergeOlderLineFiles(store, {});
     const uint8_t* item = store.GetItem(0x4001, 4, 0);
     ASSERT_NE(item, nullptr);
@@ -133,8 +133,8 @@ TEST(OlderLineFiles, RTGraphLinesOfHeldDaysBecomeIntradayLineStudies)
     std::vector<uint8_t> lines = GraphLine(36000, 101.5f, 43200, 99.25f, 0x0000FF, 4);
     const std::vector<uint8_t> second = GraphLine(30000, 100, 31000, 102, 0x00FF00, 0);
     lines.insert(lines.end(), second.begin(), second.end());
-    WriteFileBytes(folder.dir / "RTGraph.cfg", RTGraphFile(kDay, lines));
-    WriteFileBytes(folder.dir / "EODGraph.cfg", std::vector<uint8_t>(8, 0));
+    EXPECT_TRUE(WriteFileBytes(folder.dir / "RTGraph.cfg", RTGraphFile(kDay, lines)));
+    EXPECT_TRUE(WriteFileBytes(folder.dir / "EODGraph.cfg", std::vector<uint8_t>(8, 0)));
     const PackedDate held[] = {PreviousWeekday(kDay, false), kDay};
     MergeOlderLineFiles(store, held);
     EXPECT_EQ(store.version(), 3);
@@ -162,7 +162,7 @@ TEST(OlderLineFiles, DaysNoLongerHeldAreDroppedAndWithoutDaysTheFileWaits)
 {
     InFolder folder;
     KeyedItemStore store;
-    WriteFileBytes(folder.dir / "RTGraph.cfg", RTGraphFile(kDay, GraphLine(36000, 1, 37000, 2, 0, 0)));
+    EXPECT_TRUE(WriteFileBytes(folder.dir / "RTGraph.cfg", RTGraphFile(kDay, GraphLine(36000, 1, 37000, 2, 0, 0))));
     MergeOlderLineFiles(store, {});
     EXPECT_TRUE(fs::exists(folder.dir / "RTGraph.cfg")) << "no intraday days yet";
     const PackedDate other[] = {PreviousWeekday(kDay, false)};
@@ -184,7 +184,7 @@ TEST(OlderLineFiles, WithoutRTGraphTheDailyFileIsTaken)
     w.u32(6);
     w.u8(1);
     w.u8(2);
-    WriteFileBytes(folder.dir / "EODGraph.cfg", w.take());
+    EXPECT_TRUE(WriteFileBytes(folder.dir / "EODGraph.cfg", w.take()));
     MergeOlderLineFiles(store, {});
     EXPECT_EQ(store.version(), 3);
     EXPECT_NE(store.GetItem(0x4005, 0, 77), nullptr);

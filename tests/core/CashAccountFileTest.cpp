@@ -120,7 +120,7 @@ TEST_F(CashFile, LoadingFallsBackToTheTemporaryFileThenToTheGlobalAccount)
     EXPECT_EQ((*loaded)[0].second, -1);
 
     StoredCashAccount a{4, 2, 0, Block({Entry(48)}, 30), "Pending"};
-    WriteFileBytes(AppPath("Data\\Cash.tem", MakeFolders::Yes), WriteCashFile({a}));
+    EXPECT_TRUE(WriteFileBytes(AppPath("Data\\Cash.tem", MakeFolders::Yes), WriteCashFile({a})));
     EXPECT_EQ(LoadCashFile(), std::vector<StoredCashAccount>{a});
 
     ASSERT_TRUE(SaveCashFile({a, a}));
@@ -131,7 +131,7 @@ TEST_F(CashFile, LoadingFallsBackToTheTemporaryFileThenToTheGlobalAccount)
 TEST_F(CashFile, ARejectedFileGivesItsMessageAndIsSetAside)
 {
     StoredCashAccount a{4, 2, 0, Block({Entry(48)}, 30), "Kept"};
-    WriteFileBytes(AppPath("Data\\Cash.dat", MakeFolders::Yes), WithVersion(WriteCashFile({a}), 5));
+    EXPECT_TRUE(WriteFileBytes(AppPath("Data\\Cash.dat", MakeFolders::Yes), WithVersion(WriteCashFile({a}), 5)));
     EXPECT_FALSE(LoadCashFile());
     EXPECT_EQ(box.texts(), std::vector<std::string>{"Quorvantis is too old to load Cash account file"});
     EXPECT_FALSE(ReadFileBytes(AppPath("Data\\Cash.dat"), UINT64_MAX));
@@ -220,7 +220,7 @@ TEST_F(CashFile, ADamagedInterimCopyIsSetAsideAndTheSavedFileRead)
         noise[i] = uint8_t(i * 37 + 11);
     for (const std::vector<uint8_t>& damaged : {cut, noise, WithVersion(WriteCashFile({saved}), 9)}) {
         ASSERT_TRUE(SaveCashFile({saved}));
-        WriteFileBytes(AppPath("Data\\Cash.new"), damaged);
+        EXPECT_TRUE(WriteFileBytes(AppPath("Data\\Cash.new"), damaged));
         EXPECT_EQ(LoadCashFile(), std::vector<StoredCashAccount>{saved});
         EXPECT_FALSE(ReadFileBytes(AppPath("Data\\Cash.new"), UINT64_MAX));
         EXPECT_EQ(ReadFileBytes(AppPath("Data\\Cash.bad"), UINT64_MAX), damaged);

@@ -59,7 +59,7 @@ TEST(ConfigFile, LoadedFileSavesBackByteForByte)
     InFolder folder;
     test::FakeMessageBox boxes;
     auto image = SampleImage(50);
-    WriteFileBytes(folder.file(), image);
+    EXPECT_TRUE(WriteFileBytes(folder.file(), image));
     EXPECT_EQ(LoadConfig(kWholeConfig, false), 0);
     EXPECT_EQ(SaveConfig(kWholeConfig), SaveResult::Saved);
     EXPECT_EQ(folder.bytes(), image);
@@ -86,7 +86,7 @@ TEST(ConfigFile, MissingFileGivesDefaultsOrRefusesARestore)
     EXPECT_EQ(Config().optionsA.dataMiningWord() & 0x7FF, kDefaultDataMiningWord);
 
     // Ctrl held at start: the file is there but not read.
-    WriteFileBytes(folder.file(), SampleImage(52));
+    EXPECT_TRUE(WriteFileBytes(folder.file(), SampleImage(52)));
     Config() = before;
     EXPECT_EQ(LoadConfig(kWholeConfig, true), -1);
     EXPECT_EQ(Config().newsTables.designs[0].name, "News table 1");
@@ -97,7 +97,7 @@ TEST(ConfigFile, AFileThatCouldNotBeReadIsNotReplacedUnasked)
     InFolder folder;
     test::FakeMessageBox boxes;
     auto image = SampleImage(60);
-    WriteFileBytes(folder.file(), image);
+    EXPECT_TRUE(WriteFileBytes(folder.file(), image));
     {
         ExclusiveFile holder;
         ASSERT_TRUE(holder.open(folder.file(), ExclusiveFile::Mode::Read));
@@ -115,7 +115,7 @@ TEST(ConfigFile, RejectedHeaderIsShownAndTheFileSetAside)
     test::FakeMessageBox boxes;
     auto image = SampleImage(53);
     image[4] = 7;
-    WriteFileBytes(folder.file(), image);
+    EXPECT_TRUE(WriteFileBytes(folder.file(), image));
     Config() = test::SampleConfig(54);
     EXPECT_EQ(LoadConfig(kWholeConfig, false), 0);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Quorvantis is too old to load Quorva.cfg"});
@@ -130,8 +130,8 @@ TEST(ConfigFile, DamagedFileIsSetAsideWholeBeforeTheCorrectedOneIsSaved)
     test::FakeMessageBox boxes;
     auto image = SampleImage(55);
     image.resize(image.size() - 300);
-    WriteFileBytes(folder.file(), image);
-    WriteFileBytes(folder.dir / "Quorva.bad", std::vector<uint8_t>{1, 2, 3}); // an earlier reject stays too
+    EXPECT_TRUE(WriteFileBytes(folder.file(), image));
+    EXPECT_TRUE(WriteFileBytes(folder.dir / "Quorva.bad", std::vector<uint8_t>{1, 2, 3})); // an earlier reject stays too
     EXPECT_EQ(LoadConfig(kWholeConfig, false), 0);
     fs::path aside = folder.dir / "Quorva1.bad";
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{std::string(kCorrupted) +
@@ -151,7 +151,7 @@ TEST(ConfigFile, SingleSlotSaveKeepsTheOtherSlotsOnDisk)
 {
     InFolder folder;
     auto image = SampleImage(56);
-    WriteFileBytes(folder.file(), image);
+    EXPECT_TRUE(WriteFileBytes(folder.file(), image));
     Config() = test::SampleConfig(57);
     ASSERT_EQ(SaveConfig(int32_t(config_mask::kDailyGraphs | 4)), SaveResult::Saved);
 
@@ -169,7 +169,7 @@ TEST(ConfigFile, SavesThatMustNotHappenLeaveTheFileAlone)
     InFolder folder;
     test::FakeMessageBox boxes;
     auto image = SampleImage(58);
-    WriteFileBytes(folder.file(), image);
+    EXPECT_TRUE(WriteFileBytes(folder.file(), image));
     Config() = test::SampleConfig(59);
 
     SetConfigSavingDisabled(true); // "/NC"
@@ -212,7 +212,7 @@ TEST(ConfigFile, EverySaveLeavesTheSettingsInMemoryAsTheyWere)
 {
     InFolder folder;
     test::FakeMessageBox boxes;
-    WriteFileBytes(folder.file(), SampleImage(67));
+    EXPECT_TRUE(WriteFileBytes(folder.file(), SampleImage(67)));
     ASSERT_EQ(LoadConfig(kWholeConfig, false), 0);
     StoreU16(Config().dailyGraphs.records[0].data() + GraphSetting::kMarkerEntries, 0xFFFF);
     const auto own = std::make_unique<ConfigState>(Config());
@@ -259,7 +259,7 @@ TEST(ConfigFile, TheInterimCopyOutranksTheSavedFileOnlyAtStartUp)
     test::FakeMessageBox boxes;
     const fs::path interim = folder.dir / "Quorva.new";
     auto saved = SampleImage(60);
-    WriteFileBytes(folder.file(), saved);
+    EXPECT_TRUE(WriteFileBytes(folder.file(), saved));
     ASSERT_EQ(LoadStartUpConfig(false), 0);
     const auto loaded = std::make_unique<ConfigState>(Config());
     Config().dailyGraphs.records[2].bytes[1045] ^= 4; // another price display
@@ -299,7 +299,7 @@ TEST(ConfigFile, ADamagedInterimCopyIsSetAsideWithAMessage)
     InFolder folder;
     const fs::path interim = folder.dir / "Quorva.new";
     const auto saved = SampleImage(61);
-    WriteFileBytes(folder.file(), saved);
+    EXPECT_TRUE(WriteFileBytes(folder.file(), saved));
     ASSERT_EQ(LoadConfig(kWholeConfig, false), 0);
     const auto fromSaved = std::make_unique<ConfigState>(Config());
     Config() = test::SampleConfig(62);
@@ -324,7 +324,7 @@ TEST(ConfigFile, ADamagedInterimCopyIsSetAsideWithAMessage)
                           Case{"trailer bit flipped", trailerFlipped},
                           Case{"saved file's image alone", saved}}) {
         test::FakeMessageBox boxes;
-        WriteFileBytes(interim, c.bytes);
+        EXPECT_TRUE(WriteFileBytes(interim, c.bytes));
         Config() = ConfigState{};
         ASSERT_EQ(LoadStartUpConfig(false), 0) << c.what;
         EXPECT_TRUE(Config() == *fromSaved) << c.what;
@@ -342,7 +342,7 @@ TEST(ConfigFile, ADamagedInterimCopyIsSetAsideWithAMessage)
     // With no saved file beside it the defaults load, and the message says so.
     test::FakeMessageBox boxes;
     fs::remove(folder.file());
-    WriteFileBytes(interim, flipped);
+    EXPECT_TRUE(WriteFileBytes(interim, flipped));
     EXPECT_EQ(LoadStartUpConfig(false), -1);
     EXPECT_TRUE(fs::exists(folder.dir / "Quorva.bad"));
     ASSERT_EQ(boxes.texts().size(), 1u);
@@ -356,7 +356,7 @@ TEST(ConfigFile, AnInterimCopyOlderThanTheSavedFileIsNotTaken)
     InFolder folder;
     test::FakeMessageBox boxes;
     const fs::path interim = folder.dir / "Quorva.new";
-    WriteFileBytes(folder.file(), SampleImage(64));
+    EXPECT_TRUE(WriteFileBytes(folder.file(), SampleImage(64)));
     ASSERT_EQ(LoadConfig(kWholeConfig, false), 0);
     Config().dailyGraphs.records[1].bytes[1045] ^= 4;
     ASSERT_EQ(SaveConfigInterim(), SaveResult::Saved);
@@ -364,7 +364,7 @@ TEST(ConfigFile, AnInterimCopyOlderThanTheSavedFileIsNotTaken)
 
     // Another run (or the user) puts a newer saved file in place; the older copy is still there.
     const auto newer = SampleImage(65);
-    WriteFileBytes(folder.file(), newer);
+    EXPECT_TRUE(WriteFileBytes(folder.file(), newer));
     Config() = ConfigState{};
     ASSERT_EQ(LoadStartUpConfig(false), 0);
     const auto expected = std::make_unique<ConfigState>(ConfigState{});
@@ -377,7 +377,7 @@ TEST(ConfigFile, AnInterimCopyOlderThanTheSavedFileIsNotTaken)
     // No saved file, then one: a copy written with none beside it is older than the one now there.
     fs::remove(folder.file());
     ASSERT_EQ(SaveConfigInterim(), SaveResult::Saved);
-    WriteFileBytes(folder.file(), newer);
+    EXPECT_TRUE(WriteFileBytes(folder.file(), newer));
     Config() = ConfigState{};
     ASSERT_EQ(LoadStartUpConfig(false), 0);
     EXPECT_TRUE(Config() == *expected);
@@ -390,7 +390,7 @@ TEST(ConfigFile, ARestoreLeavesTheInterimCopyHoldingTheRestoredSettings)
     InFolder folder;
     test::FakeMessageBox boxes;
     const fs::path interim = folder.dir / "Quorva.new";
-    WriteFileBytes(folder.file(), SampleImage(66));
+    EXPECT_TRUE(WriteFileBytes(folder.file(), SampleImage(66)));
     ASSERT_EQ(LoadStartUpConfig(false), 0);
     const auto loaded = std::make_unique<ConfigState>(Config());
     struct Case {

@@ -61,7 +61,7 @@ protected:
         layout.subVersion = subVersion;
         layout.tickerBytes = 76;
         layout.alarmSettingBytes = 124;
-        WriteFileBytes(dir / "Quorva.cfg", dev::WriteConfigFixture(*state, layout));
+        EXPECT_TRUE(WriteFileBytes(dir / "Quorva.cfg", dev::WriteConfigFixture(*state, layout)));
     }
     std::vector<uint8_t> Header() const
     {
@@ -80,7 +80,7 @@ protected:
 TEST_F(ConfigUpgradeTest, OlderVersionThreeIsUpgradedAndSavedAsCurrent)
 {
     WriteOldFile(3, 23);
-    WriteFileBytes(dir / "RTLines.cfg", std::vector<uint8_t>{1});
+    EXPECT_TRUE(WriteFileBytes(dir / "RTLines.cfg", std::vector<uint8_t>{1}));
     ASSERT_EQ(LoadConfig(-1, false), 0);
     ASSERT_EQ(Config().subVersion, 23);
     UpgradeConfig();
@@ -104,15 +104,15 @@ TEST_F(ConfigUpgradeTest, OlderVersionThreeIsUpgradedAndSavedAsCurrent)
 
 TEST_F(ConfigUpgradeTest, VersionOneDropsTheNewsIndexAndSubVersion26TheLineFile)
 {
-    WriteFileBytes(dir / "data" / "News" / "INews.dat", std::vector<uint8_t>{1, 2});
+    EXPECT_TRUE(WriteFileBytes(dir / "data" / "News" / "INews.dat", std::vector<uint8_t>{1, 2}));
     Config().version = 1;
     Config().subVersion = 12;
     UpgradeConfig();
     EXPECT_FALSE(fs::exists(dir / "data" / "News" / "INews.dat"));
     EXPECT_EQ(Header(), (std::vector<uint8_t>{'Z', 'Q', 'A', 'A', 3, 34}));
 
-    WriteFileBytes(dir / "RTLines.cfg", std::vector<uint8_t>{1});
-    WriteFileBytes(dir / "data" / "News" / "INews.dat", std::vector<uint8_t>{1, 2});
+    EXPECT_TRUE(WriteFileBytes(dir / "RTLines.cfg", std::vector<uint8_t>{1}));
+    EXPECT_TRUE(WriteFileBytes(dir / "data" / "News" / "INews.dat", std::vector<uint8_t>{1, 2}));
     Config().version = 3;
     Config().subVersion = 26;
     UpgradeConfig();
@@ -275,7 +275,7 @@ TEST_F(ConfigUpgradeTest, VersionOneFilesTakeTheCorrectionsOfTheSubVersionsAfter
     for (uint8_t sub : {uint8_t(4), uint8_t(6), uint8_t(12), uint8_t(13)}) {
         SCOPED_TRACE(testing::Message() << "version 1." << int(sub));
         WriteOldFile(1, sub, PlantVersionOneSettings);
-        WriteFileBytes(dir / "data" / "News" / "INews.dat", std::vector<uint8_t>{1, 2});
+        EXPECT_TRUE(WriteFileBytes(dir / "data" / "News" / "INews.dat", std::vector<uint8_t>{1, 2}));
         Config() = ConfigState{};
         ASSERT_EQ(LoadConfig(-1, false), 0);
         ASSERT_EQ(boxes.shown().size(), 0u);

@@ -47,7 +47,7 @@ protected:
         FreeDatabase(true);
         SetProgramFolder(previousFolder_);
     }
-    void Put(const char* name, uint16_t date) { WriteFileBytes(folder / "data" / name, Database(date)); }
+    void Put(const char* name, uint16_t date) { EXPECT_TRUE(WriteFileBytes(folder / "data" / name, Database(date))); }
     bool Has(const char* name) { return std::filesystem::exists(folder / "data" / name); }
     // The code the opening ends the program with, or -1 when it opened a database.
     int Open(std::optional<std::filesystem::path> dataFile = std::nullopt)
@@ -133,7 +133,7 @@ TEST_F(Document, AFileThatExistsButCannotBeOpenedIsNeverReplaced)
 TEST_F(Document, ACommandLineDataFileIsUsedWithoutRestoring)
 {
     Put("Quorva.prv", 22);
-    WriteFileBytes(folder / "other.dat", Database(44));
+    EXPECT_TRUE(WriteFileBytes(folder / "other.dat", Database(44)));
     EXPECT_EQ(Open(std::filesystem::path("OTHER.DAT")), -1);
     EXPECT_EQ(openedDate, 44);
     FreeDatabase(true);

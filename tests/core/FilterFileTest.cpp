@@ -492,7 +492,7 @@ TEST_F(FilterFileOnDisk, DamagedFileIsSetAsideAndTheOlderCopyLoads)
     ASSERT_TRUE(SaveFilters(false)); // now "Filter.old" holds the same filters
     std::vector<uint8_t> damaged = *file("Filter.cfg");
     damaged.resize(damaged.size() - 1);
-    WriteFileBytes(dir_.path() / "Filter.cfg", damaged);
+    EXPECT_TRUE(WriteFileBytes(dir_.path() / "Filter.cfg", damaged));
 
     EXPECT_TRUE(LoadFiltersAtStartUp());
     EXPECT_EQ(FilterList().size(), 5u);

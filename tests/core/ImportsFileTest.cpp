@@ -177,7 +177,7 @@ TEST_F(Imports, ADamagedRecordStopsTheLoadAndKeepsTheRecordsBeforeIt)
             EXPECT_EQ(LoadImportsImage(std::span(image).first(cut)), ImportsRead::Damaged);
     }
     EXPECT_TRUE(box.texts().empty());
-    WriteFileBytes(AppPath("data\\Imports.dat", MakeFolders::Yes), Image(3, 0, {good}));
+    EXPECT_TRUE(WriteFileBytes(AppPath("data\\Imports.dat", MakeFolders::Yes), Image(3, 0, {good})));
     LoadImports();
     EXPECT_EQ(ImportedItemCount, 0);
     EXPECT_EQ(box.texts().back(), "Quorvantis is too old to load Imports.dat");

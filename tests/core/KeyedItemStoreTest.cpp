@@ -165,14 +165,14 @@ TEST(KeyedItemStore, HeadersDecideBetweenItemsOlderFileAndCorruption)
         EXPECT_EQ(store.ReadImage(c.image), c.header);
     }
 
-    WriteFileBytes(folder.dir / "Graph.cfg", Header("ZQAC", 0));
+    EXPECT_TRUE(WriteFileBytes(folder.dir / "Graph.cfg", Header("ZQAC", 0)));
     KeyedItemStore older;
     EXPECT_TRUE(older.Load("Graph.cfg"));
     EXPECT_TRUE(older.empty());
     EXPECT_EQ(older.version(), -1);
     EXPECT_TRUE(boxes.shown().empty());
 
-    WriteFileBytes(folder.dir / "Graph.cfg", Header("ZQAN", 3));
+    EXPECT_TRUE(WriteFileBytes(folder.dir / "Graph.cfg", Header("ZQAN", 3)));
     KeyedItemStore corrupted;
     EXPECT_TRUE(corrupted.Load("Graph.cfg"));
     EXPECT_EQ(corrupted.version(), -1);
@@ -199,7 +199,7 @@ TEST(KeyedItemStore, AFileOfALaterVersionIsRefusedAndKept)
     for (uint8_t version : {uint8_t(10), uint8_t(0xFF)}) {
         auto image = Header("ZQAN", version);
         AppendItem(image, {0x4001, 0, 0}, {1, 2, 3});
-        WriteFileBytes(folder.dir / "Graph.cfg", image);
+        EXPECT_TRUE(WriteFileBytes(folder.dir / "Graph.cfg", image));
         KeyedItemStore store;
         EXPECT_TRUE(store.Load("Graph.cfg"));
         EXPECT_TRUE(store.empty());
@@ -234,7 +234,7 @@ TEST(KeyedItemStore, AFileCutShortIsSetAsideWholeAndTheUserIsTold)
     const size_t firstItem = Header("ZQAN", 9).size() + 10 + 442;
     for (size_t cut : {image.size() - 1, firstItem + 3, firstItem + 12, size_t(40)}) {
         const std::vector<uint8_t> damaged(image.begin(), image.begin() + ptrdiff_t(cut));
-        WriteFileBytes(folder.dir / "Graph.cfg", damaged);
+        EXPECT_TRUE(WriteFileBytes(folder.dir / "Graph.cfg", damaged));
         test::FakeMessageBox boxes;
         KeyedItemStore store;
         EXPECT_TRUE(store.Load("Graph.cfg"));
@@ -288,7 +288,7 @@ TEST(KeyedItemStore, AFileThatCouldNotBeReadIsNotReplaced)
     test::FakeMessageBox boxes;
     auto image = Header("ZQAN", 9);
     AppendItem(image, {1, 0, 0}, {1, 2});
-    WriteFileBytes(folder.dir / "Graph.cfg", image);
+    EXPECT_TRUE(WriteFileBytes(folder.dir / "Graph.cfg", image));
     KeyedItemStore store;
     {
         ExclusiveFile holder; // another opener holds the file through the load
@@ -331,8 +331,8 @@ TEST(KeyedItemStore, OlderStoresAreUpgraded)
         eod.u32(1);
         std::vector<uint8_t> image = eod.take();
         AppendItem(image, {0x4005, 0, 77}, {1, 2});
-        WriteFileBytes(folder.dir / "EODGraph.cfg", image);
-        WriteFileBytes(folder.dir / "Graph.cfg", Header("ZQAC", 1));
+        EXPECT_TRUE(WriteFileBytes(folder.dir / "EODGraph.cfg", image));
+        EXPECT_TRUE(WriteFileBytes(folder.dir / "Graph.cfg", Header("ZQAC", 1)));
         KeyedItemStore store;
         ASSERT_TRUE(store.Load("Graph.cfg"));
         EXPECT_EQ(store.version(), 3);
@@ -359,7 +359,7 @@ TEST(KeyedItemStore, OlderStoresAreUpgraded)
         AppendItem(image, {0, 8, 15}, {0, 0, 0, 0, 0, 0, 0x80, 0x20, 0, 0, 0x80, 0});
         AppendItem(image, {1, 8, 15}, {0, 0, 0, 0, 0xC0, 0xC0, 0xFF, 0x20, 0xC0, 0xC0, 0xFF, 0});
         AppendItem(image, {1, 8, 14}, {0, 0, 0, 0, 0xC0, 0xC0, 0xFF, 0x20, 0xC0, 0xC0, 0xFF, 0});
-        WriteFileBytes(folder.dir / "Graph.cfg", image);
+        EXPECT_TRUE(WriteFileBytes(folder.dir / "Graph.cfg", image));
         KeyedItemStore store;
         store.SetUpgrades({nullptr, [](uint32_t subKey) { return subKey | 0x100; }, nullptr});
         ASSERT_TRUE(store.Load("Graph.cfg"));
@@ -496,7 +496,7 @@ TEST(KeyedItemStore, DamagedSettingRecordsPutGraphCfgAsideAsGraphBak)
             test::FakeMessageBox boxes;
             auto image = Header("ZQAN", 9);
             AppendItem(image, {0, 2, 0}, SettingBlob(SettingBlock(150)));
-            WriteFileBytes(folder.dir / "Graph.cfg", image);
+            EXPECT_TRUE(WriteFileBytes(folder.dir / "Graph.cfg", image));
             KeyedItemStore store;
             store.Load("Graph.cfg");
             store.LoadSettingRecords();

@@ -31,7 +31,7 @@ TEST(LinesAndTextFiles, GraphConfigIsTriedThreeTimesWhenAsked)
     test::FakeMessageBox boxes;
     KeyedItemStore source;
     source.SetItem(1, 0, 0, MakeBlob(9));
-    WriteFileBytes(folder.dir / "Graph.cfg", source.WriteImage());
+    EXPECT_TRUE(WriteFileBytes(folder.dir / "Graph.cfg", source.WriteImage()));
 
     ExclusiveFile holder; // another opener holds the file
     ASSERT_TRUE(holder.open(folder.dir / "Graph.cfg", ExclusiveFile::Mode::Read));

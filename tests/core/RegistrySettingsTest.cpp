@@ -1,7 +1,10 @@
 // Tests of settings kept in the registry rather than the configuration file.
 #include "core/RegistrySettings.h"
 
+#include "core/StoreKeeper.h"
 #include "devtools/lib/TempFolder.h"
+#include "platform/FileOps.h"
+#include "support/FakeMessageBox.h"
 #include "platform/Registry.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +49,7 @@ TEST_F(RegistrySettings, WindowPlacementRoundTripsAndAMissingValueLeavesFlagsAtM
     EXPECT_EQ(read.normalBottom, 768);
 
     // A value of another size is not taken as a placement.
-    Registry::Instance().setBinary("", "WinCoord", std::vector<uint8_t>(20, 7));
+    ASSERT_TRUE(Registry::Instance().setBinary("", "WinCoord", std::vector<uint8_t>(20, 7)));
     WindowPlacement shortRead;
     WindowCoordinates(false, shortRead);
     EXPECT_EQ(shortRead.flags, -1);
@@ -77,7 +80,7 @@ TEST_F(RegistrySettings, FeedServersTakeTheirDefaultsAndReadPortsByTheirLeadingD
     } cases[] = {{"7010", 7010}, {"port", 0}, {"", 0}, {"12ab", 12}, {"-5", 0}, {"99999999999", 2147483647}};
     for (const Case& c : cases)
         EXPECT_EQ(PortFromText(c.text), c.port) << c.text;
-    Registry::Instance().setString("RTComms2004", "IPAddPort2", "abc");
+    ASSERT_TRUE(Registry::Instance().setString("RTComms2004", "IPAddPort2", "abc"));
     EXPECT_EQ(LoadRealTimeServers().ports[1], 0);
 }
 
@@ -96,4 +99,45 @@ TEST_F(RegistrySettings, DebugLevelAndEmailReceiveDefaultToZeroAndOne)
     LoadDebugAndEmailSettings();
     EXPECT_EQ(DebugAndEmail().debugLevel, 3);
     EXPECT_EQ(DebugAndEmail().emailReceive, 0);
+}
+
+// A command that sets many values on a disk that refuses them is told once, by the keeper, which
+// writes them all once there is room; a value set to what it holds writes nothing.
+TEST(RegistryStore, FailedValuesAreToldOnceAndWrittenWhenThereIsRoom)
+{
+    dev::TempFolder dir;
+    const fs::path folder = dir / "config";
+    Registry& registry = Registry::Instance();
+    registry.reopen(folder / "registry.ini");
+    test::FakeMessageBox boxes;
+    KeepRegistry();
+    TheStoreKeeper().start();
+    // A file where the folder belongs refuses every save, as a full disk does.
+    ASSERT_TRUE(WriteFileBytes(folder, std::vector<uint8_t>{1}));
+
+    registry.putU32("Comms", "Method", 2);
+    registry.putString("Comms", "Address", "host");
+    EXPECT_FALSE(registry.setU32("Settings", "LegendShown", 1));
+    EXPECT_TRUE(registry.aheadOfFile());
+    KeepChangedStores();
+    KeepChangedStores();
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Unable to save registry.ini."});
+
+    ASSERT_TRUE(ForceDelete(folder));
+    EXPECT_EQ(KeepChangedStores().written, std::vector<std::string>{kRegistryStore});
+    EXPECT_FALSE(registry.aheadOfFile());
+    Registry reread(folder / "registry.ini");
+    EXPECT_EQ(reread.getU32("Comms", "Method"), 2u);
+    EXPECT_EQ(reread.getString("Comms", "Address"), "host");
+    EXPECT_EQ(reread.getU32("Settings", "LegendShown"), 1u);
+
+    ASSERT_TRUE(ForceDelete(folder / "registry.ini"));
+    registry.putU32("Comms", "Method", 2);
+    EXPECT_TRUE(registry.setString("Comms", "Address", "host"));
+    EXPECT_FALSE(fs::exists(folder / "registry.ini")) << "nothing changed, nothing written";
+    EXPECT_EQ(boxes.texts().size(), 1u);
+
+    TheStoreKeeper().stop();
+    TheStoreKeeper().forget(kRegistryStore);
+    registry.reopen(Registry::DefaultFile());
 }

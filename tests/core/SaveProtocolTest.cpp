@@ -37,7 +37,7 @@ protected:
 
     void put(const std::string& name, const std::string& text)
     {
-        WriteFileBytes(AppPath(name), std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        EXPECT_TRUE(WriteFileBytes(AppPath(name), std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
     }
     std::string get(const std::string& name)
     {
@@ -120,7 +120,7 @@ TEST_F(SaveProtocol, InterruptedSaveLeavesTheOldFileOrTheNewOneWhole)
                     throw Crash();
                 return false;
             });
-            EXPECT_THROW(SaveFileImage(plan, Image(newBytes)), Crash);
+            EXPECT_THROW({ [[maybe_unused]] const SaveResult dies = SaveFileImage(plan, Image(newBytes)); }, Crash);
             EXPECT_EQ(Which(get(plan.name)), c.newFileAfterCrash ? "new" : "old");
             ForceDelete(dir / plan.temporary);
         }
@@ -157,7 +157,8 @@ TEST_F(SaveProtocol, ProcessDeathAtAnyStepLeavesAWholeFile)
                         std::_Exit(9);
                     return false;
                 });
-                SaveFileImage(PortfolioSavePlan(3, 0, 0), Image(newBytes));
+                // The save dies at the step; it never answers.
+                [[maybe_unused]] const SaveResult result = SaveFileImage(PortfolioSavePlan(3, 0, 0), Image(newBytes));
             },
             ::testing::ExitedWithCode(9), "");
         std::string now = get("Quorva003.por");
@@ -251,9 +252,11 @@ TEST_F(SaveProtocol, AWriterKilledAtAnyPointLeavesEachFileOldOrNewAndWhole)
         if (child == 0) {
             for (int i = 0;; ++i) {
                 const std::vector<uint8_t>& image = i % 2 ? oldImage : newImage;
-                for (const SavePlan& plan : plans)
-                    SaveFileImage(plan, image);
-                SaveFileAt(exported, image);
+                // Killed at any point: what each save answers is never looked at, only what is on disk.
+                for (const SavePlan& plan : plans) {
+                    [[maybe_unused]] const SaveResult result = SaveFileImage(plan, image);
+                }
+                [[maybe_unused]] const bool exportedNow = SaveFileAt(exported, image);
                 // The first round is killed only once every save has finished, however slow the
                 // machine, so that the check below sees whole new files at least once.
                 if (round == 0) {

@@ -203,7 +203,7 @@ TEST(SettingRecordStore, CompactionKeepsStoredIdsAndReportsForeignOnes)
 {
     dev::TempFolder dir;
     SetProgramFolder(dir.path());
-    WriteFileBytes(dir / "Graph.cfg", std::vector<uint8_t>{1, 2, 3});
+    EXPECT_TRUE(WriteFileBytes(dir / "Graph.cfg", std::vector<uint8_t>{1, 2, 3}));
     ResetDataCorruptionReport();
     test::FakeMessageBox box;
 
@@ -221,7 +221,7 @@ TEST(SettingRecordStore, CompactionKeepsStoredIdsAndReportsForeignOnes)
     EXPECT_FALSE(fs::exists(dir / "Graph.cfg"));
 
     // The file is set aside once per run; the message comes every time.
-    WriteFileBytes(dir / "Graph.cfg", std::vector<uint8_t>{4});
+    EXPECT_TRUE(WriteFileBytes(dir / "Graph.cfg", std::vector<uint8_t>{4}));
     Set(store, 9, 0, 0, "zero id");
     EXPECT_FALSE(store.compact());
     EXPECT_EQ(box.texts().size(), 3u);

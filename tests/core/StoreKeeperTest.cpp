@@ -15,6 +15,7 @@
 #include "platform/Paths.h"
 #include "support/FakeMessageBox.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -87,8 +88,9 @@ TEST(StoreKeeper, WritesWhatTheStartMadeAtTheFirstKeep)
 }
 
 // A refused write is told once, however many commands fail on it, and told again after a write
-// went through; a Cancel at the low-space question is told by that question alone. Either way the
-// store stays unsaved, is tried again after the next command and is named at the exit.
+// went through; a Cancel at the low-space question is told by that question alone and is not asked
+// again before the user's next command. Either way the store stays unsaved, is tried again after
+// the next command and is named at the exit.
 TEST(StoreKeeper, AFailureIsToldOnceAndRememberedUntilWritten)
 {
     test::FakeMessageBox boxes;
@@ -96,14 +98,17 @@ TEST(StoreKeeper, AFailureIsToldOnceAndRememberedUntilWritten)
     FakeStore store;
     keeper.keep(store.kept("Filter.cfg"));
     keeper.start();
-    const std::string refused = "Unable to save Filter.cfg. The previous file has been kept.";
+    const std::string refused = "Unable to save Filter.cfg."; // a store in memory has no file to keep
 
     store.bytes = {4};
     store.answer = SaveResult::Skipped;
     EXPECT_EQ(keeper.keepChanged().unsaved, std::vector<std::string>{"Filter.cfg"});
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(keeper.unsaved(), std::vector<std::string>{"Filter.cfg"});
+    EXPECT_TRUE(keeper.keepChanged().unsaved.empty()) << "given up: not tried again in the same command";
+    EXPECT_EQ(keeper.unsaved(), std::vector<std::string>{"Filter.cfg"});
 
+    keeper.newCommand();
     store.answer = SaveResult::Failed;
     keeper.keepChanged();
     keeper.keepChanged();
@@ -120,6 +125,52 @@ TEST(StoreKeeper, AFailureIsToldOnceAndRememberedUntilWritten)
     store.answer = SaveResult::Failed;
     keeper.keepChanged();
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{refused, boxes.texts()[1], refused}));
+}
+
+// The report says the previous file was kept only when there is one.
+TEST(StoreKeeper, TheReportClaimsAKeptFileOnlyWhenThereIsOne)
+{
+    struct Case {
+        std::function<bool()> fileThere;
+        std::string told;
+    };
+    const std::string kept = "Unable to save Toolbar.cfg. The previous file has been kept.";
+    for (const Case& c : {Case{{}, "Unable to save Toolbar.cfg."}, Case{[] { return false; }, "Unable to save Toolbar.cfg."},
+                          Case{[] { return true; }, kept}}) {
+        test::FakeMessageBox boxes;
+        StoreKeeper keeper;
+        FakeStore store;
+        KeptStore held = store.kept("Toolbar.cfg");
+        held.fileThere = c.fileThere;
+        keeper.keep(held);
+        keeper.start();
+        store.bytes = {8};
+        store.answer = SaveResult::Failed;
+        keeper.keepChanged();
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.told});
+    }
+}
+
+// A pass is never entered from inside another: a store's write, or a box its report shows, that runs
+// the keeper again writes nothing more and asks nothing more.
+TEST(StoreKeeper, APassStartedInsideAPassDoesNothing)
+{
+    test::FakeMessageBox boxes;
+    StoreKeeper keeper;
+    int writes = 0;
+    std::vector<uint8_t> bytes{1};
+    keeper.keep({"Filter.cfg", [&] { return bytes; },
+                 [&](std::span<const uint8_t>) {
+                     ++writes;
+                     EXPECT_TRUE(keeper.keepChanged().unsaved.empty());
+                     return SaveResult::Failed;
+                 },
+                 {}, {}});
+    keeper.start();
+    bytes = {2};
+    EXPECT_EQ(keeper.keepChanged().unsaved, std::vector<std::string>{"Filter.cfg"});
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
 namespace {
@@ -199,7 +250,8 @@ TEST(StoreKeeper, ACashChangeReachesTheInterimCopyOrIsTold)
     CashAccounts().head->name = "Broker";
     SetSaveFaultHook([](SaveStep step) { return step == SaveStep::Write; });
     KeepChangedStores();
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Unable to save Cash.dat. The previous file has been kept."});
+    // A first start has no cash file yet, so none is said to be kept.
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Unable to save Cash.dat."});
     SetSaveFaultHook({});
     EXPECT_EQ(KeepChangedStores().written, std::vector<std::string>{kCashStore});
     CashAccounts().head->name = "other";

@@ -68,8 +68,8 @@ TEST_F(SystemServicesTest, FreeSpaceIsCappedWithin32Bits)
 
 TEST_F(SystemServicesTest, RegistryReadsAndTheSignal)
 {
-    Registry::Instance().setString("Settings", "Name", "Quorvantis user");
-    Registry::Instance().setU32("", "Debug Level", 3);
+    EXPECT_TRUE(Registry::Instance().setString("Settings", "Name", "Quorvantis user"));
+    EXPECT_TRUE(Registry::Instance().setU32("", "Debug Level", 3));
     std::string text = "stale";
     EXPECT_EQ(ReadRegistryString(RegistryRoot::CurrentUser, kKey + "\\Settings", "Name", text, 11), 0);
     EXPECT_EQ(text, "Quorvantis");

@@ -134,7 +134,7 @@ TEST(TaggedFile, RejectedFileIsSetAsideWithoutReplacingEarlierRejects)
 {
     dev::TempFolder dir;
     auto write = [](const fs::path& p, std::string s) {
-        WriteFileBytes(p, std::span(reinterpret_cast<const uint8_t*>(s.data()), s.size()));
+        EXPECT_TRUE(WriteFileBytes(p, std::span(reinterpret_cast<const uint8_t*>(s.data()), s.size())));
     };
     write(dir / "Quorva.cfg", "first");
     ASSERT_EQ(SetRejectedFileAside(dir / "Quorva.cfg"), dir / "Quorva.bad");

@@ -29,7 +29,7 @@ protected:
         SetProgramFolder(previous_);
     }
     fs::path file() const { return dir_.path() / "Data" / "Timezone.dat"; }
-    void put(const std::vector<uint8_t>& bytes) { WriteFileBytes(file(), bytes); }
+    void put(const std::vector<uint8_t>& bytes) { EXPECT_TRUE(WriteFileBytes(file(), bytes)); }
     std::optional<std::vector<uint8_t>> stored() const { return ReadFileBytes(file(), UINT64_MAX); }
 
     static TimeZoneTable NewerTable()

@@ -331,7 +331,7 @@ protected:
 TEST_F(WindowLayoutFileOnDisk, OnlyTheOlderNameExists)
 {
     std::vector<uint8_t> older = OlderFile(2, 1, Layouts(12));
-    WriteFileBytes(dir_.path() / "Views.cfg", older);
+    EXPECT_TRUE(WriteFileBytes(dir_.path() / "Views.cfg", older));
     EXPECT_EQ(LoadViews(-1, Context()), -1);
     EXPECT_EQ(WindowLayouts().current, 1);
     EXPECT_EQ(WindowLayouts().layouts[7].name, "Old 7");

@@ -38,7 +38,7 @@ TEST(ContentArchives, UnpacksEveryArchiveOverTheContentFolder)
 {
     dev::TempFolder data{"zipdata"};
     fs::create_directories(data / "Content");
-    WriteFileBytes(data / "Content" / "00001.htm", std::vector<uint8_t>{'o', 'l', 'd'});
+    EXPECT_TRUE(WriteFileBytes(data / "Content" / "00001.htm", std::vector<uint8_t>{'o', 'l', 'd'}));
     MakeZip(data / "a.zip", {{"00001.htm", "new"}, {"pictures/", ""}, {"pictures/p.gif", "gif"}});
     MakeZip(data / "b.zip", {{"00002.InC", "doc"}});
     EXPECT_EQ(UnpackContentArchives(data.path()), kUnpackAll);
@@ -54,7 +54,7 @@ TEST(ContentArchives, ABadArchiveIsKeptAndEscapingMembersAreRefused)
 {
     dev::TempFolder data{"zipdata"};
     MakeZip(data / "escape.zip", {{"ok.htm", "fine"}, {"../outside.txt", "x"}});
-    WriteFileBytes(data / "broken.zip", std::vector<uint8_t>(100, 'z'));
+    EXPECT_TRUE(WriteFileBytes(data / "broken.zip", std::vector<uint8_t>(100, 'z')));
     MakeZip(data / "good.zip", {{"good.htm", "g"}});
     EXPECT_EQ(UnpackContentArchives(data.path()), kUnpackFailed);
     EXPECT_FALSE(fs::exists(data / "outside.txt"));

@@ -66,7 +66,7 @@ protected:
     }
     void Page(const std::string& name, const std::string& line)
     {
-        WriteFileBytes(AppPath("Data\\Content\\" + name, MakeFolders::Yes), std::vector<uint8_t>(line.begin(), line.end()));
+        EXPECT_TRUE(WriteFileBytes(AppPath("Data\\Content\\" + name, MakeFolders::Yes), std::vector<uint8_t>(line.begin(), line.end())));
     }
     std::vector<std::string> Mailbox() const { return FindFiles(folder.path() / "MAILBOX" / "OUT", "*"); }
 
@@ -87,7 +87,7 @@ TEST_F(SendForm, ThePagesBecomeOneMessageAndAreThenDeleted)
     Page("000422.new", "\"b\"\r\n");
     Page("000423.new", "");
     Page("000431.new", "\"other\"");
-    Registry::Instance().setString("Comms", "Account", "acct7");
+    EXPECT_TRUE(Registry::Instance().setString("Comms", "Account", "acct7"));
     ASSERT_TRUE(SendFormData("forms@example.com", "00042"));
     const std::vector<std::string> out = Mailbox();
     ASSERT_EQ(out.size(), 1u);
@@ -101,7 +101,7 @@ TEST_F(SendForm, ThePagesBecomeOneMessageAndAreThenDeleted)
     EXPECT_EQ(m->header, "From: acct7@quorvantis.example\r\nSubject: 00042 Form Field Contents\r\n\r\n");
     EXPECT_EQ(FindFiles(folder.path() / "Data" / "Content", "*.new"), std::vector<std::string>{"000431.new"});
 
-    Registry::Instance().setString("Email", "Address", "ann");
+    EXPECT_TRUE(Registry::Instance().setString("Email", "Address", "ann"));
     Page("000421.new", "\"d\"");
     ASSERT_TRUE(SendFormData("forms@example.com", "00042"));
     ASSERT_EQ(Mailbox().size(), 2u) << "a second message takes a name of its own";
@@ -112,7 +112,7 @@ TEST_F(SendForm, AMailboxThatCannotBeWrittenKeepsThePages)
 {
     Page("000421.new", "\"a\"");
     // A file where the mailbox folder should be.
-    WriteFileBytes(folder.path() / "MAILBOX", std::vector<uint8_t>{1});
+    EXPECT_TRUE(WriteFileBytes(folder.path() / "MAILBOX", std::vector<uint8_t>{1}));
     EXPECT_FALSE(SendFormData("forms@example.com", "00042"));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_NE(boxes.texts()[0].find("quoting code: 'Error writing the outgoing message;\n"), std::string::npos);

@@ -111,11 +111,11 @@ TEST_F(StoreFixture, FilesNewDocumentsAndSkipsBadNamesAndMismatchedNumbers)
     InCDocumentSpec mismatched = Doc(42);
     mismatched.fileNumber = 43;
     Write(mismatched);
-    WriteFileBytes(content / "12.InC", dev::InCDescriptorBytes(Doc(12)));
-    WriteFileBytes(content / "ABCDE.InC", dev::InCDescriptorBytes(Doc(1)));
+    EXPECT_TRUE(WriteFileBytes(content / "12.InC", dev::InCDescriptorBytes(Doc(12))));
+    EXPECT_TRUE(WriteFileBytes(content / "ABCDE.InC", dev::InCDescriptorBytes(Doc(1))));
     auto cut = dev::InCDescriptorBytes(Doc(5));
     cut.resize(cut.size() - 3);
-    WriteFileBytes(content / "00005.InC", cut);
+    EXPECT_TRUE(WriteFileBytes(content / "00005.InC", cut));
 
     CInCStore store(content, false, &host);
     ASSERT_TRUE(store.LoadIndex());
@@ -136,7 +136,7 @@ TEST_F(StoreFixture, SupersededDocumentsLoseTheirFilesAndStayWithdrawn)
     InCDocumentSpec old = Doc(7);
     old.files.push_back("picture7.gif");
     Write(old);
-    WriteFileBytes(content / "picture7.gif", std::vector<uint8_t>{1});
+    EXPECT_TRUE(WriteFileBytes(content / "picture7.gif", std::vector<uint8_t>{1}));
     InCDocumentSpec replacement = Doc(9);
     replacement.superseded = {7, 9};
     Write(replacement);
@@ -162,13 +162,13 @@ TEST_F(StoreFixture, SupersededDocumentsLoseTheirFilesAndStayWithdrawn)
 
 TEST_F(StoreFixture, AttachedNamesOutsideTheContentFolderAreNeverDeleted)
 {
-    WriteFileBytes(folder / "Quorva.dat", std::vector<uint8_t>{1});
+    EXPECT_TRUE(WriteFileBytes(folder / "Quorva.dat", std::vector<uint8_t>{1}));
     fs::path outside = fs::temp_directory_path() / "qv-incstore-outside.txt";
-    WriteFileBytes(outside, std::vector<uint8_t>{1});
+    EXPECT_TRUE(WriteFileBytes(outside, std::vector<uint8_t>{1}));
     InCDocumentSpec victim = Doc(7);
     victim.files = {"..\\Quorva.dat", "../Quorva.dat", outside.string(), "sub/../00007.htm"};
     Write(victim);
-    WriteFileBytes(content / "00007.htm", std::vector<uint8_t>{1});
+    EXPECT_TRUE(WriteFileBytes(content / "00007.htm", std::vector<uint8_t>{1}));
     InCDocumentSpec replacement = Doc(8);
     replacement.superseded = {7};
     Write(replacement);
@@ -292,7 +292,7 @@ TEST_F(StoreFixture, TheTimerRebuildsFirstThenOpensDeferralsInTimeOrder)
 
 TEST_F(StoreFixture, AutoViewAtStartUpFollowsTheSettingsWord)
 {
-    Registry::Instance().setU32("Settings", "InfoCentreFlags", 3);
+    EXPECT_TRUE(Registry::Instance().setU32("Settings", "InfoCentreFlags", 3));
     InCDocumentSpec first = Doc(65535);
     first.displayFlags = 0x08;
     Write(first);
@@ -341,8 +341,8 @@ TEST_F(StoreFixture, NextWalksPriorityThenDueThenNewDocuments)
     Write(Doc(7));
     Write(Doc(8, "Hidden"));
     Write(Doc(9));
-    WriteFileBytes(content / "disabled_categories.txt",
-                   std::vector<uint8_t>{'H', 'i', 'd', 'd', 'e', 'n', ' ', ' ', '\r', '\n'});
+    ASSERT_TRUE(WriteFileBytes(content / "disabled_categories.txt",
+                               std::vector<uint8_t>{'H', 'i', 'd', 'd', 'e', 'n', ' ', ' ', '\r', '\n'}));
     {
         CInCStore store(content, false, &host);
         ASSERT_TRUE(store.LoadIndex());

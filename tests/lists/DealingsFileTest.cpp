@@ -196,7 +196,7 @@ private:
 
 TEST_F(DealingsLoad, LoadsTheFileAndReportsAnIncompatibleOne)
 {
-    WriteFileBytes(folder / "data" / "DirDeal.dat", WriteDealingsFile(test::DealingsSample()).bytes);
+    EXPECT_TRUE(WriteFileBytes(folder / "data" / "DirDeal.dat", WriteDealingsFile(test::DealingsSample()).bytes));
     LoadDirDeal();
     ASSERT_NE(DealingsMainBlock, nullptr);
     EXPECT_EQ(DealingsInfo().entryCount, 4);
@@ -204,7 +204,7 @@ TEST_F(DealingsLoad, LoadsTheFileAndReportsAnIncompatibleOne)
 
     DealingsFileSpec old = test::DealingsSample();
     old.version = 2;
-    WriteFileBytes(folder / "data" / "DirDeal.dat", WriteDealingsFile(old).bytes);
+    EXPECT_TRUE(WriteFileBytes(folder / "data" / "DirDeal.dat", WriteDealingsFile(old).bytes));
     LoadDirDeal();
     EXPECT_EQ(DealingsMainBlock, nullptr);
     ASSERT_EQ(box.shown().size(), 1u);
@@ -216,7 +216,7 @@ TEST_F(DealingsLoad, LoadsTheFileAndReportsAnIncompatibleOne)
 TEST_F(DealingsLoad, OldCopyMovesInOnlyWhenTheFileIsAbsent)
 {
     const auto bytes = WriteDealingsFile(test::DealingsSample()).bytes;
-    WriteFileBytes(folder / "data" / "DirDeal.old", bytes);
+    EXPECT_TRUE(WriteFileBytes(folder / "data" / "DirDeal.old", bytes));
     LoadDirDeal();
     EXPECT_NE(DealingsMainBlock, nullptr);
     EXPECT_FALSE(std::filesystem::exists(folder / "data" / "DirDeal.old"));
@@ -224,7 +224,7 @@ TEST_F(DealingsLoad, OldCopyMovesInOnlyWhenTheFileIsAbsent)
     // A name that exists but cannot be read (here a folder) is never replaced.
     std::filesystem::remove(folder / "data" / "DirDeal.dat");
     std::filesystem::create_directory(folder / "data" / "DirDeal.dat");
-    WriteFileBytes(folder / "data" / "DirDeal.old", bytes);
+    EXPECT_TRUE(WriteFileBytes(folder / "data" / "DirDeal.old", bytes));
     LoadDirDeal();
     EXPECT_EQ(DealingsMainBlock, nullptr);
     EXPECT_TRUE(std::filesystem::exists(folder / "data" / "DirDeal.old"));

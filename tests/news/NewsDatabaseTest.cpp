@@ -144,7 +144,7 @@ TEST_F(NewsDatabaseTest, DamagedUpdatesAreSetAsideAndTheDatabaseKept)
     fs::path update = data() / dev::NewsUpdateFileName(kTue);
     std::vector<uint8_t> bytes = *ReadFileBytes(update, UINT64_MAX);
     bytes.resize(bytes.size() - 3);
-    WriteFileBytes(update, bytes);
+    EXPECT_TRUE(WriteFileBytes(update, bytes));
     std::ofstream(data() / "N251399.UPD") << "no date";
     // A header of garbage (its version word too): set aside once, not tried at every start.
     const PackedDate wed = PackDate(8, 1, 2025);
@@ -152,7 +152,7 @@ TEST_F(NewsDatabaseTest, DamagedUpdatesAreSetAsideAndTheDatabaseKept)
     const fs::path garbage = data() / dev::NewsUpdateFileName(wed);
     std::vector<uint8_t> head = *ReadFileBytes(garbage, UINT64_MAX);
     std::fill(head.begin(), head.begin() + 40, uint8_t(0xA5));
-    WriteFileBytes(garbage, head);
+    EXPECT_TRUE(WriteFileBytes(garbage, head));
     test::FakeMessageBox boxes;
     NewsUpdateOutcome outcome = ApplyNewsUpdateFiles();
     EXPECT_EQ(outcome.setAside, 3);
@@ -176,12 +176,12 @@ TEST_F(NewsDatabaseTest, AFailedCatalogueFallsBackToTheOldOneOrIsSetAside)
     NewsDatabase& news = TheNewsDatabase();
     ASSERT_EQ(news.save(true), SaveResult::Saved);
     std::vector<uint8_t> good = *ReadFileBytes(data() / "News.dat", UINT64_MAX);
-    WriteFileBytes(data() / "News.dat", std::vector<uint8_t>(good.begin(), good.begin() + 76));
+    EXPECT_TRUE(WriteFileBytes(data() / "News.dat", std::vector<uint8_t>(good.begin(), good.begin() + 76)));
     news.load();
     EXPECT_EQ(news.catalogue().stories.size(), 1u) << "News.old stands in";
     EXPECT_EQ(news.storyText(0, kNewsTitle), "One");
 
-    WriteFileBytes(data() / "News.old", std::vector<uint8_t>(good.begin(), good.begin() + 100));
+    EXPECT_TRUE(WriteFileBytes(data() / "News.old", std::vector<uint8_t>(good.begin(), good.begin() + 100)));
     news.load();
     EXPECT_TRUE(news.catalogue().stories.empty());
     EXPECT_TRUE(fs::exists(data() / "News.dat.bad"));

@@ -53,7 +53,7 @@ protected:
                     text += std::string(kPool[rng() % std::size(kPool)]) + (w == 4 ? "\n" : kGaps[rng() % std::size(kGaps)]);
                 input.stories.push_back({date, uint16_t(rng() % 40000), text});
             }
-            WriteFileBytes(NewsDatabase::DataFolder() / dev::NewsUpdateFileName(date), dev::WriteNewsUpdate(input));
+            EXPECT_TRUE(WriteFileBytes(NewsDatabase::DataFolder() / dev::NewsUpdateFileName(date), dev::WriteNewsUpdate(input)));
             ApplyNewsUpdateFiles();
         }
     }

@@ -74,7 +74,7 @@ protected:
         dev::NewsUpdateInput input;
         for (size_t i = 0; i < texts.size(); ++i)
             input.stories.push_back({date, uint16_t(3600 + i), texts[i]});
-        WriteFileBytes(NewsDatabase::DataFolder() / dev::NewsUpdateFileName(date), dev::WriteNewsUpdate(input));
+        EXPECT_TRUE(WriteFileBytes(NewsDatabase::DataFolder() / dev::NewsUpdateFileName(date), dev::WriteNewsUpdate(input)));
         ApplyNewsUpdateFiles();
     }
     std::vector<NewsTitleRecord> titleFile()

@@ -86,7 +86,7 @@ protected:
                 texts_.push_back(words);
                 dates_.push_back(date);
             }
-            WriteFileBytes(NewsDatabase::DataFolder() / dev::NewsUpdateFileName(date), dev::WriteNewsUpdate(input));
+            EXPECT_TRUE(WriteFileBytes(NewsDatabase::DataFolder() / dev::NewsUpdateFileName(date), dev::WriteNewsUpdate(input)));
         }
         ApplyNewsUpdateFiles();
     }

@@ -109,7 +109,7 @@ protected:
         GetPortfolioFileHooks() = PortfolioFileHooks{};
     }
 
-    void put(const std::string& name, const std::vector<uint8_t>& bytes) { WriteFileBytes(AppPath(name), bytes); }
+    void put(const std::string& name, const std::vector<uint8_t>& bytes) { EXPECT_TRUE(WriteFileBytes(AppPath(name), bytes)); }
     std::vector<uint8_t> get(const std::string& name) { return ReadFileBytes(AppPath(name), UINT64_MAX).value_or(std::vector<uint8_t>{}); }
 
     static std::vector<std::string> Names(const Portfolio* p)

@@ -27,7 +27,7 @@ protected:
     {
         return Registry::Instance().getString(kPasswordSection, kPasswordValue);
     }
-    static void Store(const std::string& value) { Registry::Instance().setString(kPasswordSection, kPasswordValue, value); }
+    static void Store(const std::string& value) { EXPECT_TRUE(Registry::Instance().setString(kPasswordSection, kPasswordValue, value)); }
 
     // Sets a password through the dialog's rules, as a user would from an unlocked dialog.
     static void SetThroughDialog(const std::string& password, bool on)
@@ -112,7 +112,7 @@ TEST_F(PasswordFixture, ASetPasswordIsStoredAsASaltedHashAndLocksAtStartUp)
 TEST_F(PasswordFixture, TheAccountCodeUnlocksAnyPassword)
 {
     SetThroughDialog("Sesame", true);
-    Registry::Instance().setString("Comms", "Account", "ABCDE");
+    EXPECT_TRUE(Registry::Instance().setString("Comms", "Account", "ABCDE"));
     std::string code = ScrambleCode("ABCDE");
     EXPECT_TRUE(UnlockProgram([&] { return std::optional<std::string>(code); }));
     PasswordSettings dialog;
@@ -127,7 +127,7 @@ TEST_F(PasswordFixture, WithoutAnAccountNoCodeUnlocks)
     SetThroughDialog("Sesame", true);
     for (bool stored : {false, true}) {
         if (stored)
-            Registry::Instance().setString("Comms", "Account", "");
+            EXPECT_TRUE(Registry::Instance().setString("Comms", "Account", ""));
         EXPECT_EQ(AccountCode(), "");
         for (const std::string& typed : {ScrambleCode(""), std::string()}) {
             boxes.queue(MsgAnswer::Cancel);
@@ -232,7 +232,7 @@ TEST_F(PasswordFixture, AnOlderValueStillOpensAndIsStoredAgainAsAHash)
         all += char(c);
     const std::string older = EncodePassword(MakeOnFlag(9), UpperPassword(all));
     Store(older);
-    Registry::Instance().setString("Comms", "Account", "ABCDE");
+    EXPECT_TRUE(Registry::Instance().setString("Comms", "Account", "ABCDE"));
     Registry::Instance().reopen(Registry::Instance().file());
     EXPECT_EQ(ReadStoredPassword().password, UpperPassword(all));
     EXPECT_TRUE(UnlockProgram([] { return std::optional<std::string>(ScrambleCode("ABCDE")); }));

@@ -746,7 +746,7 @@ TEST_F(StartUpFixture, TheProgramPasswordIsAskedBeforeAnythingLoads)
         EXPECT_EQ(std::count(host.events.begin(), host.events.end(), "password"), 0) << "no password, no question";
         RunExit(free);
     }
-    Registry::Instance().setString(kPasswordSection, kPasswordValue, EncodePassword(MakeOnFlag(0), "OPEN"));
+    EXPECT_TRUE(Registry::Instance().setString(kPasswordSection, kPasswordValue, EncodePassword(MakeOnFlag(0), "OPEN")));
     host.events.clear();
     const std::filesystem::path database = AppPath("Data\\Quorva.dat");
     ASSERT_TRUE(std::filesystem::exists(database));
@@ -925,8 +925,8 @@ TEST_F(StartUpFixture, TheDebugLevelAndEmailSwitchAreReadAtStartAndWrittenBackUn
 {
     std::filesystem::path previousRegistry = Registry::Instance().file();
     Registry::Instance().reopen(folder.path() / "registry.ini");
-    Registry::Instance().setU32("Settings", "Debug Level", 3);
-    Registry::Instance().setU32("Comms", "EmailReceive", 0);
+    EXPECT_TRUE(Registry::Instance().setU32("Settings", "Debug Level", 3));
+    EXPECT_TRUE(Registry::Instance().setU32("Comms", "EmailReceive", 0));
     DebugAndEmail() = {};
     ProgramState state;
     ASSERT_EQ(Start(state, "/nologo"), -1);
@@ -944,7 +944,7 @@ TEST_F(StartUpFixture, NewHighsAndLowsAreFilledAfterEveryLoadAndTheSignalValueGo
 {
     std::filesystem::path previousRegistry = Registry::Instance().file();
     Registry::Instance().reopen(folder.path() / "registry.ini");
-    Registry::Instance().setU32("", "signal", 1);
+    EXPECT_TRUE(Registry::Instance().setU32("", "signal", 1));
     // Two priced shares: each has its period high and low on one of its days.
     dev::DbFile db;
     dev::DbEntry& main = db.entries.emplace_back();

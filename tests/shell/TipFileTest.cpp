@@ -69,7 +69,7 @@ TEST_F(TipFileFixture, AChangedFileStartsFromItsFirstTip)
 {
     WriteTips("One\nTwo\nThree\n");
     EXPECT_EQ(FirstTipsOfRuns(2), (std::vector<std::string>{"One", "Two"}));
-    Registry::Instance().setString("Settings", "TipTimeStamp", "Mon Jan  1 00:00:00 2001");
+    EXPECT_TRUE(Registry::Instance().setString("Settings", "TipTimeStamp", "Mon Jan  1 00:00:00 2001"));
     EXPECT_EQ(FirstTipsOfRuns(1), std::vector<std::string>{"One"});
     EXPECT_EQ(Registry::Instance().getString("Settings", "TipTimeStamp"),
               TipFileTimeStamp(folder / kTipsFileName));
@@ -97,8 +97,8 @@ TEST_F(TipFileFixture, AMissingFileWelcomesAndAFileWithoutTipsNeverLoops)
 TEST_F(TipFileFixture, AStoredPositionBeyondAShorterFileStartsAgain)
 {
     WriteTips("Alpha\nBeta\n");
-    Registry::Instance().setString("Settings", "TipTimeStamp", TipFileTimeStamp(folder / kTipsFileName));
-    Registry::Instance().setU32("Settings", "TipFilePos", 5000);
+    EXPECT_TRUE(Registry::Instance().setString("Settings", "TipTimeStamp", TipFileTimeStamp(folder / kTipsFileName)));
+    EXPECT_TRUE(Registry::Instance().setU32("Settings", "TipFilePos", 5000));
     EXPECT_EQ(FirstTipsOfRuns(1), std::vector<std::string>{"Alpha"});
 }
 

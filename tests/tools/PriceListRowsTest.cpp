@@ -138,7 +138,7 @@ TEST(PriceListStore, OptionsShareTheGridListBytesAndTakeTheRegistryByteOver)
     EXPECT_EQ(a[OptionBlockA::kPriceListFlags], 0x80 | 0x20 | 0x02) << "flag 1 oldest first, flag 5 volume";
     EXPECT_EQ(PriceListSettings(), options);
 
-    Registry::Instance().setU32("Settings", "PriceListOptions", 0x01 | 0x04 | 0x40); // OHLC, change, no-data days
+    EXPECT_TRUE(Registry::Instance().setU32("Settings", "PriceListOptions", 0x01 | 0x04 | 0x40)); // OHLC, change, no-data days
     AdoptRegistryPriceListOptions();
     PriceListOptions adopted;
     adopted.ohlc = true;

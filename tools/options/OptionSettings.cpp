@@ -427,29 +427,32 @@ CommsSettings LoadCommsSettings()
 
 void SaveCommsSettings(const CommsSettings& s)
 {
+    // Settings as the key already gives them (its defaults where it holds none) write nothing.
+    if (s == LoadCommsSettings())
+        return;
     Registry& r = Registry::Instance();
-    r.setU32(kComms, "Method", s.method);
-    r.setU32(kComms, "Modem", uint32_t(s.modem));
-    r.setU32(kComms, "Port", uint32_t(s.port));
-    r.setU32(kComms, "Speed", uint32_t(s.speed));
-    r.setString(kComms, "Address", s.address);
-    r.setString(kComms, "Address2", s.alternativeAddress);
-    r.setString(kComms, "Phone", s.phone);
-    r.setString(kComms, "Phone2", s.alternativePhone);
-    r.setString(kComms, "Account", s.account);
+    r.putU32(kComms, "Method", s.method);
+    r.putU32(kComms, "Modem", uint32_t(s.modem));
+    r.putU32(kComms, "Port", uint32_t(s.port));
+    r.putU32(kComms, "Speed", uint32_t(s.speed));
+    r.putString(kComms, "Address", s.address);
+    r.putString(kComms, "Address2", s.alternativeAddress);
+    r.putString(kComms, "Phone", s.phone);
+    r.putString(kComms, "Phone2", s.alternativePhone);
+    r.putString(kComms, "Account", s.account);
     const std::string code = ScrambleCommsPassword(s.password);
-    r.setBinary(kComms, "Code", std::vector<uint8_t>(code.begin(), code.end()));
-    r.setU32(kComms, "Winsock2", s.winsock2 ? 1 : 0);
-    r.setU32(kComms, "NoUpdateAlert", s.noUpdateAlert ? 1 : 0);
-    r.setString(kComms, "DialCommand", s.dialCommand);
-    r.setString(kComms, "InitString", s.initString);
-    r.setU32(kComms, "DialTimeout", uint32_t(s.dialTimeout));
-    r.setU32(kComms, "DialUp", s.dialUpEnabled ? 1 : 0);
-    r.setU32(kComms, "UseExisting", s.useExistingConnection ? 1 : 0);
-    r.setString(kComms, "DialUpUser", s.dialUpUser);
+    r.putBinary(kComms, "Code", std::vector<uint8_t>(code.begin(), code.end()));
+    r.putU32(kComms, "Winsock2", s.winsock2 ? 1 : 0);
+    r.putU32(kComms, "NoUpdateAlert", s.noUpdateAlert ? 1 : 0);
+    r.putString(kComms, "DialCommand", s.dialCommand);
+    r.putString(kComms, "InitString", s.initString);
+    r.putU32(kComms, "DialTimeout", uint32_t(s.dialTimeout));
+    r.putU32(kComms, "DialUp", s.dialUpEnabled ? 1 : 0);
+    r.putU32(kComms, "UseExisting", s.useExistingConnection ? 1 : 0);
+    r.putString(kComms, "DialUpUser", s.dialUpUser);
     const std::string dialUpCode = ScrambleCommsPassword(s.dialUpPassword);
-    r.setBinary(kComms, "DialUpCode", std::vector<uint8_t>(dialUpCode.begin(), dialUpCode.end()));
-    r.setString(kComms, "ModemName", s.modemName);
+    r.putBinary(kComms, "DialUpCode", std::vector<uint8_t>(dialUpCode.begin(), dialUpCode.end()));
+    r.putString(kComms, "ModemName", s.modemName);
 }
 
 std::string ScrambleCommsPassword(const std::string& plain)

@@ -133,20 +133,20 @@ ExportPricesChoice StoredChoice()
 void StoreChoice(const ExportPricesChoice& choice)
 {
     Registry& registry = Registry::Instance();
-    registry.setString(kSection, "ExportFolder", choice.folder);
-    registry.setString(kSection, "ExportFile", choice.file);
-    registry.setU32(kSection, "ExportFormat", uint32_t(choice.format));
-    registry.setU32(kSection, "ExportSingleFile", choice.singleFile ? 1 : 0);
-    registry.setU32(kSection, "ExportFromDate", choice.allData ? 0 : choice.fromDate);
+    registry.putString(kSection, "ExportFolder", choice.folder);
+    registry.putString(kSection, "ExportFile", choice.file);
+    registry.putU32(kSection, "ExportFormat", uint32_t(choice.format));
+    registry.putU32(kSection, "ExportSingleFile", choice.singleFile ? 1 : 0);
+    registry.putU32(kSection, "ExportFromDate", choice.allData ? 0 : choice.fromDate);
 }
 
 // The chosen file's folder, name and type, offered again next time.
 void RememberChosenFile(const std::filesystem::path& path, int format)
 {
     Registry& registry = Registry::Instance();
-    registry.setString(kSection, "ExportFolder", path.parent_path().string());
-    registry.setString(kSection, "ExportFile", path.stem().string());
-    registry.setU32(kSection, "ExportFormat", uint32_t(format));
+    registry.putString(kSection, "ExportFolder", path.parent_path().string());
+    registry.putString(kSection, "ExportFile", path.stem().string());
+    registry.putU32(kSection, "ExportFormat", uint32_t(format));
 }
 
 // Writes the text through the save protocol; a failure is said.

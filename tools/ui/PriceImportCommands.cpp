@@ -234,7 +234,7 @@ bool ImportOneFile()
     if (chosen.empty())
         return false;
     const std::filesystem::path path(chosen);
-    Registry::Instance().setString(kSection, "ImportFolder", path.parent_path().string());
+    Registry::Instance().putString(kSection, "ImportFolder", path.parent_path().string());
     ImportRun run;
     run.settings = CurrentImportSettings(path);
     ImportProgressWindow progress(path);
@@ -292,8 +292,8 @@ bool ImportFolder()
     const bool chosen = FolderChooser() ? FolderChooser()(folder, extension) : DialogFolderChooser(folder, extension);
     if (!chosen)
         return false;
-    registry.setString(kSection, "ImportFolder", folder);
-    registry.setString(kSection, "ImportExt", extension);
+    registry.putString(kSection, "ImportFolder", folder);
+    registry.putString(kSection, "ImportExt", extension);
     return ImportFolderFiles(folder, extension) > 0;
 }
 

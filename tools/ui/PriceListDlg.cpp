@@ -68,10 +68,10 @@ void StoreSettings()
 {
     Registry& registry = Registry::Instance();
     const PriceListRect& r = PriceListWindowRect();
-    registry.setString(kSection, "PriceListRect",
+    registry.putString(kSection, "PriceListRect",
                        std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.width) + "," +
                            std::to_string(r.height));
-    registry.setU32(kSection, "PrintDoubleLines", DoublePrintWidths() ? 1 : 0);
+    registry.putU32(kSection, "PrintDoubleLines", DoublePrintWidths() ? 1 : 0);
 }
 
 void LoadSettings()

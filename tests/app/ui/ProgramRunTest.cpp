@@ -229,7 +229,8 @@ TEST_F(ProgramRun, AProgramPasswordIsAskedBeforeTheMainWindowAndUnansweredEndsTh
     QString renders = QString::fromStdString((folder / "locked").string());
     {
         qv::Registry registry(folder / "config" / "registry.ini");
-        registry.setString(qv::kPasswordSection, qv::kPasswordValue, qv::EncodePassword(qv::MakeOnFlag(5), "OPEN"));
+        ASSERT_TRUE(
+            registry.setString(qv::kPasswordSection, qv::kPasswordValue, qv::EncodePassword(qv::MakeOnFlag(5), "OPEN")));
     }
     RunResult locked = Run({QStringLiteral("/nologo")}, 200, renders);
     EXPECT_EQ(locked.exitCode, 5) << locked.errors.toStdString();

@@ -385,7 +385,7 @@ TEST(LegendDesignFromLegend, TheContextMenuOpensTheVariantAndCancelRestoresOkKee
     EXPECT_EQ(DecodeLegendStyle(*stored)->whiteSpace, 4);
     ProgramLegendStyle() = savedStyle;
     ProgramLegendSettings() = savedSettings;
-    Registry::Instance().remove("Settings", "LegendStyle");
+    Registry::Instance().drop("Settings", "LegendStyle");
     items = savedItems;
     legend.Hide();
 }
@@ -406,7 +406,7 @@ TEST(LegendDesignFromLegend, AFirstOpeningCancelledLeavesTheLegendFontAndStoresN
     legend.Bind(&chart, &source);
     const LegendSettings savedSettings = ProgramLegendSettings();
     const legenddesign::LegendStyle savedStyle = ProgramLegendStyle();
-    Registry::Instance().remove("Settings", "LegendStyle");
+    Registry::Instance().drop("Settings", "LegendStyle");
     ResetLegendSettings();
     ProgramLegendStyle() = UnstoredLegendStyle();
     const LegendItemRecord before = items;
@@ -653,6 +653,6 @@ TEST(LegendDesignFromLegend, AnIntradayLegendOpensTheIntradayVariantOnTheIntrada
     EXPECT_EQ(intraday.word0, legenddesign::kValuesDefaultIntraday);
     intraday = saved;
     ProgramLegendSettings() = savedSettings;
-    Registry::Instance().remove("Settings", "LegendStyle");
+    Registry::Instance().drop("Settings", "LegendStyle");
     legend.Hide();
 }

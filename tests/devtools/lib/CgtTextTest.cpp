@@ -67,7 +67,7 @@ void WriteFixtureFolder(const std::filesystem::path& dir)
         tail = &t->next;
     }
     p.transactions = head;
-    WriteFileBytes(dir / "Quorva001.por", BuildPortfolioImage(p));
+    EXPECT_TRUE(WriteFileBytes(dir / "Quorva001.por", BuildPortfolioImage(p)));
     FreeTransactions(p.transactions);
 }
 

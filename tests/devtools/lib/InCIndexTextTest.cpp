@@ -14,13 +14,13 @@ TEST(InCIndexText, ListsEntriesWithdrawnNumbersAndCategories)
     {
         CInCIndex index = CInCIndex::Create(folder / "index.tem");
         const std::array<uint8_t, 16> header{'Z', 'Q', 'I', 'D', 1, 1};
-        index.WriteHeader(header);
+        ASSERT_TRUE(index.WriteHeader(header));
         InCEntryHead head;
         head.number = 12;
         head.flags = 0xA0;
         index.AppendEntry(head, {"Market review", "Reviews", ""});
         CInCIndex::SetTableBit(index.GetTable(), 40, true);
-        index.WriteTable();
+        ASSERT_TRUE(index.WriteTable());
         ASSERT_TRUE(index.CommitAs(folder / "index.dat"));
     }
     std::string text = dev::DescribeInCIndex(folder / "index.dat");

@@ -38,10 +38,10 @@ TEST(PortfolioText, ListsPortfoliosTransactionsAndAccountsWithoutTouchingTheFold
     auto* t = new Transaction;
     t->bytes = *EncodeTransaction(f);
     p.transactions = t;
-    WriteFileBytes(dir.path() / "Quorva006.por", BuildPortfolioImage(p));
+    EXPECT_TRUE(WriteFileBytes(dir.path() / "Quorva006.por", BuildPortfolioImage(p)));
     FreeTransactions(p.transactions);
     FreeMissingShares(p.missing);
-    WriteFileBytes(dir.path() / "Quorva007.por", std::vector<uint8_t>{'Z', 'Q', 'A', 'B', 9});
+    EXPECT_TRUE(WriteFileBytes(dir.path() / "Quorva007.por", std::vector<uint8_t>{'Z', 'Q', 'A', 'B', 9}));
 
     CashEntryFields entry;
     entry.amount = 100;
@@ -50,7 +50,7 @@ TEST(PortfolioText, ListsPortfoliosTransactionsAndAccountsWithoutTouchingTheFold
     std::vector<uint8_t> bytes = *EncodeCashEntry(entry);
     std::memcpy(account.data.data(), bytes.data(), bytes.size());
     SetProgramFolder(dir.path());
-    WriteFileBytes(AppPath("Data\\Cash.dat", MakeFolders::Yes), WriteCashFile({account}));
+    EXPECT_TRUE(WriteFileBytes(AppPath("Data\\Cash.dat", MakeFolders::Yes), WriteCashFile({account})));
 
     std::string text = dev::DescribePortfolioFolder(dir.path());
     EXPECT_NE(text.find("portfolio 6 \"Pension\" user flags 0: 0 entries"), std::string::npos) << text;
@@ -68,7 +68,7 @@ TEST(PortfolioText, ListsPortfoliosTransactionsAndAccountsWithoutTouchingTheFold
     entry.note = "interim";
     bytes = *EncodeCashEntry(entry);
     std::memcpy(account.data.data(), bytes.data(), bytes.size());
-    WriteFileBytes(AppPath("Data\\Cash.new"), WriteCashFile({account}));
+    EXPECT_TRUE(WriteFileBytes(AppPath("Data\\Cash.new"), WriteCashFile({account})));
     text = dev::DescribePortfolioFolder(dir.path());
     EXPECT_NE(text.find("amount 100 \"\" \"interim\""), std::string::npos) << text;
 }

@@ -11,6 +11,7 @@
 #include "devtools/lib/InfoCentreWriter.h"
 #include "devtools/lib/TempFolder.h"
 #include "platform/Clock.h"
+#include "core/SaveProtocol.h"
 #include "platform/FileOps.h"
 #include "shell/TimerCallbacks.h"
 #include "tests/support/FakeMessageBox.h"
@@ -213,6 +214,45 @@ TEST_F(InCDialogs, SettingsWriteTheWordTheDisabledCategoriesAndTheStyleOnlyOnACh
     InCStyle written;
     ASSERT_TRUE(ReadIncCss(written, css));
     EXPECT_EQ(written.padding, 4);
+}
+
+// A disk that refuses the files: the longer list never cuts the old one short, the user is told, and
+// the dialog stays open with the choices made, to be confirmed once there is room.
+TEST_F(InCDialogs, SettingsTheDiskRefusesAreToldAndTheOldFilesKept)
+{
+    for (uint16_t n = 1; n <= 3; ++n) {
+        dev::InCDocumentSpec spec;
+        spec.number = n;
+        spec.category = "Cat" + std::to_string(n);
+        spec.files = {spec.category + ".htm"};
+        ASSERT_TRUE(dev::WriteInCDocument(content, spec));
+    }
+    ASSERT_TRUE(WriteDisabledCategories(content, {"Cat1"}));
+    auto store = Store();
+    CInCSettingsDlg settings(*store, nullptr);
+    Control<QCheckBox>(settings, 4011)->setChecked(false);
+    Control<QCheckBox>(settings, 4012)->setChecked(false);
+    Control<QSlider>(settings, 4020)->setValue(5);
+    // The style sheet is written first: the first file opened is refused, then the second.
+    struct Case {
+        int refusedOpen;
+        std::string told;
+    };
+    for (const Case& c : {Case{1, "Unable to save inc.css. The previous file has been kept."},
+                          Case{2, "Unable to save disabled_categories.txt. The previous file has been kept."}}) {
+        int opens = 0;
+        SetSaveFaultHook([&](SaveStep step) { return step == SaveStep::Open && ++opens == c.refusedOpen; });
+        settings.accept();
+        SetSaveFaultHook({});
+        EXPECT_EQ(settings.result(), QDialog::Rejected) << c.told;
+        ASSERT_FALSE(messages.texts().empty());
+        EXPECT_EQ(messages.texts().back(), c.told);
+        EXPECT_EQ(ReadDisabledCategories(content), std::vector<std::string>{"Cat1"}) << c.told;
+    }
+    settings.accept();
+    EXPECT_EQ(settings.result(), QDialog::Accepted);
+    EXPECT_EQ(ReadDisabledCategories(content), (std::vector<std::string>{"Cat1", "Cat2", "Cat3"}));
+    EXPECT_EQ(messages.texts().size(), 2u);
 }
 
 TEST(InCFindDlg, SearchesWithTheChosenFlagsAndEndsInTheSelection)

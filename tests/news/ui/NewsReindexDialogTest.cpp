@@ -30,7 +30,7 @@ protected:
             PackedDate date = PackDate(uint16_t(6 + d), 1, 2025);
             dev::NewsUpdateInput input;
             input.stories.push_back({date, 100, "GBR Alpha day " + std::to_string(d) + "\nBody."});
-            WriteFileBytes(NewsDatabase::DataFolder() / dev::NewsUpdateFileName(date), dev::WriteNewsUpdate(input));
+            EXPECT_TRUE(WriteFileBytes(NewsDatabase::DataFolder() / dev::NewsUpdateFileName(date), dev::WriteNewsUpdate(input)));
         }
         ApplyNewsUpdateFiles();
         SetEventPump([](bool) { QCoreApplication::processEvents(); });

@@ -404,7 +404,7 @@ TEST_F(ViewNewsWindow, LatestOnlyStillShowsThisStartsStoriesAfterAPurge)
     const PackedDate day = PackDate(9, 12, 2026);
     for (uint16_t i = 0; i < 4; ++i)
         input.stories.push_back({day, uint16_t(3600 + i), "GBRFIN Zebrafish news " + std::to_string(i) + "\nBody."});
-    WriteFileBytes(NewsDatabase::DataFolder() / dev::NewsUpdateFileName(day), dev::WriteNewsUpdate(input));
+    EXPECT_TRUE(WriteFileBytes(NewsDatabase::DataFolder() / dev::NewsUpdateFileName(day), dev::WriteNewsUpdate(input)));
     ApplyNewsUpdateFiles();
     const size_t total = news.catalogue().stories.size();
     ASSERT_EQ(news.latestBoundary(), total - 4);

@@ -81,7 +81,7 @@ TEST(PasswordDlgs, ALockedDialogOpensWithTheCurrentPasswordOnly)
 {
     test::PrivateRegistry registry;
     test::FakeMessageBox boxes;
-    Registry::Instance().setString(kPasswordSection, kPasswordValue, EncodePassword(MakeOnFlag(3), "SESAME"));
+    EXPECT_TRUE(Registry::Instance().setString(kPasswordSection, kPasswordValue, EncodePassword(MakeOnFlag(3), "SESAME")));
     CPasswordSettingsDlg dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Program password settings"));
     EXPECT_TRUE(dialog.currentEdit()->isEnabled());

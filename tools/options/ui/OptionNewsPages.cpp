@@ -72,7 +72,9 @@ COptionNews::COptionNews(QWidget* parent) : COptionPage(OptionPage::News, parent
     method_ = Group({Radio(0, "Do not update news"), Radio(0, "Update news for latest day only"),
                      Radio(0, "Update all news since")},
                     v.method);
-    since_ = MakeDialogDateField(this, 2281, v.since ? v.since : GetTodayDate(0), "since");
+    sinceStored_ = v.since;
+    sinceShown_ = v.since ? v.since : GetTodayDate(0);
+    since_ = MakeDialogDateField(this, 2281, sinceShown_, "since");
     purge_ = Group({Radio(0, "Automatic purge"), Radio(0, "Remind me to purge"), Radio(0, "Manual purge")}, v.purge);
     frequency_ = Group({Radio(0, "daily"), Radio(0, "weekly"), Radio(0, "monthly")}, v.frequency);
     showLatest_ = Check(0, "Show the latest news after each update", v.showLatest);
@@ -191,7 +193,8 @@ void COptionNews::Commit()
     v.checkSpace = checkSpace_->isChecked();
     v.limitSearch = limit_->isChecked();
     const PackedDate typed = since_->ReadDate();
-    v.since = typed ? typed : since_->date;
+    const PackedDate since = typed ? typed : since_->date;
+    v.since = since == sinceShown_ ? sinceStored_ : since;
     if (weeks_->isEnabled())
         v.weeks = uint16_t(ReadWholeNumberField(*weeks_));
     if (size_->isEnabled())

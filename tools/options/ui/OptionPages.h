@@ -235,6 +235,8 @@ private:
     QLineEdit *weeks_, *size_;
     QLabel *purgeLabel_, *sizeLabel_, *space_;
     CDateEdit* since_;
+    // A header without a date shows today's; left so, the header stays without one.
+    PackedDate sinceStored_ = 0, sinceShown_ = 0;
 };
 
 class COptionVexa : public COptionPage {

@@ -10,6 +10,8 @@
 #include "core/ShareStatistics.h"
 #include "lists/ListOptions.h"
 #include "lists/ListViewOptions.h"
+#include "platform/FileOps.h"
+#include "platform/Registry.h"
 #include "shell/FrameSwitches.h"
 #include "portfolio/TransactionRecording.h"
 #include "shell/FrameDialogSeams.h"
@@ -196,6 +198,25 @@ TEST_F(SheetFixture, OkWritesThePagesBackAndCancelChangesNothing)
     EXPECT_EQ(ProgramSwitches().calculatorMode, 0x01 | 0x04 | 0x40);
     EXPECT_EQ(AddToPortfolioConfirmOption, 0x4000u | 4000u);
     EXPECT_EQ(LoadCommsSettings().account, "ABC1234");
+}
+
+// OK with nothing changed writes nothing: a fresh key gets no file (the pages' settings are what it
+// gives already), and a key with the file keeps it as it was.
+TEST_F(SheetFixture, OkWithNothingChangedWritesNoRegistryFile)
+{
+    const fs::path file = Registry::Instance().file();
+    for (int round = 0; round < 2; ++round) {
+        {
+            COptions sheet(0xFFFF);
+            sheet.accept();
+            EXPECT_EQ(sheet.result(), QDialog::Accepted);
+        }
+        EXPECT_FALSE(fs::exists(file)) << round;
+        if (round == 0) {
+            ASSERT_TRUE(Registry::Instance().setU32("Settings", "Other", 1));
+        }
+        ASSERT_TRUE(ForceDelete(file));
+    }
 }
 
 TEST_F(SheetFixture, EmptyDelimitersKeepTheOldSeparatorsAndSayWhy)
