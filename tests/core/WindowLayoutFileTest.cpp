@@ -397,7 +397,7 @@ TEST_F(WindowLayoutFileOnDisk, ADamagedFileIsToldAndKeptAsideAndWhatReadIsUsed)
     };
     for (const Case& c : cases) {
         test::FakeMessageBox box;
-        WriteFileBytes(dir_.path() / "View.cfg", c.bytes);
+        ASSERT_TRUE(WriteFileBytes(dir_.path() / "View.cfg", c.bytes));
         WindowLayouts() = WindowLayoutSet{};
         LoadViews(-1, Context());
         const bool damaged = std::string(c.what) != "sound";

@@ -448,7 +448,7 @@ TEST_F(StartUpFixture, EveryStoreWritesOnlyItsOwnFileWhateverIsPlantedBesideIt)
     ASSERT_TRUE(first.unsaved.empty()) << testing::PrintToString(first.unsaved);
     dev::TempFolder outside{"qv-outside"};
     const std::filesystem::path victim = outside.path() / "victim";
-    WriteFileBytes(victim, std::vector<uint8_t>{'k', 'e', 'p', 't'});
+    ASSERT_TRUE(WriteFileBytes(victim, std::vector<uint8_t>{'k', 'e', 'p', 't'}));
     int planted = 0;
     for (const std::filesystem::path& path : made) {
         std::error_code error;

@@ -78,7 +78,7 @@ struct LowSpaceFilterStore {
         SetFreeSpaceHook({});
         SetProgramFolder(previous);
     }
-    std::vector<uint8_t> onDisk() const { return ReadFileBytes(AppPath("Filter.cfg")).value_or(std::vector<uint8_t>{}); }
+    std::vector<uint8_t> onDisk() const { return ReadFileBytes(AppPath("Filter.cfg"), UINT64_MAX).value_or(std::vector<uint8_t>{}); }
 
     fs::path previous = ProgramFolder();
     dev::TempFolder dir;
