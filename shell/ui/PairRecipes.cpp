@@ -78,9 +78,11 @@ std::vector<PairRecipe> ProvenRecipes()
          HeldBit(Portfolio) | HeldBit(Share)},
         {"cash accounts", {{kCommandNewCash}, Pair(kCommandNewCash)}, 0, nullptr, nullptr, 0, HeldBit(CashAccount)},
         {"news tables", {{kCommandNewNews}, Pair(kCommandNewNews)}, 0, nullptr, nullptr, 0, HeldBit(NewsTable)},
-        // A trade list follows its group's share: turned into another kind of window, the first takes
-        // the group's list along, and the second then follows another window's choice.
-        {"trade lists", {{kCommandNewTradeList}, Pair(kCommandNewTradeList)}, 0, "Change Window", nullptr, 0,
+        // A trade list follows its group's share: turned into another kind of window, or unlinked or
+        // linked anew, the first takes the group's list along, and the second then follows another
+        // window's choice; so too after a window opened from the first closes again.
+        {"trade lists", {{kCommandNewTradeList}, Pair(kCommandNewTradeList)}, 0,
+         "Change Window|New Window|Link window...|Unlink window", nullptr, 0,
          HeldBit(Share)},
         {"data-mining windows", {{kCommandNewDataMining}, Pair(kCommandNewDataMining)}, 0, nullptr, nullptr, 0,
          HeldBit(Filter) | HeldBit(Share)},

@@ -60,8 +60,8 @@ struct PairRecipe {
     std::string name;
     WindowStep windows[kMostWindows];
     int driven = 0; // the window the commands, context menus and keys are run in
-    // A menu, of the bar or a context menu, whose commands the driven window does not run ("Change
-    // Window"), or null.
+    // The menus, of the bar or a context menu, whose commands the driven window does not run, or the
+    // items it does not run, by their text, "|" between them ("Change Window|Unlink window"); or null.
     const char* leaveOut = nullptr;
     // For a recipe that changes or deletes what its windows show: the words, "|" between them, of
     // the only commands it runs (found in the command's path, so that a sub-menu's name takes all

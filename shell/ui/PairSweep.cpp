@@ -950,10 +950,17 @@ private:
         return !PairEditRuns(item.path, recipe_->edits, removalRun_) || ReplacesWindows(item.command);
     }
 
+    // A menu the recipe leaves out takes all its items; an item is left out by its own text.
     bool InLeftOutMenu(const MenuCommandItem& item) const
     {
-        return recipe_->leaveOut &&
-               item.path.contains(QStringLiteral(" > %1 > ").arg(QString::fromLatin1(recipe_->leaveOut)));
+        if (!recipe_->leaveOut)
+            return false;
+        QString plain = item.path;
+        plain.remove(QLatin1Char('&'));
+        for (const QString& name : QString::fromLatin1(recipe_->leaveOut).split(QLatin1Char('|')))
+            if (plain.contains(QStringLiteral(" > %1 > ").arg(name)) || plain.endsWith(QStringLiteral(" > ") + name))
+                return true;
+        return false;
     }
 
     // The layouts saved and restored are the layout recipes' routes, which check what a restore gives.
