@@ -27,7 +27,6 @@ constexpr uint32_t kNoSetting = 0xFFFFFFFF;
 constexpr uint32_t kNoSecondSetting = 65535;
 constexpr uint32_t kDefaultFirstDate = PeriodWord(PeriodUnit::Date, kSecondOfJanuary2004);
 constexpr uint32_t kDefaultSecondDate = PeriodWord(PeriodUnit::Date, kSecondOfAugust2004);
-constexpr uint16_t kWholeShareList = 1;
 constexpr uint8_t kEditionFilterFlags = kFilterReadOnly | kFilterEdition;
 
 // A definition with the tables' defaults: setting -1 for price and moving-average kinds, 0 for the
@@ -134,13 +133,19 @@ void SetCurrentFilter(DMFilter* filter) { State().current = filter; }
 
 namespace {
 
-void TellRemoved(const DMFilter* removed, DMFilter* replacement)
+// An observer may leave (its window closes) while others are told: each is checked before its call.
+template <class Call>
+void TellObservers(Call call)
 {
-    // An observer may leave (its window closes) while others are told: each is checked before its call.
     const std::vector<FilterObserver*> observers = State().observers;
     for (FilterObserver* observer : observers)
         if (std::find(State().observers.begin(), State().observers.end(), observer) != State().observers.end())
-            observer->FilterRemoved(removed, replacement);
+            call(*observer);
+}
+
+void TellRemoved(const DMFilter* removed, DMFilter* replacement)
+{
+    TellObservers([&](FilterObserver& o) { o.FilterRemoved(removed, replacement); });
 }
 
 } // namespace
@@ -233,6 +238,22 @@ void RemoveDMFilter(DMFilter* filter)
     if (CurrentFilter() == filter)
         SetCurrentFilter(replacement);
     TellRemoved(filter, replacement);
+}
+
+int DropFilterPortfolioSource(uint16_t portfolioNumber)
+{
+    std::vector<const DMFilter*> changed;
+    for (const auto& f : FilterList()) {
+        if (!(f->flags & kFilterPortfolioSource) || f->portfolioNumber != portfolioNumber)
+            continue;
+        f->flags &= uint8_t(~kFilterPortfolioSource);
+        f->sourceKind = kWholeShareList;
+        f->flags |= kFilterOutOfDate;
+        changed.push_back(f.get());
+    }
+    for (const DMFilter* filter : changed)
+        TellObservers([&](FilterObserver& o) { o.FilterSourceChanged(filter); });
+    return int(changed.size());
 }
 
 void RemoveEditionFilters()

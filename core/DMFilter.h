@@ -47,6 +47,9 @@ enum FilterFlag : uint8_t {
 
 enum class FilterAxis { X = 0, Y = 1, Z = 2 };
 
+// The source kind (the fixed list) of every share: what a filter takes when its portfolio is gone.
+constexpr uint16_t kWholeShareList = 1;
+
 struct DMFilter {
     uint8_t flags = 0;
     uint16_t sourceKind = 0;
@@ -108,6 +111,9 @@ int FindFilterPosition(std::string_view name);
 class FilterObserver {
 public:
     virtual void FilterRemoved(const DMFilter* removed, DMFilter* replacement) = 0;
+    // The filter stays in the list but takes its rows from elsewhere (its source portfolio went):
+    // what its holder shows of it must be worked out again.
+    virtual void FilterSourceChanged(const DMFilter* changed) = 0;
 
 protected:
     ~FilterObserver() = default;
@@ -115,6 +121,10 @@ protected:
 void AddFilterObserver(FilterObserver* observer);
 void RemoveFilterObserver(FilterObserver* observer);
 void RemoveDMFilter(DMFilter* filter);
+// A filter whose rows come from a portfolio holds that portfolio: when the portfolio is deleted each
+// such filter takes the whole share list as its source, as a filter whose portfolio is found gone
+// when it runs does, and every holder is told. Returns how many filters changed.
+int DropFilterPortfolioSource(uint16_t portfolioNumber);
 void RemoveEditionFilters();
 
 // The special-edition option (bit 1 of the edition option byte) decides whether its three filters

@@ -23,8 +23,6 @@
 namespace qv {
 namespace {
 
-constexpr uint16_t kAllSharesList = 1;
-
 // Sets the busy byte for a scope and puts back what it was.
 class BusyScope {
 public:
@@ -211,13 +209,17 @@ int32_t ApplyFilterCriteria(ShareList* list, uint32_t* positions, std::span<cons
 
 void LoadPortfolioRows(ShareList* list, DMFilter* filter)
 {
-    if (!list || !filter || !UserPortfoliosExist())
+    if (!list || !filter)
         return;
-    Portfolio* p = FindSourcePortfolio(filter->portfolioNumber);
+    // With no user portfolio left the source is gone as surely as when another one is left.
+    Portfolio* p = UserPortfoliosExist() ? FindSourcePortfolio(filter->portfolioNumber) : nullptr;
     if (!p) {
-        list->word = kAllSharesList;
-        RefreshListRows(list, false, false);
+        // As when the portfolio's deletion was told (DropFilterPortfolioSource): the whole list, from
+        // this run on.
         filter->flags &= uint8_t(~kFilterPortfolioSource);
+        filter->sourceKind = kWholeShareList;
+        list->word = filter->sourceKind;
+        RefreshListRows(list, false, false);
         return;
     }
     // The rows are sized from the portfolio, which may hold more entries than the candidates.

@@ -1,6 +1,7 @@
 // Portfolio routines over the chain.
 #include "portfolio/PortfolioRoutines.h"
 
+#include "core/DMFilter.h"
 #include "core/Memory.h"
 #include "core/ShareList.h"
 #include "platform/ByteOrder.h"
@@ -130,7 +131,12 @@ void DeletePortfolio(Portfolio* p)
             hooks.refreshGroup(l);
     }
     const uint16_t number = p->number;
+    const bool sourceOfFilters = p->type == kUserPortfolio;
     FreePortfolio(p);
+    // A data-mining filter taking its rows from a user portfolio holds it too: its windows are told
+    // now, not when the filter next runs.
+    if (sourceOfFilters)
+        DropFilterPortfolioSource(number);
     if (hooks.portfolioDeleted)
         hooks.portfolioDeleted(number);
 }

@@ -116,6 +116,8 @@ std::vector<SoftMenuEntry> WindowMenuItems(std::vector<SoftMenuEntry> items, int
     return items;
 }
 
+std::span<const NewWindowCommand> NewWindowCommands() { return kNewWindowCommands; }
+
 const NewWindowCommand* FindNewWindowCommand(uint32_t command)
 {
     for (const NewWindowCommand& c : kNewWindowCommands)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <span>
 #include <vector>
 
 namespace qv {
@@ -105,6 +106,8 @@ struct NewWindowCommand {
     int32_t listNumber;
 };
 const NewWindowCommand* FindNewWindowCommand(uint32_t command);
+// Every "new window" command, in the New Window menu's order.
+std::span<const NewWindowCommand> NewWindowCommands();
 
 // What the window commands' update rules read.
 struct WindowCommandFacts {

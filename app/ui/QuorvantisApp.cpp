@@ -17,6 +17,9 @@
 #include "chartmodel/ui/ViewGraphWindow.h"
 #include "core/Document.h"
 #include "core/DMFilter.h"
+#include "core/Portfolio.h"
+#include "core/ShareList.h"
+#include "datamining/FilterEditing.h"
 #include "datamining/ui/FilterProgressDialog.h"
 #include "datamining/ui/AddCriteriaDlg.h"
 #include "datamining/ui/ViewDataMining.h"
@@ -47,6 +50,7 @@
 #include "shell/ui/CommandEnd.h"
 #include "shell/ui/CommandSweep.h"
 #include "shell/ui/PairSweep.h"
+#include "views/FrameState.h"
 #include "shell/ui/FindShareDlg.h"
 #include "shell/ui/FrameCommandHost.h"
 #include "shell/ui/CaptionWidth.h"
@@ -84,6 +88,35 @@ void SaveRender(QWidget& widget, const char* name)
     QDir dir(QString::fromLocal8Bit(folder));
     dir.mkpath(QStringLiteral("."));
     widget.grab().save(dir.filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+}
+
+// The pairs sweep's setting up, once a recipe's first window (a portfolio window) is open and
+// before the windows that must show it open: the current filter takes its rows from that window's
+// user portfolio, or that window shows a group of portfolios.
+bool SetUpPairRecipe(PairSetup setup)
+{
+    CViewBase* view = MainFrameState().activeView;
+    ShareList* list = view ? view->list : nullptr;
+    switch (setup) {
+    case PairSetup::None: return true;
+    case PairSetup::FilterOnPortfolio: {
+        Portfolio* p = list && list->source && list->source->type == kUserPortfolio ? list->source : nullptr;
+        DMFilter* filter = CurrentFilter();
+        if (!p || !filter || filter->readOnly())
+            return false;
+        SetFilterPortfolioSource(*filter, p->number);
+        return true;
+    }
+    case PairSetup::GroupCurrent:
+        for (Portfolio* g = PortfolioChain(); g && list; g = g->next)
+            if (g->type == kGroupPortfolio) {
+                SetShareListSource(list, g, 0, 0, false, false);
+                view->OnRefresh();
+                return true;
+            }
+        return false;
+    }
+    return false;
 }
 
 // The frame that shows the progress of the sort and of the layers below on its status bar.
@@ -215,7 +248,10 @@ void CQuorvantisApp::armDeveloperHooks()
     } else if (const char* sweep = std::getenv("QV_COMMAND_SWEEP"); sweep && std::string_view(sweep) == "pairs") {
         QTimer::singleShot(0, frame_.get(), [frame = frame_.get()] {
             // A transaction the sweep edits gets a new price: a window keeping the old one shows it.
-            ReportPairSweep(RunPairSweep(*frame, [](QWidget& dialog) { RaiseTransactionFigure(dialog); }));
+            PairSweepHooks hooks;
+            hooks.changeFigure = [](QWidget& dialog) { RaiseTransactionFigure(dialog); };
+            hooks.setUp = SetUpPairRecipe;
+            ReportPairSweep(RunPairSweep(*frame, std::move(hooks)));
             frame->close();
         });
     } else if (const char* sweep = std::getenv("QV_COMMAND_SWEEP"); sweep && *sweep) {

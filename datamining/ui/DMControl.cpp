@@ -186,6 +186,12 @@ void CDM_Control::FilterRemoved(const DMFilter* removed, DMFilter* replacement)
         SetFilter(replacement);
 }
 
+void CDM_Control::FilterSourceChanged(const DMFilter* changed)
+{
+    if (changed == filter_)
+        RefreshCriteriaRows();
+}
+
 void CDM_Control::Build()
 {
     auto* layout = new QVBoxLayout(this);

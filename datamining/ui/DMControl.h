@@ -91,6 +91,7 @@ protected:
 private:
     void Build();
     void FilterRemoved(const DMFilter* removed, DMFilter* replacement) override;
+    void FilterSourceChanged(const DMFilter* changed) override;
     void LayRows();
     void ShowRows();
     void ShowSource();

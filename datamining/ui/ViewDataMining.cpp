@@ -173,6 +173,17 @@ void CViewDataMining::FilterRemoved(const DMFilter* removed, DMFilter* replaceme
     update();
 }
 
+void CViewDataMining::FilterSourceChanged(const DMFilter* changed)
+{
+    if (changed != filter_)
+        return;
+    // The rows came from the source that went: the graph's ranges are those of the new rows.
+    values_.clear();
+    rangesSet_ = false;
+    PostProgramMessage(*this, WM_COMMAND, ID_REFRESH);
+    update();
+}
+
 CDM_Control* CViewDataMining::panel() const { return panel_; }
 
 std::string CViewDataMining::GetDataMiningFilterName() const { return filter_ ? filter_->name : std::string(); }

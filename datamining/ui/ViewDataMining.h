@@ -85,6 +85,7 @@ private:
     void ShowInPanel();
     void ToggleShown(size_t optionByte);
     void FilterRemoved(const DMFilter* removed, DMFilter* replacement) override;
+    void FilterSourceChanged(const DMFilter* changed) override;
 
     DMFilter* filter_ = nullptr;
     std::optional<DMCriterion> shownZ_; // the Z criterion as last shown: a newly chosen one is coded

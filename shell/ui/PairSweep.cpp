@@ -10,6 +10,7 @@
 #include "shell/ui/DialogAnswerer.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MenuWalk.h"
+#include "shell/ui/PairRecipes.h"
 #include "shell/ui/ModalDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageDispatch.h"
@@ -17,6 +18,7 @@
 #include "views/FrameState.h"
 #include "views/ViewKinds.h"
 #include "views/ui/ViewBaseWindow.h"
+#include "views/ui/ViewClassRegistry.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -53,111 +55,6 @@ constexpr QSize kIdleSize(360, 240);
 constexpr int kRoomPerRow = 24;
 constexpr int kRoomAboveRows = 200;
 
-// A window that opens from the layout's active window rather than from one of the recipe's.
-constexpr int kFromLayout = -1;
-constexpr int kMostWindows = 4;
-
-// One window of a recipe: the New Window command that opens it, the recipe's window it is opened
-// from, and whether it is checked against fresh windows while the driven window is worked.
-struct WindowStep {
-    uint32_t open = 0;
-    int from = kFromLayout;
-    bool watched = false;
-};
-
-struct PairRecipe {
-    const char* name;
-    WindowStep windows[kMostWindows];
-    int driven = 0; // the window the commands, context menus and keys are run in
-    // A menu, of the bar or a context menu, whose commands the driven window does not run ("Change
-    // Window"), or null.
-    const char* leaveOut = nullptr;
-    // For a recipe that changes or deletes what its windows show: the words, "|" between them, of
-    // the only commands it runs (found in the command's path, so that a sub-menu's name takes all
-    // its items), their dialogs answered OK and their questions Yes. Null for the others, which run
-    // every command that keeps the user's data.
-    const char* edits = nullptr;
-    // The command that shows and hides a floating window bound to the driven one (the chart legend),
-    // or 0. It is kept up while the recipe runs, and after each action it must show what it shows
-    // when shown anew.
-    uint32_t floating = 0;
-};
-
-// Graph > Legend: the floating legend of the active chart.
-constexpr uint32_t kCommandChartLegend = 26061;
-
-constexpr WindowStep Pair(uint32_t open, int from = 0) { return {open, from, true}; }
-
-// Two or three windows on one set of data, each opened as a user opens it; the recipes that delete
-// or rename come last, so that what they remove is gone only for the recipes after them in a run.
-// The shards take the recipes in turn (recipe i goes to shard i mod n): the long ones (news, the
-// three data-mining recipes, three lists, transactions with their portfolio) stand apart.
-constexpr PairRecipe kRecipes[] = {
-    {"lists on one table", {{kCommandNewSharesList}, Pair(kCommandNewSharesList)}},
-    {"portfolios", {{kCommandNewPortfolio}, Pair(kCommandNewPortfolio)}},
-    {"cash accounts", {{kCommandNewCash}, Pair(kCommandNewCash)}},
-    {"news tables", {{kCommandNewNews}, Pair(kCommandNewNews)}},
-    // A trade list follows its group's share: turned into another kind of window, the first takes
-    // the group's list along, and the second then follows another window's choice.
-    {"trade lists", {{kCommandNewTradeList}, Pair(kCommandNewTradeList)}, 0, "Change Window"},
-    {"data-mining windows", {{kCommandNewDataMining}, Pair(kCommandNewDataMining)}},
-    {"intraday charts", {{kCommandNewIntradayChart}, Pair(kCommandNewIntradayChart)}},
-    {"daily charts", {{kCommandNewDailyChart}, Pair(kCommandNewDailyChart)}},
-    {"details", {{kCommandNewDetails}, Pair(kCommandNewDetails)}},
-    {"transactions", {{kCommandNewPortfolio}, {kCommandNewTransactions, 0}, Pair(kCommandNewTransactions, 1)}, 1},
-    {"dealings", {{kCommandNewDealings}, Pair(kCommandNewDealings)}},
-    {"three daily charts", {{kCommandNewDailyChart}, Pair(kCommandNewDailyChart), Pair(kCommandNewDailyChart)}},
-    {"three lists on one table",
-     {{kCommandNewSharesList}, Pair(kCommandNewSharesList), Pair(kCommandNewSharesList)}},
-    {"a list with its linked chart and details",
-     {{kCommandNewSharesList}, Pair(kCommandNewDailyChart), Pair(kCommandNewDetails)}},
-    {"a portfolio with its transactions", {{kCommandNewPortfolio}, Pair(kCommandNewTransactions)}},
-    {"a data-mining table with its chart", {{kCommandNewDataMining}, Pair(kCommandNewDailyChart)}},
-    {"transactions with their portfolio and its chart",
-     {{kCommandNewPortfolio, kFromLayout, true}, {kCommandNewTransactions, 0}, Pair(kCommandNewDailyChart, 0)}, 1},
-    // A list window opened anew shows a list of its own, so the chart's group is watched through the
-    // details window that follows it.
-    {"a chart with the details beside it",
-     {{kCommandNewSharesList}, {kCommandNewDailyChart, 0}, Pair(kCommandNewDetails, 0)}, 1},
-    {"data-mining windows, their filter edited, renamed and deleted",
-     {{kCommandNewDataMining}, Pair(kCommandNewDataMining), Pair(kCommandNewDailyChart)}, 0, nullptr,
-     "filter note|this criteria|rename filter|delete filter"},
-    {"cash accounts, an entry edited and deleted, the account renamed and deleted",
-     {{kCommandNewCash}, Pair(kCommandNewCash)}, 0, nullptr,
-     "edit entry|delete entry|rename cash account|delete cash account|delete a cash account"},
-    // The Delete sub-menu takes shares out of the portfolio: the selected one, those above or below it
-    // and then all.
-    {"portfolios with their transactions, shares deleted, one renamed and deleted through the chooser",
-     {{kCommandNewPortfolio}, Pair(kCommandNewPortfolio), Pair(kCommandNewTransactions)}, 0, nullptr,
-     "delete > |rename portfolio|delete a portfolio"},
-    // The criteria panel docked beside each data-mining window: the first window's panel changes the
-    // criteria of the filter both show, and the second's panel must show them as a new one does.
-    {"data-mining windows, the criteria of their filter changed from the panel",
-     {{kCommandNewDataMining}, Pair(kCommandNewDataMining)}, 0, nullptr,
-     "this criteria|add criteria|filtering|invert selected range|filter note|axis criteria|swap criteria"},
-    // A chart's indicators are panes inside its window, kept with the chart's setting: added, zoomed
-    // and deleted in one of two charts on one setting, they show in the other; and the floating
-    // legend kept up over the first lists them. (Edit Indicator is offered with the real-time option
-    // only.)
-    {"daily charts, indicators added, zoomed and deleted",
-     {{kCommandNewDailyChart}, Pair(kCommandNewDailyChart)}, 0, nullptr,
-     "add indicator|edit indicator|zoom indicator|delete indicator", kCommandChartLegend},
-    // The transactions window driven: a transaction edited (its price changed by the caller's
-    // figure change before OK) and one deleted, from the bar and from the row's menu; the portfolio,
-    // a second transactions window and the chart of the edited share must show it as fresh ones do.
-    // Last of its shard: no recipe after it finds the transactions it changed and deleted gone.
-    {"transactions, one edited and one deleted, with their portfolio and the share's chart",
-     {{kCommandNewPortfolio, kFromLayout, true},
-      {kCommandNewTransactions, 0},
-      Pair(kCommandNewTransactions, 1),
-      Pair(kCommandNewDailyChart, 1)},
-     1, nullptr, "edit transaction|delete transaction"},
-    // A story marked to delete on purge shows its mark in every news window on the table (the purge
-    // itself is left to the user).
-    {"news tables, stories marked to delete on purge", {{kCommandNewNews}, Pair(kCommandNewNews)}, 0, nullptr,
-     "to delete on purge"},
-};
-
 // How many items of a menu of the fixed lists the first window runs.
 constexpr int kListsTaken = 3;
 
@@ -189,13 +86,17 @@ bool SameButCurrentRows(QImage shown, QImage expected)
         return false;
     shown = shown.convertToFormat(QImage::Format_RGB32);
     expected = expected.convertToFormat(QImage::Format_RGB32);
-    const QRgb highlight = QApplication::palette().color(QPalette::Highlight).rgb();
+    // The highlight of a window with the focus and of one without (behind a dialog).
+    const QRgb highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRgb inactive = QApplication::palette().color(QPalette::Inactive, QPalette::Highlight).rgb();
     const QRgb rowColour = qRgb(204, 233, 255);
     auto marked = [&](const QImage& image, int y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         int count = 0;
-        for (int x = 0; x < image.width(); ++x)
-            count += (line[x] | 0xFF000000u) == rowColour || (line[x] | 0xFF000000u) == highlight;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = line[x] | 0xFF000000u;
+            count += pixel == rowColour || pixel == highlight || pixel == inactive;
+        }
         return count * 4 > image.width();
     };
     const qsizetype bytes = qsizetype(shown.width()) * 4;
@@ -322,9 +223,13 @@ size_t PictureSum(const QImage& picture)
 }
 
 class PairSweep {
+    // Each window drawn at the size it is compared at, with its caption, by window.
+    using Pictures = std::map<QMdiSubWindow*, std::pair<QString, QImage>>;
+    using CaptionList = std::vector<std::pair<QPointer<QMdiSubWindow>, QString>>;
+
 public:
-    PairSweep(CMainFrame& frame, PairShard shard, PairFigureChange changeFigure)
-        : frame_(frame), shard_(shard), changeFigure_(std::move(changeFigure))
+    PairSweep(CMainFrame& frame, PairShard shard, PairSweepHooks hooks)
+        : frame_(frame), shard_(shard), hooks_(std::move(hooks))
     {
     }
 
@@ -339,10 +244,11 @@ public:
         frame_.ReloadMainMenu();
         Settle();
         ChooseFirstPortfolio();
-        const int count = int(std::size(kRecipes));
-        for (int i = 0; i < count; ++i)
-            if (InPairShard(i, shard_))
-                RunRecipe(kRecipes[i]);
+        CheckEveryKindHasARow();
+        const std::vector<PairRecipe>& recipes = PairRecipes();
+        for (size_t i = 0; i < recipes.size(); ++i)
+            if (InPairShard(int(i), shard_))
+                RunRecipe(recipes[i]);
         multiple = saved;
         frame_.ReloadMainMenu();
         Settle();
@@ -356,6 +262,23 @@ public:
     }
 
 private:
+    QString RecipeName() const { return recipe_ ? QString::fromStdString(recipe_->name) : QString(); }
+
+    // Every kind the window factory makes, by its registry and its New Window commands, has a row in
+    // the table the recipes are built from: a kind without one would go unwatched.
+    void CheckEveryKindHasARow()
+    {
+        std::vector<int32_t> kinds = RegisteredViewKinds();
+        for (const NewWindowCommand& command : NewWindowCommands())
+            kinds.push_back(command.kind);
+        for (int32_t kind = 0; kind < kViewKindCount; ++kind)
+            kinds.push_back(kind);
+        std::sort(kinds.begin(), kinds.end());
+        kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
+        for (int32_t kind : KindsWithoutHoldings(kinds))
+            result_.differ << QStringLiteral("window kind %1 has no row in the table of what windows hold").arg(kind);
+    }
+
     // Every shard starts as a user who has opened a portfolio once: the first portfolio chosen is
     // named in every chart's caption, which is no fault of the window that chose it.
     void ChooseFirstPortfolio()
@@ -387,16 +310,16 @@ private:
     }
 
     // The captions of the windows open now, by window.
-    std::vector<std::pair<QPointer<QMdiSubWindow>, QString>> Captions()
+    CaptionList Captions()
     {
-        std::vector<std::pair<QPointer<QMdiSubWindow>, QString>> captions;
+        CaptionList captions;
         for (QMdiSubWindow* sub : Area().subWindowList())
             captions.emplace_back(sub, sub->windowTitle());
         return captions;
     }
 
     // A window that was open before a new one opened keeps its caption.
-    void CheckCaptionsKept(const std::vector<std::pair<QPointer<QMdiSubWindow>, QString>>& before, const QString& step)
+    void CheckCaptionsKept(const CaptionList& before, const QString& step)
     {
         for (const auto& [sub, caption] : before)
             if (sub && sub->windowTitle() != caption)
@@ -430,6 +353,13 @@ private:
             if (!sub)
                 return {};
             windows.push_back(sub);
+            // What the recipe needs set is set on the first window (its portfolio, its list), before
+            // the windows that must show it open.
+            if (windows.size() == 1 && recipe.setup != PairSetup::None &&
+                !(hooks_.setUp && hooks_.setUp(recipe.setup))) {
+                result_.missing << name + QStringLiteral(" (not set up)");
+                return {};
+            }
         }
         return windows;
     }
@@ -457,17 +387,21 @@ private:
         Settle();
         if (!Area().subWindowList().isEmpty())
             Activate(Area().subWindowList().front());
-        const QString name = QString::fromLatin1(recipe.name);
+        const QString name = QString::fromStdString(recipe.name);
+        const qsizetype missing = result_.missing.size();
         const std::vector<QPointer<QMdiSubWindow>> windows = OpenWindows(recipe, name);
         if (windows.empty()) {
-            result_.missing << name;
+            if (result_.missing.size() == missing)
+                result_.missing << name;
             return;
         }
         ++result_.pairs;
         recipe_ = &recipe;
         removalRun_ = false;
+        savedLayout_ = false;
         Watch(recipe, windows);
-        const QPointer<QMdiSubWindow> driven = windows[size_t(recipe.driven)];
+        driven_ = windows[size_t(recipe.driven)];
+        const QPointer<QMdiSubWindow>& driven = driven_;
         Activate(driven);
         const int32_t kind = MainFrameState().activeKind;
         kind_ = kind;
@@ -475,7 +409,7 @@ private:
         const int compared = result_.compared;
         ShowFloating(recipe.floating);
         CompareAll(driven, name + QStringLiteral(", as opened"));
-        Work(recipe, driven, kind);
+        Work(recipe, driven);
         if (driven) {
             Activate(driven);
             if (floating_ && floating_->isVisible())
@@ -488,6 +422,7 @@ private:
         frame_.OnCommand(kCommandCloseAllWindows);
         Settle();
         recipe_ = nullptr;
+        driven_ = nullptr;
         result_.opened << QStringLiteral("%1 (kind %2): %3 actions, %4 compared")
                               .arg(name)
                               .arg(kind)
@@ -519,7 +454,7 @@ private:
                     floating_ = widget;
         }
         if (command && !floating_)
-            result_.differ << QStringLiteral("%1: no floating window came up").arg(QString::fromLatin1(recipe_->name));
+            result_.differ << QStringLiteral("%1: no floating window came up").arg(RecipeName());
     }
 
     // The floating window against itself shown anew over the driven window (hidden and shown again).
@@ -548,25 +483,189 @@ private:
 
     // Runs the recipe's commands in its driven window: every one that keeps the user's data, or, for
     // a recipe that edits, only its edits with their dialogs answered OK and their questions Yes.
-    void Work(const PairRecipe& recipe, const QPointer<QMdiSubWindow>& driven, int32_t kind)
+    void Work(const PairRecipe& recipe, const QPointer<QMdiSubWindow>& driven)
     {
         if (!recipe.edits) {
-            RunCommands(driven, kind);
-            RunContextMenus(driven, kind);
+            RunCommands(driven);
+            RunContextMenus(driven);
             RunKeys(driven);
             return;
         }
         YesToQuestions yes;
         answerer_->SetAnswer(CDialogAnswerer::Answer::Ok);
         answerer_->SetHook([this](QWidget& dialog) {
-            if (changeFigure_)
-                changeFigure_(dialog);
+            TakeDuringDialog(dialog);
+            if (hooks_.changeFigure)
+                hooks_.changeFigure(dialog);
             return false;
         });
-        RunCommands(driven, kind);
-        RunContextMenus(driven, kind);
+        RunCommands(driven);
+        RunContextMenus(driven);
         answerer_->SetHook({});
         answerer_->SetAnswer(CDialogAnswerer::Answer::Cancel);
+    }
+
+    // The driven and watched windows as they are drawn now.
+    std::vector<std::pair<QPointer<QMdiSubWindow>, QImage>> Shown()
+    {
+        std::vector<std::pair<QPointer<QMdiSubWindow>, QImage>> shown;
+        std::vector<QMdiSubWindow*> subs{driven_.data()};
+        for (const Watched& w : watched_)
+            subs.push_back(w.sub.data());
+        for (QMdiSubWindow* sub : subs)
+            if (sub && sub->widget())
+                shown.emplace_back(sub, PairWindowPicture(*sub));
+        return shown;
+    }
+
+    // Before an action of a recipe that edits (whose dialogs run in their modal loops), the windows as
+    // they are; then as the action's first dialog shows over them.
+    void TakeBeforeDialog()
+    {
+        during_.clear();
+        beforeDialog_ = recipe_ && recipe_->edits ? Shown() : decltype(beforeDialog_){};
+    }
+
+    void TakeDuringDialog(QWidget& dialog)
+    {
+        if (!recipe_ || !during_.empty() || beforeDialog_.empty())
+            return;
+        duringDialog_ = dialog.windowTitle();
+        during_ = Shown();
+    }
+
+    // While a dialog is up, a window behind it shows what it showed before the dialog came or what it
+    // shows once the dialog is answered (an edit, or a preview the dialog applies), never a third
+    // state: one would read something the dialog's work holds or has changed meanwhile.
+    void CheckDuringDialog(const QString& step)
+    {
+        for (const auto& [sub, picture] : during_) {
+            if (!sub || !sub->widget())
+                continue;
+            const auto before = std::find_if(beforeDialog_.begin(), beforeDialog_.end(), [&](const auto& b) { return b.first == sub; });
+            if (before != beforeDialog_.end() && SameButCurrentRows(picture, before->second))
+                continue;
+            const QImage after = PairWindowPicture(*sub);
+            if (SameButCurrentRows(picture, after))
+                continue;
+            result_.differ << QStringLiteral("%1: while the dialog \"%2\" was up, \"%3\" showed other rows or figures than before it and after it")
+                                  .arg(step, duringDialog_, sub->windowTitle());
+            SaveDifference(picture, after);
+        }
+        during_.clear();
+        beforeDialog_.clear();
+    }
+
+    // What an action leaves: the windows a layout restore made (each must show what it showed when
+    // the layout was saved just before, and is then driven or watched), a new window opened from the
+    // driven one (the others keep their captions; it is closed again), the windows behind its
+    // dialog, and then every watched window against a fresh one.
+    void AfterAction(uint32_t command, const QString& step, const Pictures& before, const CaptionList& captions)
+    {
+        const bool restores = command == kCommandRestoreLayout || command == kCommandRestoreAllLayouts;
+        if (restores && savedLayout_ && CheckingRestores())
+            CheckRestored(before, step);
+        savedLayout_ = command == kCommandSaveLayout || command == kCommandSaveAllLayouts || (savedLayout_ && restores);
+        if (FindNewWindowCommand(command)) {
+            CheckCaptionsKept(captions, step);
+            for (QMdiSubWindow* sub : Area().subWindowList())
+                if (!before.count(sub) && sub != driven_ && !IsWatched(sub))
+                    sub->close();
+            Settle();
+        }
+        if ((!driven_ || !AnyWatched()) && !Area().subWindowList().isEmpty())
+            Adopt();
+        CheckDuringDialog(step);
+        CompareAll(driven_, step);
+    }
+
+    // The New Window command that opens a fresh window on what the view shows: the one it was opened
+    // by while it keeps its kind; after it became another kind (turned or linked), the one of that
+    // kind, a list's by its list (the whole list or the shares); 0 where none opens one on the same
+    // list (a list on an index), which is then not compared.
+    static uint32_t FreshCommand(const CViewBase& view, uint32_t openedBy)
+    {
+        const NewWindowCommand* opened = FindNewWindowCommand(openedBy);
+        if (opened && opened->kind == view.kind)
+            return openedBy;
+        if (view.kind == kViewList) {
+            const int32_t word = view.list ? view.list->word : -1;
+            return word == 0 ? kCommandNewAllList : word == 1 ? kCommandNewSharesList : 0;
+        }
+        const KindHoldings* holds = FindKindHoldings(view.kind);
+        return holds ? holds->open : 0;
+    }
+
+    bool IsWatched(const QMdiSubWindow* sub) const
+    {
+        return std::any_of(watched_.begin(), watched_.end(), [sub](const Watched& w) { return w.sub == sub; });
+    }
+
+    // The windows a command made in place of the recipe's (a layout restored): the active one is
+    // driven on, every other one watched, each against fresh windows of its kind.
+    void Adopt()
+    {
+        watched_.clear();
+        sameKind_ = false;
+        lastState_ = 0;
+        driven_ = Active() ? Active() : Area().subWindowList().front();
+        Activate(driven_);
+        kind_ = MainFrameState().activeKind;
+        for (QMdiSubWindow* sub : Area().subWindowList()) {
+            const CViewBase* view = sub == driven_ ? nullptr : ViewIn(sub);
+            if (const uint32_t open = view ? FreshCommand(*view, 0) : 0)
+                watched_.push_back({sub, open});
+        }
+    }
+
+    Pictures TakePictures()
+    {
+        Pictures pictures;
+        for (QMdiSubWindow* sub : Area().subWindowList())
+            if (sub->widget())
+                pictures[sub] = {sub->windowTitle(), PictureAtCompareSize(*sub)};
+        return pictures;
+    }
+
+    QImage PictureAtCompareSize(QMdiSubWindow& sub)
+    {
+        const QSize size = sub.size();
+        sub.resize(CompareSize(ViewIn(&sub), ViewIn(&sub)));
+        Settle();
+        QImage picture = PairWindowPicture(sub);
+        sub.resize(size);
+        return picture;
+    }
+
+    // Whether a restore is checked against what was saved (QV_PAIRS_RESTORES=check): it finds a list
+    // whose table takes the record's sort and a share's news window that comes back empty, which are
+    // being mended; until they are, the CTest shards run without it.
+    static bool CheckingRestores()
+    {
+        const char* value = std::getenv("QV_PAIRS_RESTORES");
+        return value && std::strcmp(value, "check") == 0;
+    }
+
+    // A layout restored just after it was saved gives each window as it was: the same caption, rows
+    // and figures (matched by caption where one window had it).
+    void CheckRestored(const Pictures& before, const QString& step)
+    {
+        std::map<QString, int> count;
+        for (const auto& [sub, shown] : before)
+            ++count[shown.first];
+        for (QMdiSubWindow* sub : Area().subWindowList()) {
+            const QString caption = sub->windowTitle();
+            if (count[caption] != 1)
+                continue;
+            const auto was = std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.second.first == caption; });
+            const QImage now = PictureAtCompareSize(*sub);
+            ++result_.compared;
+            if (SameButCurrentRows(was->second.second, now))
+                continue;
+            result_.differ << QStringLiteral("%1: the window \"%2\" restored shows other rows or figures than when its layout was saved")
+                                  .arg(step, caption);
+            SaveDifference(was->second.second, now);
+        }
     }
 
     void CountAction(const QString& path)
@@ -576,7 +675,7 @@ private:
         result_.differ << ExitWouldWriteNewAfter(QStringLiteral("%1, %2 in the first").arg(QString::fromLatin1(recipe_->name), path));
         if (!recipe_->edits)
             return;
-        result_.edited << QStringLiteral("%1: %2").arg(QString::fromLatin1(recipe_->name), path);
+        result_.edited << QStringLiteral("%1: %2").arg(RecipeName(), path);
         ranEdits_.insert(EditKey(path));
     }
 
@@ -602,24 +701,38 @@ private:
         return std::any_of(watched_.begin(), watched_.end(), [](const Watched& w) { return !w.sub.isNull(); });
     }
 
+    // The windows open now, without their pictures.
+    Pictures OpenNow()
+    {
+        Pictures open;
+        for (QMdiSubWindow* sub : Area().subWindowList())
+            open[sub] = {};
+        return open;
+    }
+
     // Every enabled command of the driven window's menus once, the others compared after each.
-    void RunCommands(const QPointer<QMdiSubWindow>& driven, int32_t kind)
+    void RunCommands(const QPointer<QMdiSubWindow>& driven)
     {
         std::set<uint32_t> done;
         while (driven && AnyWatched()) {
             Activate(driven);
-            RestoreKind(kind);
+            RestoreKind(kind_);
             const MenuCommandItem* item = NextItem(done);
             if (!item)
                 return;
             const QString path = item->path;
+            const uint32_t command = item->command;
             const bool removes = RemovesWhole(*item);
+            const bool restores = command == kCommandRestoreLayout || command == kCommandRestoreAllLayouts;
+            const Pictures before = restores && savedLayout_ && CheckingRestores() ? TakePictures() : OpenNow();
+            const CaptionList captions = Captions();
+            TakeBeforeDialog();
             if (!ChooseWithMouse(*frame_.menuBar(), *item))
                 continue;
             removalRun_ = removalRun_ || removes;
             Settle();
             CountAction(path);
-            CompareAll(driven, QStringLiteral("%1, after %2 in the first").arg(QString::fromLatin1(recipe_->name), path));
+            AfterAction(command, QStringLiteral("%1, after %2 in the first").arg(RecipeName(), path), before, captions);
         }
     }
 
@@ -697,10 +810,10 @@ private:
 
     // Every enabled command of the driven window's context menus once, each chosen from the menu a
     // right click opens, the others compared after each.
-    void RunContextMenus(const QPointer<QMdiSubWindow>& driven, int32_t kind)
+    void RunContextMenus(const QPointer<QMdiSubWindow>& driven)
     {
         // A chart offers its menus only on a screen someone sees (DrawingObjectPainter).
-        if (!driven || !driven->widget() || IsChartViewKind(kind))
+        if (!driven || !driven->widget() || IsChartViewKind(kind_))
             return;
         Activate(driven);
         const std::vector<ContextPoint> points = ContextPoints(*driven);
@@ -708,7 +821,7 @@ private:
         for (const ContextPoint& point : points) {
             while (driven && AnyWatched()) {
                 Activate(driven);
-                RestoreKind(kind);
+                RestoreKind(kind_);
                 QWidget* target = Target(*driven, point);
                 if (!target)
                     break;
@@ -717,8 +830,12 @@ private:
                 if (recipe_->edits && point.onRow)
                     ClickAt(*target, point.at);
                 QString path;
+                uint32_t command = 0;
                 bool chosen = false;
                 bool removes = false;
+                const Pictures before = OpenNow();
+                const CaptionList captions = Captions();
+                TakeBeforeDialog();
                 AtContextMenu(*target, point.at, [&](QMenu& menu) {
                     for (const MenuCommandItem& item : OpenPopupAsUser(menu, QStringLiteral("context menu"))) {
                         if (!item.action->isEnabled() || !done.insert(item.path).second)
@@ -728,6 +845,7 @@ private:
                             continue;
                         }
                         path = item.path;
+                        command = item.command;
                         removes = RemovesWhole(item);
                         chosen = ChooseInPopup(menu, item);
                         return;
@@ -740,7 +858,7 @@ private:
                 removalRun_ = removalRun_ || removes;
                 Settle();
                 CountAction(path);
-                CompareAll(driven, QStringLiteral("%1, after %2 in the first").arg(QString::fromLatin1(recipe_->name), path));
+                AfterAction(command, QStringLiteral("%1, after %2 in the first").arg(RecipeName(), path), before, captions);
             }
         }
     }
@@ -759,7 +877,7 @@ private:
             Settle();
             ++result_.actions;
             CompareAll(driven, QStringLiteral("%1, after %2 in the first")
-                                   .arg(QString::fromLatin1(recipe_->name), KeyName(key, modifiers)));
+                                   .arg(RecipeName(), KeyName(key, modifiers)));
         }
     }
 
@@ -803,12 +921,16 @@ private:
             return true;
         if (recipe_->edits)
             return EditLeftOut(item);
-        // The menus of files, tools, updates, windows and help hold no command that changes, sorts,
-        // steps or refills what a window shows of its data; their dialogs are cancelled unseen.
-        for (const char* menu : {"&File > ", "T&ools > ", "&Tools > ", "&Update > ", "&Window > ", "&Help > "})
+        // The menus of files, tools, updates and help hold no command that changes, sorts, steps or
+        // refills what a window shows of its data; their dialogs are cancelled unseen. The Window
+        // menu's do (linking re-sorts a shared list, a layout restored makes the windows again): a
+        // new window opened from the driven one is closed again, the windows a restore makes are
+        // driven and watched in place of the recipe's.
+        for (const char* menu : {"&File > ", "T&ools > ", "&Tools > ", "&Update > ", "&Help > "})
             if (item.path.startsWith(QLatin1String(menu)))
                 return true;
-        return SweepSkipsItem(item.command, item.action->text()) || ReplacesWindows(item.command);
+        return SweepSkipsItem(item.command, item.action->text()) || SavesOrRestoresLayouts(item.command) ||
+               (ReplacesWindows(item.command) && !FindNewWindowCommand(item.command));
     }
 
     // A column taken off a table changes only how its windows show it: the heading menu's removal runs
@@ -832,10 +954,24 @@ private:
         return !PairEditRuns(item.path, recipe_->edits, removalRun_) || ReplacesWindows(item.command);
     }
 
+    // A menu the recipe leaves out takes all its items; an item is left out by its own text.
     bool InLeftOutMenu(const MenuCommandItem& item) const
     {
-        return recipe_->leaveOut &&
-               item.path.contains(QStringLiteral(" > %1 > ").arg(QString::fromLatin1(recipe_->leaveOut)));
+        if (!recipe_->leaveOut)
+            return false;
+        QString plain = item.path;
+        plain.remove(QLatin1Char('&'));
+        for (const QString& name : QString::fromLatin1(recipe_->leaveOut).split(QLatin1Char('|')))
+            if (plain.contains(QStringLiteral(" > %1 > ").arg(name)) || plain.endsWith(QStringLiteral(" > ") + name))
+                return true;
+        return false;
+    }
+
+    // The layouts saved and restored are the layout recipes' routes, which check what a restore gives.
+    static bool SavesOrRestoresLayouts(uint32_t c)
+    {
+        return c == kCommandSaveLayout || c == kCommandSaveAllLayouts || c == kCommandRestoreLayout ||
+               c == kCommandRestoreAllLayouts;
     }
 
     static bool ReplacesWindows(uint32_t c)
@@ -844,7 +980,8 @@ private:
             return true;
         if (c >= kCommandFirstLayout && c <= kCommandLastLayout)
             return true;
-        return c == kCommandCloseAllWindows || c == kCommandCloseWindow || (c >= 26974 && c <= 26977);
+        return c == kCommandCloseAllWindows || c == kCommandCloseWindow || c == kCommandResetLayouts ||
+               (c >= 26974 && c <= 26977);
     }
 
     // The driven and watched windows as they are drawn now, with every caption: a state the sweep has
@@ -887,9 +1024,13 @@ private:
     // each fault is reported once, where it shows first.
     void Compare(Watched& watched, const QString& step)
     {
+        const CViewBase* view = ViewIn(watched.sub);
+        const uint32_t open = view ? FreshCommand(*view, watched.open) : watched.open;
+        if (!open)
+            return;
         QMdiSubWindow* back = Active();
         Activate(watched.sub);
-        QPointer<QMdiSubWindow> fresh = Open(watched.open, step + QStringLiteral(", opening a fresh window"));
+        QPointer<QMdiSubWindow> fresh = Open(open, step + QStringLiteral(", opening a fresh window"));
         if (!fresh || !watched.sub) {
             result_.differ << step + QStringLiteral(": no fresh window opened");
             return;
@@ -1008,10 +1149,16 @@ private:
     const PairRecipe* recipe_ = nullptr;
     std::vector<Watched> watched_;
     QPointer<QWidget> floating_; // the floating window the recipe keeps up, or null
-    PairFigureChange changeFigure_;
+    PairSweepHooks hooks_;
     std::set<QString> offeredEdits_; // the edits the driven windows offered and left out, by kind
     std::set<QString> ranEdits_;     // the edits the editing recipes ran, by kind
     int32_t kind_ = 0;               // the driven window's kind
+    QPointer<QMdiSubWindow> driven_; // the window the recipe's commands run in
+    // The windows before an action, as its first dialog showed over them, and that dialog's caption.
+    std::vector<std::pair<QPointer<QMdiSubWindow>, QImage>> beforeDialog_;
+    std::vector<std::pair<QPointer<QMdiSubWindow>, QImage>> during_;
+    QString duringDialog_;
+    bool savedLayout_ = false; // the layout was saved by the last action (or restored since)
     bool removalRun_ = false; // whether the recipe has taken away a whole account, portfolio or filter
     bool sameKind_ = false;
     size_t lastState_ = 0; // the state last compared without a difference; 0 none
@@ -1065,9 +1212,9 @@ bool InPairShard(int recipe, PairShard shard)
     return recipe % shard.count == shard.index - 1;
 }
 
-PairSweepResult RunPairSweep(CMainFrame& frame, PairFigureChange changeFigure)
+PairSweepResult RunPairSweep(CMainFrame& frame, PairSweepHooks hooks)
 {
-    return PairSweep(frame, ParsePairShard(std::getenv("QV_PAIRS_SWEEP")), std::move(changeFigure)).Run();
+    return PairSweep(frame, ParsePairShard(std::getenv("QV_PAIRS_SWEEP")), std::move(hooks)).Run();
 }
 
 void ReportPairSweep(const PairSweepResult& result)

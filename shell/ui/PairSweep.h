@@ -11,6 +11,8 @@
 // already open. QV_PAIRS_SWEEP=k/n runs shard k of n. What it finds goes to standard error.
 #pragma once
 
+#include "shell/ui/PairRecipes.h"
+
 #include <QImage>
 #include <QStringList>
 #include <functional>
@@ -66,7 +68,15 @@ struct PairSweepResult {
 // than a fresh one. The caller knows the dialogs; the sweep knows none of them.
 using PairFigureChange = std::function<void(QWidget& dialog)>;
 
-PairSweepResult RunPairSweep(CMainFrame& frame, PairFigureChange changeFigure = {});
+// What the caller does for the sweep, knowing what it cannot: the figure change above, and the
+// setting up a recipe asks for before its windows open (a filter taking its rows from a portfolio, a
+// group as the current portfolio), false when it could not.
+struct PairSweepHooks {
+    PairFigureChange changeFigure;
+    std::function<bool(PairSetup setup)> setUp;
+};
+
+PairSweepResult RunPairSweep(CMainFrame& frame, PairSweepHooks hooks = {});
 // Writes the result to standard error: one line per pair and per difference, then a summary line.
 void ReportPairSweep(const PairSweepResult& result);
 

@@ -126,6 +126,8 @@ struct RecordingObserver : FilterObserver {
     {
         moves.emplace_back(removed ? removed->name : "<all>", replacement);
     }
+    std::vector<std::string> sourceChanges;
+    void FilterSourceChanged(const DMFilter* changed) override { sourceChanges.push_back(changed->name); }
 };
 
 TEST_F(DMFilterTest, RemovingAFilterMovesItsViewsAndTheCurrentFilterOn)
@@ -163,6 +165,32 @@ TEST_F(DMFilterTest, RemovingAFilterMovesItsViewsAndTheCurrentFilterOn)
     EXPECT_EQ(first.moves.back(), (std::pair<std::string, DMFilter*>{"<all>", nullptr}));
     RemoveFilterObserver(&first);
     RemoveFilterObserver(&second);
+}
+
+// A deleted portfolio leaves no filter taking its rows from it: those filters take the whole list and
+// their holders are told, once each; filters on another portfolio or on a list are left alone.
+TEST_F(DMFilterTest, ADeletedSourcePortfolioMovesItsFiltersToTheWholeList)
+{
+    DMFilter* onThree = UserFilter("on three");
+    DMFilter* onFour = UserFilter("on four");
+    DMFilter* onList = UserFilter("on a list");
+    onThree->flags = onFour->flags = kFilterPortfolioSource;
+    onThree->portfolioNumber = 3;
+    onFour->portfolioNumber = 4;
+    onList->sourceKind = 9;
+    onList->portfolioNumber = 3; // a number left from an earlier portfolio source
+    RecordingObserver observer;
+    AddFilterObserver(&observer);
+
+    EXPECT_EQ(DropFilterPortfolioSource(3), 1);
+    EXPECT_EQ(DropFilterPortfolioSource(3), 0);
+    RemoveFilterObserver(&observer);
+    EXPECT_EQ(observer.sourceChanges, std::vector<std::string>{"on three"});
+    EXPECT_FALSE(onThree->flags & kFilterPortfolioSource);
+    EXPECT_EQ(onThree->sourceKind, kWholeShareList);
+    EXPECT_TRUE(onFour->flags & kFilterPortfolioSource);
+    EXPECT_EQ(onList->sourceKind, 9);
+    EXPECT_TRUE(observer.moves.empty());
 }
 
 // A copy replaces everything the target held and owns its criteria: editing one filter's criteria

@@ -29,6 +29,14 @@ ViewClassFactory RegisterViewClass(int32_t kind, ViewClassFactory factory)
     return previous;
 }
 
+std::vector<int32_t> RegisteredViewKinds()
+{
+    std::vector<int32_t> kinds;
+    for (const auto& [kind, factory] : Registry())
+        kinds.push_back(kind);
+    return kinds;
+}
+
 CViewBaseWnd* CreateViewWindowForKind(int32_t kind)
 {
     auto& registry = Registry();

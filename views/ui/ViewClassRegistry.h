@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace qv {
 
@@ -14,6 +15,8 @@ using ViewClassFactory = std::function<CViewBaseWnd*(int32_t kind)>;
 
 // Registers the class of a view kind (an empty function removes it); returns the one it replaces.
 ViewClassFactory RegisterViewClass(int32_t kind, ViewClassFactory factory);
+// The kinds with a class registered, in order.
+std::vector<int32_t> RegisteredViewKinds();
 // A new window of the kind's registered class, else a CViewBaseWnd.
 CViewBaseWnd* CreateViewWindowForKind(int32_t kind);
 

@@ -20,6 +20,8 @@
 #include "devtools/lib/ShareListChain.h"
 #include "core/Portfolio.h"
 #include "lists/ListPortfolioAdd.h"
+#include "portfolio/PortfolioFile.h"
+#include "portfolio/PortfolioRoutines.h"
 #include "lists/ListRows.h"
 #include "lists/ListViewOptions.h"
 #include "platform/MessageDispatch.h"
@@ -650,3 +652,39 @@ TEST_F(ViewDataMiningTest, TheGraphsPrintAsTheFirstPageWhenAsked)
 }
 
 } // namespace
+
+// A window whose filter takes its rows from a portfolio is told when that portfolio is deleted: it
+// shows at once what a window opened afterwards on the filter shows (the whole share list, its panel
+// no longer naming the portfolio), not the deleted portfolio's shares until the filter next runs.
+TEST_F(ViewDataMiningTest, DeletingTheSourcePortfolioShowsWhatAFreshWindowShows)
+{
+    FreePortfolioChain();
+    auto* growth = new Portfolio;
+    growth->number = 3;
+    growth->name = "Growth";
+    ResetPortfolioEntries(*growth);
+    AppendToChain(growth);
+    for (size_t i = 0; i < 3; ++i)
+        AddPortfolioEntry(*growth, FilterCandidates().rows[i]);
+    SetFilterPortfolioSource(*CurrentFilter(), 3);
+
+    CViewDataMining& told = Make();
+    ASSERT_LE(ShareListCount(told.list), 3);
+    ASSERT_EQ(told.panel()->sourceList()->itemText(0).toStdString(), "Port: Growth");
+    DeletePortfolio(growth);
+    DeliverPostedMessages();
+    QApplication::processEvents();
+    const int rows = ShareListCount(told.list);
+    const std::string source = told.panel()->sourceList()->currentText().toStdString();
+    const std::string first = told.panel()->sourceList()->itemText(0).toStdString();
+    const std::string name = told.GetDataMiningFilterName();
+
+    CViewDataMining& fresh = Make();
+    EXPECT_GT(ShareListCount(fresh.list), 3) << "the fresh window runs the filter over the whole list";
+    EXPECT_EQ(rows, ShareListCount(fresh.list));
+    EXPECT_EQ(source, fresh.panel()->sourceList()->currentText().toStdString());
+    EXPECT_EQ(first, fresh.panel()->sourceList()->itemText(0).toStdString());
+    EXPECT_EQ(name, fresh.GetDataMiningFilterName());
+    EXPECT_FALSE(CurrentFilter()->flags & kFilterPortfolioSource);
+    FreePortfolioChain();
+}

@@ -1,8 +1,12 @@
 // Tests the pairs sweep's parts that stand alone: its shards, the edits a recipe runs, a window's
-// picture with the panel docked beside its view, and choosing from a context menu's sub-menu as a
-// user does while the menu's own loop runs.
+// picture with the panel docked beside its view, choosing from a context menu's sub-menu as a user
+// does while the menu's own loop runs, and the table of what each window kind holds that the recipes
+// are built from.
 #include "shell/ui/MenuWalk.h"
 #include "shell/ui/PairSweep.h"
+#include "shell/FrameMessages.h"
+#include "shell/ui/PairRecipes.h"
+#include "views/ViewKinds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +19,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
 using namespace qv;
@@ -155,4 +162,68 @@ TEST(PairSweepContextMenus, ChoosesAnItemOfASubMenuAndTheMenuReportsIt)
                                            QStringLiteral("context > Format > Greyed")}));
     EXPECT_TRUE(chosen);
     EXPECT_EQ(owner.chosen, 201u);
+}
+
+// The table the recipes are built from has a row for every kind the window factory makes (each
+// opened by a New Window command of its kind), routes for every thing a window holds, and every
+// pair of a thing and a kind that holds it is watched by a recipe on that thing: a kind added to the
+// factory without a row, or a holder no recipe watches, fails here.
+TEST(PairRecipesTable, EveryKindOfTheFactoryHasARowAndEveryHolderIsWatched)
+{
+    std::vector<int32_t> kinds;
+    for (int32_t kind = 0; kind < kViewKindCount; ++kind)
+        kinds.push_back(kind);
+    for (const NewWindowCommand& command : NewWindowCommands())
+        kinds.push_back(command.kind);
+    EXPECT_TRUE(KindsWithoutHoldings(kinds).empty());
+    EXPECT_EQ(KindsWithoutHoldings(std::vector<int32_t>{kViewKindCount}), std::vector<int32_t>{kViewKindCount});
+
+    for (const KindHoldings& kind : KindHoldingsTable()) {
+        const NewWindowCommand* opens = FindNewWindowCommand(kind.open);
+        ASSERT_NE(opens, nullptr) << kind.name;
+        EXPECT_EQ(opens->kind, kind.kind) << kind.name;
+    }
+    for (int thing = 0; thing < kHeldThingCount; ++thing) {
+        const HeldThing held = HeldThing(thing);
+        const auto routes = ThingRoutesTable();
+        EXPECT_TRUE(std::any_of(routes.begin(), routes.end(), [&](const ThingRoutes& r) { return r.thing == held; }))
+            << HeldThingName(held);
+        for (const KindHoldings& kind : KindHoldingsTable()) {
+            if (held != HeldThing::Layout && !(kind.things & HeldBit(held)))
+                continue;
+            const auto& recipes = PairRecipes();
+            EXPECT_TRUE(std::any_of(recipes.begin(), recipes.end(), [&](const PairRecipe& r) {
+                return (r.things & HeldBit(held)) && RecipeWatchesKind(r, kind.kind);
+            })) << HeldThingName(held) << " in a " << kind.name;
+        }
+    }
+}
+
+// The recipes proven before the table come first, in their order, so that each shard runs the ones it
+// ran; the recipes built from the table follow, each driven in the window kind of its thing's routes
+// and running only those routes.
+TEST(PairRecipesTable, BuiltRecipesFollowTheProvenOnesAndRunTheirThingsRoutes)
+{
+    const auto& recipes = PairRecipes();
+    ASSERT_GT(recipes.size(), 25u);
+    EXPECT_EQ(recipes.front().name, "lists on one table");
+    EXPECT_EQ(recipes[24].name, "news tables, stories marked to delete on purge");
+    for (size_t i = 25; i < recipes.size(); ++i) {
+        const PairRecipe& recipe = recipes[i];
+        const auto routes = ThingRoutesTable();
+        EXPECT_TRUE(std::any_of(routes.begin(), routes.end(), [&](const ThingRoutes& r) {
+            return HeldBit(r.thing) == recipe.things && recipe.windows[recipe.driven].open == r.driver &&
+                   recipe.edits == r.edits && recipe.setup == r.setup;
+        })) << recipe.name;
+        EXPECT_FALSE(recipe.windows[recipe.driven].watched) << recipe.name;
+        // Each window opens from one before it; a transactions window from a portfolio window.
+        for (size_t w = 1; w < std::size(recipe.windows) && recipe.windows[w].open; ++w) {
+            ASSERT_LT(recipe.windows[w].from, int(w)) << recipe.name;
+            if (recipe.windows[w].open == kCommandNewTransactions)
+                EXPECT_EQ(recipe.windows[recipe.windows[w].from].open, kCommandNewPortfolio) << recipe.name;
+        }
+    }
+    std::set<std::string> names;
+    for (const PairRecipe& recipe : recipes)
+        EXPECT_TRUE(names.insert(recipe.name).second) << "two recipes named " << recipe.name;
 }
