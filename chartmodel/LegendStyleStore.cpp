@@ -89,7 +89,10 @@ void ApplyStoredLegendStyle(LegendSettings& settings)
         ApplyLegendStyle(ProgramLegendStyle(), settings);
 }
 
-void SaveLegendStyle(int dpi) { Registry::Instance().setBinary(kSection, kValue, EncodeLegendStyle(ProgramLegendStyle(), dpi)); }
+bool SaveLegendStyle(int dpi)
+{
+    return Registry::Instance().setBinary(kSection, kValue, EncodeLegendStyle(ProgramLegendStyle(), dpi));
+}
 
 void ApplyLegendStyle(const ld::LegendStyle& style, LegendSettings& settings)
 {

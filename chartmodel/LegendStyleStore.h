@@ -26,8 +26,8 @@ legenddesign::LegendStyle UnstoredLegendStyle();
 // The program's style: read from the registry on first use (the unstored look when absent or
 // damaged).
 legenddesign::LegendStyle& ProgramLegendStyle();
-// Stores the program's style in the registry.
-void SaveLegendStyle(int dpi);
+// Stores the program's style in the registry; false when the registry could not be written.
+[[nodiscard]] bool SaveLegendStyle(int dpi);
 // The legend window's font and line spacing from the style: white space w gives 2w pixels.
 void ApplyLegendStyle(const legenddesign::LegendStyle& style, LegendSettings& settings);
 // The same from the stored style, when one was stored.

@@ -1,9 +1,11 @@
 // The legend window's context menu: the legend design dialog for the chart the legend is bound to,
 // on the half of the screen away from the legend, rebuilding the legend on Preview, OK and Cancel.
+#include "chartmodel/LegendItemStore.h"
 #include "chartmodel/LegendSettings.h"
 #include "chartmodel/LegendStyleStore.h"
 #include "chartmodel/ui/GraphLegend.h"
 #include "chartmodel/ui/LegendDesignDlg.h"
+#include "platform/MessageBox.h"
 #include "shell/ui/ModalDialog.h"
 
 #include <QContextMenuEvent>
@@ -19,9 +21,14 @@ void CGraphLegend::contextMenuEvent(QContextMenuEvent* event)
         return;
     CLegendDesignDlg dialog(ProgramLegendItems(source_->intraday), ProgramLegendStyle(),
                             LegendModel::GetAvailableItems(*source_), source_->intraday, this);
-    dialog.SetRebuild([this] {
+    const bool intraday = source_->intraday;
+    dialog.SetRebuild([this, intraday] {
         ApplyLegendStyle(ProgramLegendStyle(), ProgramLegendSettings());
-        SaveLegendStyle(logicalDpiY());
+        const bool styleSaved = SaveLegendStyle(logicalDpiY());
+        const bool itemsSaved = SaveLegendItems(intraday);
+        if (!styleSaved || !itemsSaved)
+            ShowMessage("The legend design could not be saved in the program settings.", {}, MsgButtons::Ok,
+                        MsgIcon::Exclamation);
         ApplySettings();
         UpdateLegend(false);
     });
