@@ -26,7 +26,7 @@ legenddesign::LegendStyle UnstoredLegendStyle();
 // The program's style: read from the registry on first use (the unstored look when absent or
 // damaged).
 legenddesign::LegendStyle& ProgramLegendStyle();
-// Stores the program's style in the registry.
+// Stores the program's style in the registry; a failed write is told by the keeper as the command ends.
 void SaveLegendStyle(int dpi);
 // The legend window's font and line spacing from the style: white space w gives 2w pixels.
 void ApplyLegendStyle(const legenddesign::LegendStyle& style, LegendSettings& settings);

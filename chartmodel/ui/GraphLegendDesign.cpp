@@ -1,5 +1,6 @@
 // The legend window's context menu: the legend design dialog for the chart the legend is bound to,
 // on the half of the screen away from the legend, rebuilding the legend on Preview, OK and Cancel.
+#include "chartmodel/LegendItemStore.h"
 #include "chartmodel/LegendSettings.h"
 #include "chartmodel/LegendStyleStore.h"
 #include "chartmodel/ui/GraphLegend.h"
@@ -19,9 +20,11 @@ void CGraphLegend::contextMenuEvent(QContextMenuEvent* event)
         return;
     CLegendDesignDlg dialog(ProgramLegendItems(source_->intraday), ProgramLegendStyle(),
                             LegendModel::GetAvailableItems(*source_), source_->intraday, this);
-    dialog.SetRebuild([this] {
+    const bool intraday = source_->intraday;
+    dialog.SetRebuild([this, intraday] {
         ApplyLegendStyle(ProgramLegendStyle(), ProgramLegendSettings());
         SaveLegendStyle(logicalDpiY());
+        SaveLegendItems(intraday);
         ApplySettings();
         UpdateLegend(false);
     });

@@ -9,6 +9,7 @@
 #include "chartmodel/GraphDesign.h"
 #include "chartmodel/GraphSettingLayout.h"
 #include "chartmodel/IndicatorPlacement.h"
+#include "chartmodel/LegendItemStore.h"
 #include "chartmodel/LegendPlacement.h"
 #include "chartmodel/PaneLayout.h"
 #include "chartmodel/ui/ChartPicture.h"

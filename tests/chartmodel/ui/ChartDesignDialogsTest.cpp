@@ -6,6 +6,7 @@
 #include "chartmodel/ChartFont.h"
 #include "chartmodel/GraphSettingDefaults.h"
 #include "chartmodel/GraphSettingLayout.h"
+#include "chartmodel/LegendItemStore.h"
 #include "chartmodel/LegendSettings.h"
 #include "chartmodel/LegendStyleStore.h"
 #include "chartmodel/SwingDesign.h"
@@ -383,9 +384,14 @@ TEST(LegendDesignFromLegend, TheContextMenuOpensTheVariantAndCancelRestoresOkKee
     auto stored = Registry::Instance().getBinary("Settings", "LegendStyle");
     ASSERT_TRUE(stored);
     EXPECT_EQ(DecodeLegendStyle(*stored)->whiteSpace, 4);
+    // The items chosen with the style are stored with it.
+    auto storedItems = Registry::Instance().getBinary("Settings", "LegendItems");
+    ASSERT_TRUE(storedItems);
+    EXPECT_EQ(DecodeLegendItems(*storedItems)->word1, legenddesign::kItemsDefault);
     ProgramLegendStyle() = savedStyle;
     ProgramLegendSettings() = savedSettings;
     Registry::Instance().drop("Settings", "LegendStyle");
+    Registry::Instance().drop("Settings", "LegendItems");
     items = savedItems;
     legend.Hide();
 }
@@ -651,8 +657,14 @@ TEST(LegendDesignFromLegend, AnIntradayLegendOpensTheIntradayVariantOnTheIntrada
     EXPECT_FALSE(swingShown);
     EXPECT_TRUE(fifthShown);
     EXPECT_EQ(intraday.word0, legenddesign::kValuesDefaultIntraday);
+    // The intraday record is stored under its own value; the historic one is left alone.
+    auto stored = Registry::Instance().getBinary("Settings", "LegendItemsRT");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(DecodeLegendItems(*stored)->word0, legenddesign::kValuesDefaultIntraday);
+    EXPECT_FALSE(Registry::Instance().getBinary("Settings", "LegendItems"));
     intraday = saved;
     ProgramLegendSettings() = savedSettings;
     Registry::Instance().drop("Settings", "LegendStyle");
+    Registry::Instance().drop("Settings", "LegendItemsRT");
     legend.Hide();
 }
