@@ -111,25 +111,31 @@ private:
     // As many windows as the layout laid out, in the order they were made, taken afresh for
     // each: a command may replace them all (restoring a layout), and the sweep goes on with the
     // next. Windows the commands add (a ticker shows other kinds in new windows) are not walked
-    // in turn, so that the sweep ends.
+    // in turn, so that the sweep ends. Each window offers a stop per view kind (its own and every
+    // other it can show); the stops are dealt to the shards in turn (kind k of the walk's window w
+    // to shard (w + k) mod n, so that each window's kinds rotate over the shards), and a shard opens
+    // every layout but switches to and reads the menus only at its own stops.
     void SweepWindows()
     {
         ++result_.layouts;
         qsizetype count = frame_.mdiArea()->subWindowList().size();
-        if (count == 0)
+        if (count == 0 && OwnsStop(windows_++))
             SweepActiveWindow(nullptr);
         QStringList kinds;
         qsizetype index = 0;
         for (; index < count && index < frame_.mdiArea()->subWindowList().size(); ++index) {
+            int first = windows_++;
             QPointer<QMdiSubWindow> sub = frame_.mdiArea()->subWindowList()[index];
             frame_.mdiArea()->setActiveSubWindow(sub);
             Settle();
             int32_t kind = MainFrameState().activeKind;
-            kinds << QString::number(kind);
-            SweepActiveWindow(sub);
+            if (kind >= 0 && OwnsStop(first + kind)) {
+                kinds << QString::number(kind);
+                SweepActiveWindow(sub);
+            }
             // Then each other view kind the window can show, as the view commands would switch it.
             for (int32_t other = 0; other < kViewKindCount && sub; ++other) {
-                if (other == kind || !Restore(sub, other) || MainFrameState().activeKind != other)
+                if (other == kind || !OwnsStop(first + other) || !Restore(sub, other) || MainFrameState().activeKind != other)
                     continue;
                 kinds << QString::number(other);
                 SweepActiveWindow(sub);
@@ -138,6 +144,8 @@ private:
         }
         result_.windows << QStringLiteral("%1 windows, kinds shown %2").arg(index).arg(kinds.join(QLatin1Char(',')));
     }
+
+    bool OwnsStop(int stop) const { return InPairShard(stop, shard_); }
 
     // Brings the window back as it was before a command changed it: active again, showing its
     // kind again (asked for as the frame's deferred view request, in the same window). False when
@@ -211,7 +219,7 @@ private:
     {
         items_ = OpenMenusAsUser(*frame_.menuBar());
         for (const MenuCommandItem& item : items_) {
-            if (done_.count(item.command) || !item.action->isEnabled() || !InPairShard(int(item.command), shard_))
+            if (done_.count(item.command) || !item.action->isEnabled())
                 continue;
             if (holdLayouts_ && item.command >= kCommandFirstLayout && item.command <= kCommandLastLayout)
                 continue;
@@ -227,8 +235,11 @@ private:
 
     CMainFrame& frame_;
     SweepDialogs dialogs_;
-    // The commands are dealt to the shards by their ids; each shard walks every layout and window.
+    // The walk's stops (a window in one view kind) are dealt to the shards; every shard opens every
+    // layout, and runs at its own stops each enabled command it has not run yet, so the shards
+    // together choose every command the whole walk chooses.
     PairShard shard_;
+    int windows_ = 0;
     CommandSweepResult result_;
     std::set<uint32_t> done_;
     // While the sweep walks the layouts' windows it chooses the layouts itself.

@@ -4,7 +4,7 @@
 # "reconnect": one run whose connection the stand-in drops; "sweep": every enabled command; "charts":
 # every chart of the default layouts paints prices; "alarm": an intraday alarm set below a traded
 # price triggers and is logged.
-# "sweep" takes a shard, "k/n": the commands dealt to shard k of n, on a copy of its own.
+# "sweep" takes a shard, "k/n": the walk's stops dealt to shard k of n, on a copy of its own.
 # Usage: feed-run-test.sh QUORVANTIS QVFEED MODE [SHARD] (in the program-run folder)
 set -u
 app="$1"; qvfeed="$2"; mode="$3"; shard="${4:-}"
