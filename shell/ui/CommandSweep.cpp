@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -129,7 +130,7 @@ private:
             frame_.mdiArea()->setActiveSubWindow(sub);
             Settle();
             int32_t kind = MainFrameState().activeKind;
-            if (kind >= 0 && OwnsStop(first + kind)) {
+            if (OwnsStop(first + std::max(kind, 0))) {
                 kinds << QString::number(kind);
                 SweepActiveWindow(sub);
             }
