@@ -13,6 +13,7 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MenuWalk.h"
 #include "shell/ui/ModalDialog.h"
+#include "shell/ui/PairSweep.h"
 #include "views/CommandUpdate.h"
 #include "views/FrameState.h"
 #include "views/ViewKinds.h"
@@ -24,7 +25,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -44,7 +47,11 @@ void Settle()
 
 class Sweep {
 public:
-    Sweep(CMainFrame& frame, SweepDialogs dialogs) : frame_(frame), dialogs_(dialogs) {}
+    Sweep(CMainFrame& frame, SweepDialogs dialogs, PairShard shard) : frame_(frame), dialogs_(dialogs), shard_(shard)
+    {
+        result_.shardIndex = shard.index;
+        result_.shardCount = shard.count;
+    }
 
     CommandSweepResult Run()
     {
@@ -105,25 +112,31 @@ private:
     // As many windows as the layout laid out, in the order they were made, taken afresh for
     // each: a command may replace them all (restoring a layout), and the sweep goes on with the
     // next. Windows the commands add (a ticker shows other kinds in new windows) are not walked
-    // in turn, so that the sweep ends.
+    // in turn, so that the sweep ends. Each window offers a stop per view kind (its own and every
+    // other it can show); the stops are dealt to the shards in turn (kind k of the walk's window w
+    // to shard (w + k) mod n, so that each window's kinds rotate over the shards), and a shard opens
+    // every layout but switches to and reads the menus only at its own stops.
     void SweepWindows()
     {
         ++result_.layouts;
         qsizetype count = frame_.mdiArea()->subWindowList().size();
-        if (count == 0)
+        if (count == 0 && OwnsStop(windows_++))
             SweepActiveWindow(nullptr);
         QStringList kinds;
         qsizetype index = 0;
         for (; index < count && index < frame_.mdiArea()->subWindowList().size(); ++index) {
+            int first = windows_++;
             QPointer<QMdiSubWindow> sub = frame_.mdiArea()->subWindowList()[index];
             frame_.mdiArea()->setActiveSubWindow(sub);
             Settle();
             int32_t kind = MainFrameState().activeKind;
-            kinds << QString::number(kind);
-            SweepActiveWindow(sub);
+            if (OwnsStop(first + std::max(kind, 0))) {
+                kinds << QString::number(kind);
+                SweepActiveWindow(sub);
+            }
             // Then each other view kind the window can show, as the view commands would switch it.
             for (int32_t other = 0; other < kViewKindCount && sub; ++other) {
-                if (other == kind || !Restore(sub, other) || MainFrameState().activeKind != other)
+                if (other == kind || !OwnsStop(first + other) || !Restore(sub, other) || MainFrameState().activeKind != other)
                     continue;
                 kinds << QString::number(other);
                 SweepActiveWindow(sub);
@@ -132,6 +145,8 @@ private:
         }
         result_.windows << QStringLiteral("%1 windows, kinds shown %2").arg(index).arg(kinds.join(QLatin1Char(',')));
     }
+
+    bool OwnsStop(int stop) const { return InPairShard(stop, shard_); }
 
     // Brings the window back as it was before a command changed it: active again, showing its
     // kind again (asked for as the frame's deferred view request, in the same window). False when
@@ -221,6 +236,11 @@ private:
 
     CMainFrame& frame_;
     SweepDialogs dialogs_;
+    // The walk's stops (a window in one view kind) are dealt to the shards; every shard opens every
+    // layout, and runs at its own stops each enabled command it has not run yet, so the shards
+    // together choose every command the whole walk chooses.
+    PairShard shard_;
+    int windows_ = 0;
     CommandSweepResult result_;
     std::set<uint32_t> done_;
     // While the sweep walks the layouts' windows it chooses the layouts itself.
@@ -263,7 +283,7 @@ bool SweepSkipsItem(uint32_t command, const QString& text)
 
 CommandSweepResult RunCommandSweep(CMainFrame& frame, SweepDialogs dialogs)
 {
-    return Sweep(frame, dialogs).Run();
+    return Sweep(frame, dialogs, ParsePairShard(std::getenv("QV_COMMAND_SWEEP_SHARD"))).Run();
 }
 
 void ReportCommandSweep(const CommandSweepResult& result)
@@ -284,6 +304,8 @@ void ReportCommandSweep(const CommandSweepResult& result)
         std::fprintf(stderr, "Command sweep: enabled with nothing to run: %s\n", item.toLocal8Bit().constData());
     for (const QString& item : result.unkept)
         std::fprintf(stderr, "Command sweep: not kept: %s\n", item.toLocal8Bit().constData());
+    if (result.shardCount > 1)
+        std::fprintf(stderr, "Command sweep: shard %d of %d\n", result.shardIndex, result.shardCount);
     std::fprintf(stderr, "Command sweep: %d layouts, %d commands run, %d dialogs answered, %lld skipped, %lld not handled, %lld not chosen, %lld with nothing to run, %lld not kept\n",
                  result.layouts, result.commandsRun, result.dialogsAnswered, qlonglong(result.skipped.size()),
                  qlonglong(result.unhandled.size()), qlonglong(result.unchosen.size()), qlonglong(result.idle.size()),

@@ -24,6 +24,8 @@ enum class SweepDialogs {
 };
 
 struct CommandSweepResult {
+    int shardIndex = 1; // QV_COMMAND_SWEEP_SHARD=k/n walks the stops dealt to shard k of n
+    int shardCount = 1;
     int layouts = 0;
     int commandsRun = 0;
     int dialogsAnswered = 0;

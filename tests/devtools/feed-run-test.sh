@@ -4,11 +4,13 @@
 # "reconnect": one run whose connection the stand-in drops; "sweep": every enabled command; "charts":
 # every chart of the default layouts paints prices; "alarm": an intraday alarm set below a traded
 # price triggers and is logged.
-# Usage: feed-run-test.sh QUORVANTIS QVFEED MODE (in the program-run folder)
+# "sweep" takes a shard, "k/n": the walk's stops dealt to shard k of n, on a copy of its own.
+# Usage: feed-run-test.sh QUORVANTIS QVFEED MODE [SHARD] (in the program-run folder)
 set -u
-app="$1"; qvfeed="$2"; mode="$3"
-rm -rf "feed-$mode" && cp -r demo "feed-$mode" && mkdir -p "feed-$mode-runtime" && chmod 700 "feed-$mode-runtime"
-cd "feed-$mode" || exit 1
+app="$1"; qvfeed="$2"; mode="$3"; shard="${4:-}"
+dir="feed-$mode${shard:+-${shard%%/*}}"
+rm -rf "$dir" && cp -r demo "$dir" && mkdir -p "$dir-runtime" && chmod 700 "$dir-runtime"
+cd "$dir" || exit 1
 # The charts check comes after New York's opening (14:30 London), where the US Industrials index
 # of the default layouts has its first values of the day.
 speed=600
@@ -21,7 +23,7 @@ cat feed.log
 QV_FEED_SERVER=$(sed -n 's/.* on \(127\.0\.0\.1:[0-9]*\)$/\1/p' feed.log)
 export QV_FEED_SERVER
 if [ "$mode" = "sweep" ]; then
-  QV_COMMAND_SWEEP=1 "$app" /RT; echo "program exit code $?"
+  QV_COMMAND_SWEEP=1 QV_COMMAND_SWEEP_SHARD="$shard" "$app" /RT; echo "program exit code $?"
   exit 0
 fi
 if [ "$mode" = "charts" ]; then
