@@ -175,7 +175,9 @@ bool CDialogInputTail::IsSecondClick(const QWidget* window, const QMouseEvent& p
     if (after < hints->mouseDoubleClickInterval() && (at - at_).manhattanLength() <= hints->mouseDoubleClickDistance())
         return true;
     // A click aimed at the dialog, too soon after it went for the user to have seen what was beneath.
-    return after < kAimedAtClosedDialogMs && closedFrame_.contains(at);
+    // A pop-up (a menu) opened since was not beneath it: the user sees what they click there.
+    const bool popup = window && window->windowType() == Qt::Popup;
+    return !popup && after < kAimedAtClosedDialogMs && closedFrame_.contains(at);
 }
 
 bool CDialogInputTail::TakePress(const QWidget* window, const QMouseEvent& press)

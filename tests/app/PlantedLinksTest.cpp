@@ -38,7 +38,11 @@ TEST(PlantedLinks, NoWriterWritesThroughALinkBesideItsFile)
         {"news titles", [](const fs::path& d) { return WriteNewsTitles(d / "TNews.dat", {{1, "First"}}); }},
         {"news titles merged", [](const fs::path& d) { return AddNewsTitles(d / "TNews.dat", {{2, "Second"}}); }},
         {"style sheet", [](const fs::path& d) { return WriteIncCss(InCStyle{}, d / "inc.css"); }},
-        {"settings key", [](const fs::path& d) { return Registry(d / "registry.ini").setString("Settings", "A", "b"); }},
+        // A new value each time: the key is not saved again for a value it already holds.
+        {"settings key", [](const fs::path& d) {
+             static int run = 0;
+             return Registry(d / "registry.ini").setString("Settings", "A", std::to_string(++run));
+         }},
     };
     for (const auto& [name, write] : writers) {
         dev::TempFolder top;

@@ -542,6 +542,7 @@ TEST_F(FilterFileOnDisk, AnEditIsKeptWhenItsCommandEndsAndEachFailureIsToldOnce)
     SetFreeSpaceHook({});
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(TheStoreKeeper().unsaved(), std::vector<std::string>{kFiltersStore});
+    TheStoreKeeper().newCommand(); // a store given up at the question waits for the user's next command
 
     SetSaveFaultHook([](SaveStep step) { return step == SaveStep::Write; });
     KeepChangedStores();

@@ -432,7 +432,7 @@ TEST_F(StartUpFixture, EveryStoreWritesOnlyItsOwnFileWhateverIsPlantedBesideIt)
 {
     auto state = std::make_unique<ProgramState>();
     ASSERT_EQ(Start(*state, "/nologo"), -1);
-    AddKeptPortfolio();
+    Portfolio* kept = AddKeptPortfolio();
     auto keepAll = [] {
         for (const std::string& name : TheStoreKeeper().names())
             TheStoreKeeper().markUnwritten(name);
@@ -461,6 +461,8 @@ TEST_F(StartUpFixture, EveryStoreWritesOnlyItsOwnFileWhateverIsPlantedBesideIt)
     }
     EXPECT_GT(planted, 5) << "temporaries seen: " << testing::PrintToString(made);
 
+    // A portfolio is written only when it changed since it was last written, whatever the store's mark.
+    kept->name = "Kept again";
     const KeepOutcome second = keepAll();
     EXPECT_TRUE(second.unsaved.empty()) << testing::PrintToString(second.unsaved);
     EXPECT_EQ(second.written, first.written);
