@@ -424,18 +424,8 @@ std::optional<ScreenRect> SplitWindowRect(WindowChain& chain, int32_t sourceInde
     return second;
 }
 
-namespace {
-
-bool BigEnoughFor(const ScreenRect& r, int32_t kind)
-{
-    const int32_t height = IsChart(kind) ? kMinNewChartHeight : kMinNewWindowSide;
-    return r.width() >= kMinNewWindowSide && r.height() >= height;
-}
-
-} // namespace
-
 std::optional<ScreenRect> FindNewWindowRect(WindowChain& chain, const ScreenRect& area, int32_t sourceIndex,
-                                            bool nearSource, bool maySplit, int32_t kind)
+                                            bool nearSource, bool maySplit)
 {
     if (chain.empty())
         return std::nullopt;
@@ -461,14 +451,14 @@ std::optional<ScreenRect> FindNewWindowRect(WindowChain& chain, const ScreenRect
         bool below = IsChart(source.kind);
         int32_t x = below ? s.left + s.width() / 2 : s.right + 1;
         int32_t y = below ? s.bottom + 1 : s.top + s.height() / 2;
-        if (TakeFreeRect(&freeList, &found, kRectAtPoint, x, y) >= 0 && BigEnoughFor(found, kind))
+        if (TakeFreeRect(&freeList, &found, kRectAtPoint, x, y) >= 0)
             result = found;
     }
     FreeRectList(&freeList);
     ScreenRect sourceBefore = hasSource ? chain[size_t(sourceIndex)].rect : ScreenRect{};
     if (nearSource && !result)
         result = SplitWindowRect(chain, sourceIndex);
-    if (result && !BigEnoughFor(*result, kind)) {
+    if (result && (result->width() < kMinNewWindowSide || result->height() < kMinNewWindowSide)) {
         // Too small to be used: the source keeps its whole rectangle and the default placement goes.
         if (hasSource)
             chain[size_t(sourceIndex)].rect = sourceBefore;

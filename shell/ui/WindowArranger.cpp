@@ -69,7 +69,7 @@ void ArrangeChildWindows(CWindowFactory& factory, uint32_t command)
     }
 }
 
-QRect PlaceNewWindow(CWindowFactory& factory, CChildWindow* source, int32_t kind)
+QRect PlaceNewWindow(CWindowFactory& factory, CChildWindow* source)
 {
     WindowChain chain = ChildWindowChain(factory);
     ScreenRect area = ClientAreaRect(factory);
@@ -78,7 +78,7 @@ QRect PlaceNewWindow(CWindowFactory& factory, CChildWindow* source, int32_t kind
         if (WindowOf(chain[i]) == source)
             sourceIndex = int32_t(i);
     bool nearSource = sourceIndex >= 0 && !source->isMaximized();
-    std::optional<ScreenRect> place = FindNewWindowRect(chain, area, sourceIndex, nearSource, true, kind);
+    std::optional<ScreenRect> place = FindNewWindowRect(chain, area, sourceIndex, nearSource, true);
     MoveChildWindows(chain);
     return ToQRect(place ? *place : DefaultWindowRect(area, int32_t(chain.size())));
 }

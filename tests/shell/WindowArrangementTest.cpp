@@ -105,18 +105,6 @@ TEST(WindowArrangement, NewWindowFromAChartGoesBelowItElseTakesItsLowerHalf)
     EXPECT_EQ(FindNewWindowRect(chain, kArea, 0, true, true), (ScreenRect{400, 0, 800, 600}));
     EXPECT_EQ(chain[0].rect, (ScreenRect{0, 0, 400, 600}));
 
-    // A new chart is never lower than it can be read: below a chart there are only 80 pixels, which
-    // a list takes, while a chart takes the lower half; a half too low for it gives the default place.
-    chain = Chain({{0, 0, 800, 520}}, kViewDailyChart);
-    EXPECT_EQ(FindNewWindowRect(chain, kArea, 0, true, true, kViewList), (ScreenRect{0, 520, 800, 600}));
-    EXPECT_EQ(FindNewWindowRect(chain, kArea, 0, true, true, kViewDailyChart), (ScreenRect{0, 260, 800, 520}));
-    EXPECT_EQ(chain[0].rect, (ScreenRect{0, 0, 800, 260}));
-    chain = Chain({{0, 0, 800, 300}, {0, 300, 800, 520}}, kViewDailyChart);
-    EXPECT_FALSE(FindNewWindowRect(chain, kArea, 1, true, true, kViewIntradayChart));
-    EXPECT_EQ(chain[1].rect, (ScreenRect{0, 300, 800, 520})) << "the source keeps its whole rectangle";
-    chain = Chain({{0, 0, 800, 520}}, kViewDailyChart);
-    EXPECT_FALSE(FindNewWindowRect(chain, kArea, -1, false, false, kViewDailyChart)) << "free space too low";
-
     // Near the source without splitting, or with a half under 60 pixels: the default placement.
     chain = Chain({{0, 0, 800, 600}});
     EXPECT_FALSE(FindNewWindowRect(chain, kArea, 0, true, false));
