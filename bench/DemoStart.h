@@ -4,6 +4,7 @@
 
 #include "devtools/lib/ProgramFolder.h"
 #include "devtools/lib/TempFolder.h"
+#include "platform/Paths.h"
 #include "shell/StartUp.h"
 
 #include <cstdlib>
@@ -36,6 +37,19 @@ struct DemoRun {
         ::setenv("QV_CONFIG_HOME", (folder / "config").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
     }
+};
+
+// The program started on a fresh demo copy for the benchmark's length, and exited at its end.
+struct StartedDemo {
+    DemoRun demo;
+    HeadlessHost host;
+    ProgramState program;
+    StartedDemo()
+    {
+        SetProgramFolder(demo.folder / "demo");
+        RunStartUp(host, program, "/nologo");
+    }
+    ~StartedDemo() { RunExit(program); }
 };
 
 } // namespace qv

@@ -3,7 +3,6 @@
 // and idle moment, so it must stay well under a millisecond.
 #include "bench/DemoStart.h"
 #include "core/StoreKeeper.h"
-#include "platform/Paths.h"
 #include "shell/ExitFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -12,11 +11,7 @@ namespace {
 
 void BM_KeeperCheckWithNothingChanged(benchmark::State& state)
 {
-    qv::DemoRun demo;
-    qv::SetProgramFolder(demo.folder / "demo");
-    qv::HeadlessHost host;
-    qv::ProgramState program;
-    qv::RunStartUp(host, program, "/nologo");
+    qv::StartedDemo started;
     for (auto _ : state) {
         qv::KeepOutcome outcome = qv::KeepChangedStores();
         if (!outcome.written.empty())
@@ -24,7 +19,6 @@ void BM_KeeperCheckWithNothingChanged(benchmark::State& state)
         benchmark::DoNotOptimize(outcome);
     }
     state.counters["stores"] = double(qv::TheStoreKeeper().names().size());
-    qv::RunExit(program);
 }
 BENCHMARK(BM_KeeperCheckWithNothingChanged)->Unit(benchmark::kMicrosecond);
 
@@ -32,11 +26,7 @@ BENCHMARK(BM_KeeperCheckWithNothingChanged)->Unit(benchmark::kMicrosecond);
 // it, compared with the keeper's last images. It runs after the keep above.
 void BM_ExitWritesNothingNewCheck(benchmark::State& state)
 {
-    qv::DemoRun demo;
-    qv::SetProgramFolder(demo.folder / "demo");
-    qv::HeadlessHost host;
-    qv::ProgramState program;
-    qv::RunStartUp(host, program, "/nologo");
+    qv::StartedDemo started;
     qv::KeepChangedStores();
     size_t bytes = 0;
     for (const qv::FileImage& file : qv::ExitFileImages())
@@ -49,7 +39,6 @@ void BM_ExitWritesNothingNewCheck(benchmark::State& state)
     }
     state.counters["files"] = double(qv::ExitFileImages().size());
     state.counters["bytes"] = double(bytes);
-    qv::RunExit(program);
 }
 BENCHMARK(BM_ExitWritesNothingNewCheck)->Unit(benchmark::kMicrosecond);
 
