@@ -392,12 +392,16 @@ void ChangeAndSave(CMainFrame& frame)
     Check("Window layouts > Save just this window layout", ChooseMenuCommand(frame, kCommandSaveLayout));
     SettleEvents(300);
     Check("Window layouts > Restore the current window layout", ChooseMenuCommand(frame, kCommandRestoreLayout));
-    SettleUntil([&frame] { return PortfolioWindowShare(frame) != 0; });
-    SettleEvents(500);
+    // A restore opens its windows and then fills them as their data comes, so the check waits for
+    // the saved state and, where it never comes, names both sides of every difference.
+    SettleUntil([&frame, &before] { return PortfolioWindowShare(frame) != 0 && State(frame) == before; });
     const std::vector<std::string> restored = State(frame);
     for (const std::string& line : restored)
         if (std::find(before.begin(), before.end(), line) == before.end())
             Say("restored differently: " + line);
+    for (const std::string& line : before)
+        if (std::find(restored.begin(), restored.end(), line) == restored.end())
+            Say("saved as: " + line);
     Check("the layout restored as it was saved", restored == before);
     SayState(frame);
 }
