@@ -5,6 +5,7 @@
 #include "shell/FrameDialogSeams.h"
 #include "shell/ui/DateEdit.h"
 #include "shell/ui/FrameCommandHost.h"
+#include "shell/ui/RefusedKey.h"
 
 #include <algorithm>
 
@@ -33,13 +34,7 @@ QString CCalcEdit::FormatValue(double value, bool twoDecimals) { return FormatVa
 
 QString CCalcEdit::FormatValue(double value, int decimals)
 {
-    QString text = QString::asprintf("%.*f", std::clamp(decimals, 0, 9), value);
-    if (!text.contains(QLatin1Char('.')))
-        return text;
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
+    QString text = ShortFigureText(value, std::clamp(decimals, 0, 9));
     const int point = int(text.indexOf(QLatin1Char('.')));
     if (decimals == 2 && point >= 0 && text.size() - point == 2)
         text += QLatin1Char('0');

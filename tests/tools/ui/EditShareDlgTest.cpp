@@ -26,6 +26,29 @@
 namespace qv {
 namespace {
 
+// The day-price editor's warnings, heard in place of the box that may be told not to come again.
+struct WarningsHeard {
+    WarningsHeard()
+    {
+        SuppressibleInfo() = [this](const std::string& text) {
+            warnings.push_back(text);
+            return false;
+        };
+    }
+    ~WarningsHeard() { SuppressibleInfo() = previous; }
+    SuppressibleInfoBox previous = SuppressibleInfo();
+    std::vector<std::string> warnings;
+};
+
+DayPriceEdit DayToEdit(const DayRecord& day)
+{
+    DayPriceEdit edit;
+    edit.shareName = "Abbotsford Energy";
+    edit.original = day;
+    edit.edited = day;
+    return edit;
+}
+
 std::vector<uint8_t> Item()
 {
     ImportSeries series;
@@ -127,16 +150,9 @@ TEST(EditShareDlg, AdjustmentAndAnomalyLevelCheckTheirInput)
 TEST(EditDayPriceDlg, AnOpenAboveTheHighMovesTheHighAndSaysSo)
 {
     test::FakeMessageBox box;
-    std::vector<std::string> warnings;
-    SuppressibleInfoBox previous = SuppressibleInfo();
-    SuppressibleInfo() = [&](const std::string& text) {
-        warnings.push_back(text);
-        return false;
-    };
-    DayPriceEdit edit;
-    edit.shareName = "Abbotsford Energy";
-    edit.original = DayRecord{100, 110, 95, 105, 5000, 1, {}, test::Date(2024, 3, 4), 1, 0, 0, {}};
-    edit.edited = edit.original;
+    WarningsHeard heard;
+    const std::vector<std::string>& warnings = heard.warnings;
+    DayPriceEdit edit = DayToEdit(DayRecord{100, 110, 95, 105, 5000, 1, {}, test::Date(2024, 3, 4), 1, 0, 0, {}});
     CEditDayPriceDlg dialog(edit);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Edit Prices for Abbotsford Energy"));
     dialog.field(CEditDayPriceDlg::kOpen)->setText(QStringLiteral("120"));
@@ -158,7 +174,6 @@ TEST(EditDayPriceDlg, AnOpenAboveTheHighMovesTheHighAndSaysSo)
     edit.temporaryAllowed = false; // opened from the price list
     CEditDayPriceDlg saved(edit);
     EXPECT_FALSE(saved.temporaryButton()->isEnabled());
-    SuppressibleInfo() = previous;
 }
 
 // The warning comes as the open or close field is left, not at OK: the high or low field then shows
@@ -166,16 +181,9 @@ TEST(EditDayPriceDlg, AnOpenAboveTheHighMovesTheHighAndSaysSo)
 TEST(EditDayPriceDlg, LeavingACloseAboveTheHighWarnsAndMovesTheHighField)
 {
     test::FakeMessageBox box;
-    std::vector<std::string> warnings;
-    SuppressibleInfoBox previous = SuppressibleInfo();
-    SuppressibleInfo() = [&](const std::string& text) {
-        warnings.push_back(text);
-        return false;
-    };
-    DayPriceEdit edit;
-    edit.shareName = "Abbotsford Energy";
-    edit.original = DayRecord{1805, 1809, 1750, 1758, 5000, 1, {}, test::Date(2026, 12, 11), 1, 0, 0, {}};
-    edit.edited = edit.original;
+    WarningsHeard heard;
+    const std::vector<std::string>& warnings = heard.warnings;
+    DayPriceEdit edit = DayToEdit(DayRecord{1805, 1809, 1750, 1758, 5000, 1, {}, test::Date(2026, 12, 11), 1, 0, 0, {}});
     CEditDayPriceDlg dialog(edit);
     dialog.show();
     QLineEdit* close = dialog.field(CEditDayPriceDlg::kClose);
@@ -190,7 +198,6 @@ TEST(EditDayPriceDlg, LeavingACloseAboveTheHighWarnsAndMovesTheHighField)
     EXPECT_EQ(warnings.size(), 1u);
     EXPECT_FLOAT_EQ(dialog.edit().edited.high, 1812.5f);
     EXPECT_FLOAT_EQ(dialog.edit().edited.close, 1812.5f);
-    SuppressibleInfo() = previous;
 }
 
 } // namespace
