@@ -38,7 +38,7 @@ enum EdgeDirection : int32_t { kEdgeUp = 0, kEdgeDown = 1, kEdgeLeft = 2, kEdgeR
 constexpr int32_t kMinFreeRectSide = 50;
 constexpr int32_t kMinNewWindowSide = 60;
 // A new chart window is at least this tall: its price pane, axis and volume are read only then.
-constexpr int32_t kMinNewChartHeight = 200;
+constexpr int32_t kMinNewChartHeight = 150;
 constexpr int32_t kSnapDistance = 11;
 constexpr int32_t kCascadeStep = 30;
 constexpr int32_t kCascadeColumnStep = 40;

@@ -137,7 +137,7 @@ TEST(WindowArrangement, ANewChartTakesAPlaceTallEnoughElseTheDefaultAndMovesNoOt
          ScreenRect{0, 520, 800, 600}, {}},
         {"no free place: the source's lower half", {{0, 0, 800, 600}}, kViewIntradayChart, true, kViewDailyChart,
          ScreenRect{0, 300, 800, 600}, {{0, 0, 800, 300}}},
-        {"no free place, a half too low", {{0, 200, 800, 560}, {0, 0, 800, 200}, {0, 560, 800, 600}},
+        {"no free place, a half too low", {{0, 300, 800, 560}, {0, 0, 800, 300}, {0, 560, 800, 600}},
          kViewDailyChart, true, kViewDailyChart, std::nullopt, {}},
         {"free space too low", {{0, 0, 800, 520}}, kViewIntradayChart, false, kViewDailyChart, std::nullopt, {}},
         {"free space tall enough", {{0, 0, 800, 300}}, kViewIntradayChart, false, kViewDailyChart,
