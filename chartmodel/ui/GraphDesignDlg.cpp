@@ -290,8 +290,11 @@ CGraphGridDlg::CGraphGridDlg(GraphSetting& viewCopy, const std::string& settingN
     layout->addWidget(buttons, 1, 0, 1, 2);
 
     // The price page hides the controls its display does not use; the pages keep the size that holds
-    // them all, so the dialog opens and stays at one size whatever the display.
+    // them all, so the dialog opens and stays at one size whatever the display, and the room a page
+    // does not use lies below its controls.
     tabs_->setMinimumSize(tabs_->sizeHint());
+    for (int i = 0; i < tabs_->count(); ++i)
+        Grid(tabs_->widget(i))->setRowStretch(Grid(tabs_->widget(i))->rowCount(), 1);
     showRecord();
     tabs_->setCurrentIndex(gd::CorrectPage(LastPage()));
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int) { updateEnabling(); });
