@@ -177,14 +177,16 @@ void WriteDetailSettings(OptionBlockB& block, const DetailSettings& s)
     StoreColour(b + kColours + 9, s.boxBack);
 }
 
-DetailLayout ComputeDetailLayout(int width, int charWidth, int charHeight, int margin, bool printing)
+DetailLayout ComputeDetailLayout(int width, int charWidth, int charHeight, int margin, int whiteSpace, bool printing)
 {
     DetailLayout l;
     const int per = 8 * charWidth + 2 * margin;
     l.columns = std::max(1, per > 0 ? width / per : 1);
     l.labelWidth = width * 9 / (l.columns * 20);
     l.columnWidth = width / l.columns;
-    l.lineStep = charHeight * (printing ? 3 : 2);
+    l.textInset = std::max(0, whiteSpace);
+    l.boxHeight = charHeight + l.textInset;
+    l.lineStep = std::max(charHeight * (printing ? 3 : 2), l.boxHeight + 2);
     l.splitHeading = l.columns > 3;
     return l;
 }

@@ -58,15 +58,19 @@ void SetDetailItems(DetailSettings& settings, std::span<const uint8_t> selection
 
 // Layout: columns = width / (8 character widths + 2 margins), at least 1; label width = width x 9 /
 // (columns x 20); column width = width / columns; the line step two character heights (three when
-// printing); the heading block in two halves with more than 3 columns.
+// printing); the heading block in two halves with more than 3 columns. The white space (in the
+// device's units) sets the value boxes: as high as the text plus the white space, their text inset
+// by it on each side, as the lists use theirs; a line is never lower than its box and a gap.
 struct DetailLayout {
     int columns = 1;
     int labelWidth = 0;
     int columnWidth = 0;
     int lineStep = 0;
+    int boxHeight = 0;
+    int textInset = 0;
     bool splitHeading = false;
 };
-DetailLayout ComputeDetailLayout(int width, int charWidth, int charHeight, int margin, bool printing);
+DetailLayout ComputeDetailLayout(int width, int charWidth, int charHeight, int margin, int whiteSpace, bool printing);
 
 // One results row of codes 0x40-0x7C.
 struct DetailResultsRow {

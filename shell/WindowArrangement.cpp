@@ -424,8 +424,20 @@ std::optional<ScreenRect> SplitWindowRect(WindowChain& chain, int32_t sourceInde
     return second;
 }
 
+namespace {
+
+// A place a new window of the kind can be used in: 60 x 60 at least, and a chart tall enough for its
+// price pane, axis and volume to be read.
+bool PlaceFits(const ScreenRect& r, int32_t kind)
+{
+    const int32_t height = IsChart(kind) ? kMinNewChartHeight : kMinNewWindowSide;
+    return r.width() >= kMinNewWindowSide && r.height() >= height;
+}
+
+} // namespace
+
 std::optional<ScreenRect> FindNewWindowRect(WindowChain& chain, const ScreenRect& area, int32_t sourceIndex,
-                                            bool nearSource, bool maySplit)
+                                            bool nearSource, bool maySplit, int32_t kind)
 {
     if (chain.empty())
         return std::nullopt;
@@ -434,6 +446,7 @@ std::optional<ScreenRect> FindNewWindowRect(WindowChain& chain, const ScreenRect
         return std::nullopt;
     RectNode* freeList = ComputeFreeRects(chain, area);
     std::optional<ScreenRect> result;
+    bool foundBeyond = false;
     ScreenRect found;
     if (!nearSource) {
         // Slivers are never used, wherever they lie in the list.
@@ -451,15 +464,17 @@ std::optional<ScreenRect> FindNewWindowRect(WindowChain& chain, const ScreenRect
         bool below = IsChart(source.kind);
         int32_t x = below ? s.left + s.width() / 2 : s.right + 1;
         int32_t y = below ? s.bottom + 1 : s.top + s.height() / 2;
-        if (TakeFreeRect(&freeList, &found, kRectAtPoint, x, y) >= 0)
+        foundBeyond = TakeFreeRect(&freeList, &found, kRectAtPoint, x, y) >= 0;
+        if (foundBeyond)
             result = found;
     }
     FreeRectList(&freeList);
+    // Only a source with no free place beyond it is split: a place there too small for the new window
+    // gives the default place, so opening a window never shrinks one the user is reading.
     ScreenRect sourceBefore = hasSource ? chain[size_t(sourceIndex)].rect : ScreenRect{};
-    if (nearSource && !result)
+    if (nearSource && !foundBeyond)
         result = SplitWindowRect(chain, sourceIndex);
-    if (result && (result->width() < kMinNewWindowSide || result->height() < kMinNewWindowSide)) {
-        // Too small to be used: the source keeps its whole rectangle and the default placement goes.
+    if (result && !PlaceFits(*result, kind)) {
         if (hasSource)
             chain[size_t(sourceIndex)].rect = sourceBefore;
         return std::nullopt;

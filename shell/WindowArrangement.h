@@ -37,6 +37,8 @@ enum EdgeDirection : int32_t { kEdgeUp = 0, kEdgeDown = 1, kEdgeLeft = 2, kEdgeR
 
 constexpr int32_t kMinFreeRectSide = 50;
 constexpr int32_t kMinNewWindowSide = 60;
+// A new chart window is at least this tall: its price pane, axis and volume are read only then.
+constexpr int32_t kMinNewChartHeight = 150;
 constexpr int32_t kSnapDistance = 11;
 constexpr int32_t kCascadeStep = 30;
 constexpr int32_t kCascadeColumnStep = 40;
@@ -78,10 +80,12 @@ void ArrangeWindows(uint32_t command, WindowChain& chain, const ScreenRect& area
 // charts (kinds 0 and 9) in height, other kinds in width. The window keeps the first half; the
 // second half is answered. Nothing without windows.
 std::optional<ScreenRect> SplitWindowRect(WindowChain& chain, int32_t sourceIndex);
-// The rectangle for a new window, or nothing for the default placement. Opened near a source window
-// (index) it goes into the free space beyond it, or, with maySplit, takes half of it.
+// The rectangle for a new window of the kind, or nothing for the default placement. Opened near a
+// source window (index) it goes into the free space beyond it, or, with maySplit, takes half of it.
+// A place too small for the kind (under 60 x 60, a chart lower than kMinNewChartHeight) gives the
+// default placement; only a source with no free place beyond it is split.
 std::optional<ScreenRect> FindNewWindowRect(WindowChain& chain, const ScreenRect& area, int32_t sourceIndex,
-                                            bool nearSource, bool maySplit);
+                                            bool nearSource, bool maySplit, int32_t kind = -1);
 // The default placement: the n-th new window steps down and right from the area's corner, with three
 // quarters of its size.
 ScreenRect DefaultWindowRect(const ScreenRect& area, int32_t windowCount);

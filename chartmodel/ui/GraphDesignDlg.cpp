@@ -289,6 +289,12 @@ CGraphGridDlg::CGraphGridDlg(GraphSetting& viewCopy, const std::string& settingN
     layout->addWidget(preview_, 0, 1);
     layout->addWidget(buttons, 1, 0, 1, 2);
 
+    // The price page hides the controls its display does not use; the pages keep the size that holds
+    // them all, so the dialog opens and stays at one size whatever the display, and the room a page
+    // does not use lies below its controls.
+    tabs_->setMinimumSize(tabs_->sizeHint());
+    for (int i = 0; i < tabs_->count(); ++i)
+        Grid(tabs_->widget(i))->setRowStretch(Grid(tabs_->widget(i))->rowCount(), 1);
     showRecord();
     tabs_->setCurrentIndex(gd::CorrectPage(LastPage()));
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int) { updateEnabling(); });
@@ -515,27 +521,31 @@ void CGraphGridDlg::updateEnabling()
     enable(2891, watermark_->isChecked());
 }
 
-void CGraphGridDlg::boxValueLeft()
+bool CGraphGridDlg::boxValueLeft()
 {
     int option = U8(working_, kBoxValueOption);
     double value = NumberInField(*boxValue_).value_or(0);
-    if (!gd::BoxValueValid(value, option)) {
+    const bool valid = gd::BoxValueValid(value, option);
+    if (!valid) {
         Warn(this, QStringLiteral("Please enter a value between 0.01 and %1").arg(gd::BoxValueLimit(option)));
         value = gd::kDefaultBoxValue;
         boxValue_->setFocus();
     }
     boxValue_->setText(FigureText(value, 2));
     readControls();
+    return valid;
 }
 
-void CGraphGridDlg::reversalLeft()
+bool CGraphGridDlg::reversalLeft()
 {
-    if (!gd::ReversalValid(WholeNumberInField(*reversal_).value_or(0))) {
+    const bool valid = gd::ReversalValid(WholeNumberInField(*reversal_).value_or(0));
+    if (!valid) {
         Warn(this, QStringLiteral("Please enter a Reversal between 1 and 10"));
         reversal_->setText(WholeFigureText(gd::kDefaultReversal));
         reversal_->setFocus();
     }
     readControls();
+    return valid;
 }
 
 void CGraphGridDlg::buttonChosen(CStyleButton* button)
@@ -605,6 +615,11 @@ void CGraphGridDlg::Preview()
 
 void CGraphGridDlg::done(int result)
 {
+    // OK takes the box value and reversal as typed, whether or not the field was left first (a key
+    // or a call can press OK with the focus still in it); a value out of range keeps the dialog open.
+    auto inUse = [](const QLineEdit* field) { return !field->isHidden() && field->isEnabled(); };
+    if (result == QDialog::Accepted && ((inUse(boxValue_) && !boxValueLeft()) || (inUse(reversal_) && !reversalLeft())))
+        return;
     StoreDialogPage(kGraphDesignPage, tabs_->currentIndex());
     if (result == QDialog::Accepted)
         Preview();

@@ -74,8 +74,10 @@ private:
     void showRecord();
     void readControls();
     void updateEnabling();
-    void boxValueLeft();
-    void reversalLeft();
+    // The checks on leaving the box value and the reversal: a value out of range is told and put back
+    // to the default (false); the field is then read.
+    bool boxValueLeft();
+    bool reversalLeft();
     void buttonChosen(CStyleButton* button);
     void applyDefaults(bool dark);
     void showColours();

@@ -317,8 +317,7 @@ void CViewDetailWnd::paintEvent(QPaintEvent*)
     for (int pass = 0; pass < 2; ++pass) {
         QPainter p(&page);
         const int lines = DrawBody(p, QRect(QPoint(0, 0), client.size()), false);
-        const int lineStep = std::max(1, 2 * p.fontMetrics().height());
-        page_ = std::max(1, client.height() / lineStep);
+        page_ = std::max(1, client.height() / lineStep_);
         const int maximum = std::max(0, lines - page_ + 1);
         const bool pastEnd = scroll_ > maximum;
         if (maximum != maximum_ || pastEnd) {
@@ -352,8 +351,12 @@ int CViewDetailWnd::DrawBody(QPainter& p, const QRect& area, bool printing)
     const QFontMetrics metrics(normal, p.device());
     // The character width is the extent of the sample text, as measured.
     const int charWidth = std::max(1, metrics.horizontalAdvance(QStringLiteral("Testing012345678")));
-    const DetailLayout layout = ComputeDetailLayout(area.width(), charWidth, metrics.height(), margin, printing);
+    const DetailLayout layout = ComputeDetailLayout(area.width(), charWidth, metrics.height(), margin,
+                                                    Px(p, settings.whiteSpace, printing), printing);
     const int step = layout.lineStep;
+    const int inset = layout.textInset;
+    if (!printing)
+        lineStep_ = std::max(1, step);
     int line = -scroll_;
     auto y = [&](int l) { return area.top() + l * step + step / 4; };
 
@@ -418,13 +421,13 @@ int CViewDetailWnd::DrawBody(QPainter& p, const QRect& area, bool printing)
         const int label = left + layout.labelWidth;
         if (!cell.headingHidden) {
             p.setPen(ColourFromWord(settings.labelText));
-            p.drawText(QRect(left, y(line), layout.labelWidth - margin, step), Qt::AlignRight | Qt::AlignTop,
+            p.drawText(QRect(left, y(line), layout.labelWidth - margin, layout.boxHeight), Qt::AlignRight | Qt::AlignVCenter,
                        Q(cell.heading));
         }
-        const QRect box(label, y(line), left + layout.columnWidth - label - margin, metrics.height() + Px(p, 2, printing));
+        const QRect box(label, y(line), left + layout.columnWidth - label - margin, layout.boxHeight);
         p.fillRect(box, valueBack);
         p.setPen(ColourFromWord(settings.boxText));
-        p.drawText(box.adjusted(Px(p, 3, printing), 0, -Px(p, 3, printing), 0), Qt::AlignLeft | Qt::AlignVCenter, Q(CellLine(cell)));
+        p.drawText(box.adjusted(inset, 0, -inset, 0), Qt::AlignLeft | Qt::AlignVCenter, Q(CellLine(cell)));
     }
     if (!items.empty())
         ++line;
@@ -436,27 +439,28 @@ int CViewDetailWnd::DrawBody(QPainter& p, const QRect& area, bool printing)
     const int currency = int(GetFieldByte115(&row, 0));
     for (int item = 0; item < 4; ++item) {
         // Each heading stands on the figures' own background, where its colour is made to be read.
-        const QRect heading(resultsColumn * (item + 1), y(line), resultsColumn - margin, metrics.height() + Px(p, 2, printing));
+        const QRect heading(resultsColumn * (item + 1), y(line), resultsColumn - margin, layout.boxHeight);
         p.fillRect(heading, valueBack);
         p.setPen(PenOf(settings.pens[size_t(item)]).color());
-        p.drawText(heading.adjusted(Px(p, 3, printing), 0, -Px(p, 3, printing), 0), Qt::AlignLeft | Qt::AlignVCenter,
+        p.drawText(heading.adjusted(inset, 0, -inset, 0), Qt::AlignLeft | Qt::AlignVCenter,
                    Q(GetResultsColumnTitle(item + 1, currency)));
     }
     ++line;
     for (const DetailResultsRow& r : results) {
         p.setPen(ColourFromWord(settings.labelText));
-        p.drawText(QRect(0, y(line), resultsColumn - margin, step), Qt::AlignRight, Q(DetailResultsDateText(r)));
+        p.drawText(QRect(0, y(line), resultsColumn - margin, layout.boxHeight), Qt::AlignRight | Qt::AlignVCenter,
+                   Q(DetailResultsDateText(r)));
         const int indent = r.kind == 1 ? Px(p, 15, printing) : 0;
         for (int item = 0; item < 4; ++item) {
             if (!r.figures[size_t(item)])
                 continue;
             const QRect box(resultsColumn * (item + 1) + indent, y(line), resultsColumn - margin - indent,
-                            metrics.height() + Px(p, 2, printing));
+                            layout.boxHeight);
             p.fillRect(box, valueBack);
             p.setPen(PenOf(settings.pens[size_t(item + (r.kind == 3 ? 4 : 0))]).color());
             char figure[32];
             std::snprintf(figure, sizeof figure, "%.2f", double(*r.figures[size_t(item)]));
-            p.drawText(box.adjusted(Px(p, 3, printing), 0, -Px(p, 3, printing), 0), Qt::AlignLeft | Qt::AlignVCenter,
+            p.drawText(box.adjusted(inset, 0, -inset, 0), Qt::AlignLeft | Qt::AlignVCenter,
                        Q(figure + r.changes[size_t(item)]));
         }
         ++line;

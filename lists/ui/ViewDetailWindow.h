@@ -67,6 +67,8 @@ private:
     int scroll_ = 0;
     int maximum_ = 0;
     int page_ = 10;
+    // The line step of the page last drawn on the screen.
+    int lineStep_ = 1;
     int wheel_ = 0;
 };
 

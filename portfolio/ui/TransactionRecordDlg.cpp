@@ -347,12 +347,12 @@ void CTransactionRecord::ApplyLayout()
         QTimer::singleShot(0, this, [this] { KeepOnScreen(*this); });
 }
 
-void CTransactionRecord::ShowFigures()
+void CTransactionRecord::ShowFigures(int typing)
 {
     const bool split = TranIsSplit(figures_.type);
     const double unit = PriceInPence() ? 100 : 1;
     for (auto& [id, edit] : numbers_) {
-        if (edit->hasFocus() && edit->isModified())
+        if (edit->isModified() && (id == typing || edit->hasFocus()))
             continue;
         double v = 0;
         switch (id) {
@@ -418,7 +418,7 @@ void CTransactionRecord::NumberEdited(int id)
     // The field typed in keeps its text; the rate capped at 90 shows at once.
     if (edit)
         edit->setModified(!(id == C::RateOrNew && !split && v > kHighestTaxRate));
-    ShowFigures();
+    ShowFigures(id);
 }
 
 void CTransactionRecord::DateChanged() { UpdateGainsChoices(); }

@@ -68,7 +68,9 @@ public:
 private:
     QLineEdit* AddNumber(int id);
     void TypeChanged();
-    void ShowFigures();
+    // Every figure again, but the one being typed (the field `typing`, or the focused one) while it
+    // holds the user's own text.
+    void ShowFigures(int typing = 0);
     void NumberEdited(int id);
     bool PriceInPence() const;
     void DateChanged();

@@ -293,7 +293,7 @@ CViewBase* CViewRequests::OpenViewForRequest(ViewRequest& request)
             LayoutWindow record;
             record.kind = request.kind;
             CChildWindow* source = (request.flags & kRequestFreeSpace) ? nullptr : CWindowFactory::ChildOf(old);
-            QRect place = PlaceNewWindow(factory_, source);
+            QRect place = PlaceNewWindow(factory_, source, request.kind);
             record.left = place.left();
             record.top = place.top();
             record.right = place.right() + 1;

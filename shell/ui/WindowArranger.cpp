@@ -69,7 +69,7 @@ void ArrangeChildWindows(CWindowFactory& factory, uint32_t command)
     }
 }
 
-QRect PlaceNewWindow(CWindowFactory& factory, CChildWindow* source)
+QRect PlaceNewWindow(CWindowFactory& factory, CChildWindow* source, int32_t kind)
 {
     WindowChain chain = ChildWindowChain(factory);
     ScreenRect area = ClientAreaRect(factory);
@@ -78,7 +78,7 @@ QRect PlaceNewWindow(CWindowFactory& factory, CChildWindow* source)
         if (WindowOf(chain[i]) == source)
             sourceIndex = int32_t(i);
     bool nearSource = sourceIndex >= 0 && !source->isMaximized();
-    std::optional<ScreenRect> place = FindNewWindowRect(chain, area, sourceIndex, nearSource, true);
+    std::optional<ScreenRect> place = FindNewWindowRect(chain, area, sourceIndex, nearSource, true, kind);
     MoveChildWindows(chain);
     return ToQRect(place ? *place : DefaultWindowRect(area, int32_t(chain.size())));
 }

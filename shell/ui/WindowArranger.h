@@ -20,6 +20,6 @@ void MoveChildWindows(const WindowChain& chain);
 void ArrangeChildWindows(CWindowFactory& factory, uint32_t command);
 // Where a new window goes: into free space, or, near a source window, beyond it or in half of it
 // (the source window then keeps the other half); else the default place.
-QRect PlaceNewWindow(CWindowFactory& factory, CChildWindow* source);
+QRect PlaceNewWindow(CWindowFactory& factory, CChildWindow* source, int32_t kind);
 
 } // namespace qv

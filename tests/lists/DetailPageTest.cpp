@@ -103,14 +103,19 @@ TEST(DetailPage, LayoutTitleAndScrolling)
     };
     // 8 characters of 7 units and two margins of 6: 68 units a column.
     for (const Case c : {Case{700, 10, 31, 70, true}, Case{200, 2, 45, 100, false}, Case{40, 1, 18, 40, false}}) {
-        const DetailLayout l = ComputeDetailLayout(c.width, 7, 12, 6, false);
+        const DetailLayout l = ComputeDetailLayout(c.width, 7, 12, 6, 5, false);
         EXPECT_EQ(l.columns, c.columns) << c.width;
         EXPECT_EQ(l.labelWidth, c.labelWidth) << c.width;
         EXPECT_EQ(l.columnWidth, c.columnWidth) << c.width;
         EXPECT_EQ(l.splitHeading, c.split) << c.width;
         EXPECT_EQ(l.lineStep, 24);
     }
-    EXPECT_EQ(ComputeDetailLayout(700, 7, 12, 6, true).lineStep, 36);
+    EXPECT_EQ(ComputeDetailLayout(700, 7, 12, 6, 5, true).lineStep, 36);
+    // The white space sets the value boxes; a small font's line still holds its box and a gap.
+    const DetailLayout spaced = ComputeDetailLayout(700, 7, 12, 6, 9, false);
+    EXPECT_EQ(spaced.boxHeight, 21);
+    EXPECT_EQ(spaced.textInset, 9);
+    EXPECT_EQ(ComputeDetailLayout(700, 7, 8, 6, 9, false).lineStep, 19);
 
     EXPECT_EQ(DetailTitle(2, false, "Growth", "All sectors", "P"), "Details - Growth");
     EXPECT_EQ(DetailTitle(1, true, "Shares", "All sectors", "P"), "Details - Shares - All sectors");

@@ -113,6 +113,44 @@ TEST(WindowArrangement, NewWindowFromAChartGoesBelowItElseTakesItsLowerHalf)
     EXPECT_EQ(chain[0].rect, (ScreenRect{0, 0, 100, 600}));
 }
 
+// A new chart is never put where it is too low to be read (80 pixels below an intraday chart), and a
+// place too small never makes another window move or shrink: only a source with no free place beyond
+// it gives up half of itself.
+TEST(WindowArrangement, ANewChartTakesAPlaceTallEnoughElseTheDefaultAndMovesNoOtherWindow)
+{
+    struct Placing {
+        const char* name;
+        std::vector<ScreenRect> windows; // the first is the source when nearSource
+        int32_t sourceKind;
+        bool nearSource;
+        int32_t kind;
+        std::optional<ScreenRect> place;     // nothing: the default place
+        std::vector<ScreenRect> windowsAfter; // empty: as before
+    };
+    const Placing cases[] = {
+        {"free place below tall enough", {{0, 0, 800, 300}}, kViewIntradayChart, true, kViewDailyChart,
+         ScreenRect{0, 300, 800, 600}, {}},
+        {"free place below too low", {{0, 0, 800, 520}}, kViewIntradayChart, true, kViewDailyChart, std::nullopt, {}},
+        {"free place below too low, two windows", {{0, 300, 800, 520}, {0, 0, 800, 300}}, kViewIntradayChart, true,
+         kViewIntradayChart, std::nullopt, {}},
+        {"the same place takes a list", {{0, 0, 800, 520}}, kViewIntradayChart, true, kViewList,
+         ScreenRect{0, 520, 800, 600}, {}},
+        {"no free place: the source's lower half", {{0, 0, 800, 600}}, kViewIntradayChart, true, kViewDailyChart,
+         ScreenRect{0, 300, 800, 600}, {{0, 0, 800, 300}}},
+        {"no free place, a half too low", {{0, 300, 800, 560}, {0, 0, 800, 300}, {0, 560, 800, 600}},
+         kViewDailyChart, true, kViewDailyChart, std::nullopt, {}},
+        {"free space too low", {{0, 0, 800, 520}}, kViewIntradayChart, false, kViewDailyChart, std::nullopt, {}},
+        {"free space tall enough", {{0, 0, 800, 300}}, kViewIntradayChart, false, kViewDailyChart,
+         ScreenRect{0, 300, 800, 600}, {}},
+    };
+    for (const Placing& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowChain chain = Chain(c.windows, c.sourceKind);
+        EXPECT_EQ(FindNewWindowRect(chain, kArea, c.nearSource ? 0 : -1, c.nearSource, true, c.kind), c.place);
+        EXPECT_EQ(Rects(chain), c.windowsAfter.empty() ? c.windows : c.windowsAfter);
+    }
+}
+
 TEST(WindowArrangement, FreeSpaceTakesTheLargestRectangleAndNeverASliver)
 {
     WindowChain none;

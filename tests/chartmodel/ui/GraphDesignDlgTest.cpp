@@ -19,6 +19,7 @@
 #include "support/ui/Render.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -283,4 +284,25 @@ TEST(GraphDesignDlg, TrendAndPivotCommandsOpenTheirDialogsByTheViewFlags)
         EXPECT_EQ(ui.text, c.text ? std::optional<std::string>(c.text) : std::nullopt) << c.command << " flags " << c.flags;
     }
     SetModalDialogRunner(nullptr);
+}
+
+// The dialog opens at one size whatever the price display hides or shows (it opened 775 x 434 on a
+// close line and 810 x 488 on point and figure), and keeps it while the display is changed in it.
+TEST(GraphDesignDlg, OpensAtOneSizeWhateverThePriceDisplay)
+{
+    QSize first;
+    for (int display : {0, 1, 4, 5, 6, 7, 8}) {
+        SCOPED_TRACE(display);
+        Fixture f;
+        SetU8(f.viewCopy, kPriceDisplay, uint8_t(display));
+        CGraphGridDlg dialog(f.viewCopy, "Default", 0);
+        dialog.show();
+        QCoreApplication::processEvents();
+        if (first.isEmpty())
+            first = dialog.size();
+        EXPECT_EQ(dialog.size(), first);
+        Control<QRadioButton>(dialog, 3718 + (display + 5) % 9)->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.size(), first);
+    }
 }

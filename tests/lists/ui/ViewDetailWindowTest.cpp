@@ -8,6 +8,7 @@
 #include "core/ShareNotes.h"
 #include "core/RecordLookup.h"
 #include "core/ShareList.h"
+#include "core/ui/PenSelect.h"
 #include "devtools/lib/PriceDatabase.h"
 #include "devtools/lib/ShareListChain.h"
 #include "lists/ColumnCatalogues.h"
@@ -261,6 +262,37 @@ TEST_F(ViewDetailWindow, TheAddCommandNamesTheCurrentPortfolio)
     ui = CommandUi{20803, false, std::nullopt, std::nullopt};
     EXPECT_TRUE(view->UpdateCommand(ui));
     EXPECT_FALSE(ui.enabled);
+}
+
+// The "White space" of Display design sets the page's value boxes: each is as high as its text plus
+// the white space (it was 2 pixels whatever the setting), and its text is inset by it.
+TEST_F(ViewDetailWindow, TheWhiteSpaceSettingSetsTheValueBoxes)
+{
+    Show(withResults);
+    PrivateRegistry registry;
+    const ConfigState saved = Config();
+    DetailSettings settings = ProgramDetailSettings();
+    const QRgb boxBack = ColourFromWord(settings.boxBack).rgb();
+    // The first value box's height, read down a column near its right end, where no text stands.
+    auto firstBoxHeight = [&](int whiteSpace) {
+        settings.whiteSpace = whiteSpace;
+        SaveProgramDetailSettings(settings);
+        const QImage page = RenderWidget(*view).convertToFormat(QImage::Format_RGB32);
+        SaveRender(page, QStringLiteral("details-view-white-space-%1").arg(whiteSpace));
+        const int x = page.width() - 40;
+        int y = 0;
+        while (y < page.height() && page.pixel(x, y) != boxBack)
+            ++y;
+        const int top = y;
+        while (y < page.height() && page.pixel(x, y) == boxBack)
+            ++y;
+        return y - top;
+    };
+    const int least = firstBoxHeight(1);
+    ASSERT_GT(least, 0);
+    EXPECT_EQ(firstBoxHeight(5), least + 4);
+    EXPECT_EQ(firstBoxHeight(9), least + 8);
+    Config() = saved;
 }
 
 TEST_F(ViewDetailWindow, WithoutRowsNotEnoughData)

@@ -3,14 +3,25 @@
 // figure past the range is refused whole; under any system locale a field shows and reads one form.
 #include "chartmodel/GraphSettingDefaults.h"
 #include "chartmodel/GraphSettingLayout.h"
+#include "chartmodel/IndicatorPlacement.h"
+#include "chartmodel/ui/AddIndicatorDlg.h"
 #include "chartmodel/ui/DisplayTrendsDlg.h"
+#include "chartmodel/ui/GraphDesignDlg.h"
 #include "chartmodel/ui/IntradayRangeDlg.h"
+#include "chartmodel/ui/MovAvgSettingsDlg.h"
 #include "chartmodel/ui/ShowFutureDlg.h"
+#include "chartmodel/ui/StopLossDlg.h"
+#include "core/ConfigState.h"
 #include "core/PackedDate.h"
 #include "datamining/ui/GraphSettingsDlgs.h"
 #include "lists/ui/ColumnDialogs.h"
 #include "lists/ListViewOptions.h"
 #include "portfolio/ui/TaxYearDlgs.h"
+#include "portfolio/ui/TransactionRecordDlg.h"
+#include "realtime/RTFeedSettings.h"
+#include "realtime/alarms/RTShareAlarmRecord.h"
+#include "realtime/alarms/ui/IntradayAlarmDlgs.h"
+#include "realtime/ui/RTHistoryDialogs.h"
 #include "shell/PortfolioAdd.h"
 #include "shell/ui/ModalDialog.h"
 #include "shell/ui/RefusedKey.h"
@@ -28,6 +39,7 @@
 #include "tools/ui/SlideShowDlg.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
@@ -42,12 +54,20 @@ using namespace qv;
 namespace {
 
 struct NumberFields : ::testing::Test {
-    void SetUp() override { ResetOptionHolders(); }
+    void SetUp() override
+    {
+        ResetOptionHolders();
+        savedConfig = Config();
+    }
     void TearDown() override
     {
         ResetOptionHolders();
         SetModalDialogRunner({});
+        RemoveShareAlarmRecord(kAlarmShare, 0);
+        Config() = savedConfig;
     }
+    static constexpr uint16_t kAlarmShare = 0x4001;
+    ConfigState savedConfig;
     test::FakeMessageBox boxes;
     test::PrivateRegistry registry;
 };
@@ -65,7 +85,17 @@ struct Case {
     Stored stored;
     double value;
     std::function<void(QDialog&)> prepare = {};
+    // How the dialog is left so that it stores its fields, answering whether they were taken; none: OK.
+    std::function<bool(QDialog&)> ok = {};
 };
+
+bool Ok(const Case& c, QDialog& dialog)
+{
+    if (c.ok)
+        return c.ok(dialog);
+    dialog.accept();
+    return dialog.result() == QDialog::Accepted;
+}
 
 template <typename D>
 D& As(QDialog& dialog)
@@ -101,6 +131,110 @@ DayPriceEdit& DayPrice()
 {
     static DayPriceEdit edit;
     return edit;
+}
+
+GraphSetting& MovingAverages()
+{
+    static GraphSetting setting;
+    return setting;
+}
+
+MovAvgSession& MovingAverageSession()
+{
+    static MovAvgSession session;
+    return session;
+}
+
+IndicatorRecord& Indicator()
+{
+    static IndicatorRecord record;
+    return record;
+}
+
+GraphSetting& Design()
+{
+    static GraphSetting setting;
+    return setting;
+}
+
+std::unique_ptr<QDialog> OpenMovingAverages(bool advanced)
+{
+    InitGraphSetting(MovingAverages(), false);
+    MovAvgSession& session = MovingAverageSession();
+    session = MovAvgSession{};
+    session.setting = &MovingAverages();
+    session.working = session.cancelCopy = ReadMovAvgWords(MovingAverages());
+    return std::make_unique<CMovAvgSettingsDlg>(session, advanced);
+}
+
+MovAvgLine FirstAverage() { return UnpackMovAvgLine(ReadMovAvgWords(MovingAverages()), 0); }
+
+std::unique_ptr<QDialog> OpenIndicator(int type)
+{
+    Indicator() = IndicatorRecord::Of(type, 0);
+    AddIndicatorContext context;
+    context.usage = ComputeWindowUsage(GraphSetting{}, type);
+    return CAddIndicatorDlg::Create(Indicator(), context);
+}
+
+// The graph design of a point and figure chart, whose box value and reversal are shown.
+std::unique_ptr<QDialog> OpenDesign()
+{
+    InitGraphSetting(Design(), false);
+    graphsetting::SetU8(Design(), graphsetting::kPriceDisplay, 5);
+    return std::make_unique<CGraphGridDlg>(Design(), "Default", 0);
+}
+
+std::unique_ptr<QDialog> OpenStopLoss()
+{
+    SetGlobalStopRecord(false, DefaultStopRecord(false, PackDate(11, 12, 2026)));
+    StopLossContext context;
+    context.latestTradingDate = PackDate(11, 12, 2026);
+    return std::make_unique<CStopLossDlg>(context);
+}
+
+std::unique_ptr<QDialog> OpenShareAlarms()
+{
+    RemoveShareAlarmRecord(NumberFields::kAlarmShare, 0);
+    return std::make_unique<CShareRTAlarmsDlg>(NumberFields::kAlarmShare, 0);
+}
+
+std::unique_ptr<QDialog> OpenTransaction()
+{
+    TransactionDialogSetup setup;
+    setup.type = 1;
+    setup.date = setup.today = PackDate(1, 6, 2020);
+    setup.lines = {{"Ordinary shares", 31}};
+    setup.accounts = {{"Cash", 0}};
+    return std::make_unique<CTransactionRecord>(setup);
+}
+
+std::unique_ptr<QDialog> OpenPurge()
+{
+    RTFeedSettings settings = CurrentRTFeedSettings();
+    settings.keepDays = 30;
+    settings.keepMBytes = 200;
+    settings.purgeMethod = PurgeMethod::Time;
+    StoreRTFeedSettings(settings);
+    return std::make_unique<CRTPurgeHistoryDlg>(false);
+}
+
+const TransactionFigures& Figures(QDialog& d) { return As<CTransactionRecord>(d).answer().figures; }
+
+double AlarmLevel()
+{
+    const std::optional<RTShareAlarmRecord> record = LoadShareAlarmRecord(NumberFields::kAlarmShare, 0);
+    return record ? record->aboveLevel : -1;
+}
+
+// "Don't purge" is how the purge dialog keeps its limits without purging; a limit is stored only when
+// its field holds one.
+bool LeavePurge(QDialog& d)
+{
+    auto& purge = As<CRTPurgeHistoryDlg>(d);
+    const bool taken = FigureFieldTaken(*purge.daysField());
+    purge.DontPurge();
+    return taken;
 }
 
 std::vector<Case> Cases()
@@ -179,6 +313,36 @@ std::vector<Case> Cases()
          }},
         {"anomaly level", [] { return std::make_unique<CAnomalyLevelDlg>(10); }, "1520", "4o0", "40", true,
          [](QDialog& d) { return As<CAnomalyLevelDlg>(d).level(); }, 40},
+        {"stop-loss percent", OpenStopLoss, "1339", "1o2.5", "12.5", true,
+         [](QDialog&) { return GlobalStopRecord(false).percent; }, 12.5},
+        {"moving average period", [] { return OpenMovingAverages(false); }, "1194", "1o25", "125", true,
+         [](QDialog&) { return FirstAverage().period; }, 125},
+        {"moving average envelope width", [] { return OpenMovingAverages(true); }, "1689", "1o2", "12", true,
+         [](QDialog&) { return FirstAverage().envelopeWidth; }, 12,
+         [](QDialog& d) { d.findChild<QComboBox*>(QStringLiteral("1633"))->setCurrentIndex(1); }},
+        {"indicator periods", [] { return OpenIndicator(5); }, "1072", "1o25", "125", true,
+         [](QDialog&) { return Indicator().period1; }, 125},
+        {"indicator box size", [] { return OpenIndicator(15); }, "1073", "2o.5", "2.5", true,
+         [](QDialog&) { return Indicator().period2 / 10.0; }, 2.5},
+        {"graph design box value", OpenDesign, "3743", "2o.5", "2.5", true,
+         [](QDialog&) { return graphsetting::U16(Design(), graphsetting::kBoxValue) / 100.0; }, 2.5},
+        {"graph design reversal", OpenDesign, "3744", "o7", "7", true,
+         [](QDialog&) { return graphsetting::U8(Design(), graphsetting::kReversal); }, 7},
+        {"intraday alarm level", OpenShareAlarms, "18082", "12o5.5", "125.5", true, [](QDialog&) { return AlarmLevel(); },
+         125.5, [](QDialog& d) { d.findChild<QCheckBox*>(QStringLiteral("18080"))->setChecked(true); }},
+        {"intraday alarm move", OpenShareAlarms, "18001", "1o2.5", "12.5", true,
+         [](QDialog&) {
+             const std::optional<RTShareAlarmRecord> record = LoadShareAlarmRecord(NumberFields::kAlarmShare, 0);
+             return record ? record->moves[0].percentage : -1;
+         },
+         12.5, [](QDialog& d) { d.findChild<QCheckBox*>(QStringLiteral("18000"))->setChecked(true); }},
+        {"transaction shares", OpenTransaction, "1129", "1o,000", "1,000", true, [](QDialog& d) { return Figures(d).shares; },
+         1000},
+        {"transaction price", OpenTransaction, "1130", "12o5.5", "125.5", true,
+         [](QDialog& d) { return Figures(d).price * 100; }, 125.5,
+         [](QDialog& d) { QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("1129")), QStringLiteral("10")); }},
+        {"intraday purge days", OpenPurge, "days", "4o5", "45", true,
+         [](QDialog&) { return CurrentRTFeedSettings().keepDays; }, 45, {}, LeavePurge},
     };
 }
 
@@ -204,8 +368,7 @@ TEST_F(NumberFields, ALetterIsRefusedAndToldAndOkStoresTheNumberShown)
         if (c.refused)
             EXPECT_TRUE(RefusedKeysTold().lastTip == QString::fromLatin1(kWholeNumberFieldTip) ||
                         RefusedKeysTold().lastTip == QString::fromLatin1(kNumberFieldTip));
-        dialog->accept();
-        EXPECT_EQ(dialog->result(), QDialog::Accepted) << (boxes.texts().empty() ? "" : boxes.texts().back());
+        EXPECT_TRUE(Ok(c, *dialog)) << (boxes.texts().empty() ? "" : boxes.texts().back());
         EXPECT_DOUBLE_EQ(c.stored(*dialog), c.value);
     }
 }
@@ -307,9 +470,8 @@ TEST_F(NumberFields, UnderAnyLocaleAFieldShowsAndReadsTheProgramsOneForm)
             auto* shown = unchanged->findChild<QLineEdit*>(QString::fromLatin1(c.field));
             ASSERT_NE(shown, nullptr);
             const QString text = shown->text();
-            unchanged->accept();
             // A dialog opened on a record it cannot take as it stands refuses it under every locale alike.
-            const bool accepted = unchanged->result() == QDialog::Accepted;
+            const bool accepted = Ok(c, *unchanged);
             const double stored = accepted ? c.stored(*unchanged) : 0;
             if (underC.size() == i)
                 underC.push_back({text, accepted, stored});
@@ -326,8 +488,7 @@ TEST_F(NumberFields, UnderAnyLocaleAFieldShowsAndReadsTheProgramsOneForm)
             edit->clear();
             QTest::keyClicks(edit, QString::fromLatin1(c.kept));
             EXPECT_EQ(edit->text(), QString::fromLatin1(c.kept));
-            typed->accept();
-            EXPECT_EQ(typed->result(), QDialog::Accepted) << (boxes.texts().empty() ? "" : boxes.texts().back());
+            EXPECT_TRUE(Ok(c, *typed)) << (boxes.texts().empty() ? "" : boxes.texts().back());
             EXPECT_DOUBLE_EQ(c.stored(*typed), c.value);
         }
     }
