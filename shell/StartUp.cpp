@@ -448,6 +448,7 @@ void RunExit(ProgramState& state)
     steps::SaveNewsDatabase();
     steps::CloseRTStore();
     SaveTimeZones();
+    steps::SaveRegistryAtExit();
 
     steps::FreeProgramBlocks();
     FreeTables();
