@@ -283,6 +283,32 @@ bool CInCIndex::ReadEntryHead(uint16_t number, InCEntryHead& head)
     return true;
 }
 
+bool CInCIndex::ReadsWhole(uint32_t& readable)
+{
+    readable = 0;
+    if (!Usable(false))
+        return false;
+    const auto size = file_.size();
+    if (!size || *size < kEntriesOffset)
+        return false;
+    bool whole = true;
+    const bool scanned = ScanSlots(1, [&](uint16_t n, uint32_t offset) {
+        if (offset == 0)
+            return true;
+        InCEntryHead head;
+        uint64_t texts = uint64_t(offset) + kHeadSize;
+        if (ReadHeadAt(offset, head) && head.number == n && ReadTextAt(texts, nullptr) && ReadTextAt(texts, nullptr) &&
+            ReadTextAt(texts, nullptr))
+            ++readable;
+        else
+            whole = false;
+        return true;
+    });
+    // The reads that failed are this check's answer, not a fault of the opened index.
+    status_ = kGood;
+    return scanned && whole;
+}
+
 bool CInCIndex::ReadNextEntry(InCEntryHead& head, std::string* secondText)
 {
     if (!Usable(false))

@@ -83,6 +83,9 @@ public:
     bool AppendEntry(const InCEntryHead& head, const InCEntryTexts& texts);
     bool DeleteEntry(uint16_t number);
     bool ReadEntryHead(uint16_t number, InCEntryHead& head);
+    // Whether an opened index reads whole: its tables are all there and every entry they point at
+    // carries its number and its three texts within the file. `readable` counts the entries that do.
+    bool ReadsWhole(uint32_t& readable);
     // Moves head.number on to the next document with an entry and reads its head (and its second
     // text when asked). False, with the number 0, when there is none after it.
     bool ReadNextEntry(InCEntryHead& head, std::string* secondText);

@@ -62,6 +62,26 @@ std::array<uint8_t, CInCIndex::kHeaderSize> IndexHeader(uint32_t total, uint16_t
     return header;
 }
 
+// The committed index for the rebuild to carry its entries over, or null. A damaged one is set aside
+// and told rather than overwritten unseen by the commit; the entries of it that read whole are
+// carried over from the file, still open under its new name.
+std::unique_ptr<CInCIndex> OpenCommittedIndex(const std::filesystem::path& committed)
+{
+    auto index = std::make_unique<CInCIndex>(committed);
+    // Held by another opener: left as it is.
+    if (index->GetStatus() == CInCIndex::kCannotOpen)
+        return nullptr;
+    uint32_t readable = 0;
+    if (index->GetStatus() == CInCIndex::kGood && index->ReadsWhole(readable))
+        return index;
+    const std::string others = "; the others are built again from the documents";
+    SetDamagedFileAside(committed, readable == 0 ? "none of its entries; they are built again from the documents"
+                                                 : "only " + std::to_string(readable) + " of its entries" + others);
+    if (readable == 0)
+        return nullptr;
+    return index;
+}
+
 void ShowStoreMessage(const std::string& text)
 {
     ShowMessage(text, {}, MsgButtons::Ok, MsgIcon::Exclamation);
@@ -250,16 +270,8 @@ bool CInCStore::Rebuild(CInCIndex& built, uint32_t& total, uint16_t& count)
     if (!built.WriteHeader(header))
         return false;
     std::filesystem::path committed = folder_ / "index.dat";
-    if (!index_ && std::filesystem::exists(committed)) {
-        index_ = std::make_unique<CInCIndex>(committed);
-        // A damaged index is set aside rather than overwritten unseen by the commit.
-        if (index_->GetStatus() == CInCIndex::kBadHeader) {
-            index_.reset();
-            SetDamagedFileAside(committed, "none of its entries; they are built again from the documents");
-        }
-        if (index_ && index_->GetStatus() != CInCIndex::kGood)
-            index_.reset();
-    }
+    if (!index_ && std::filesystem::exists(committed))
+        index_ = OpenCommittedIndex(committed);
     built.GetTable() = index_ ? index_->GetTable() : CInCIndex::Table{};
     if (!built.WriteTable())
         return false;

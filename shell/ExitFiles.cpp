@@ -1,8 +1,10 @@
-// The exit's files made as its saves make them, compared with the keeper's last images.
+// The exit's saves, their files made as they make them, and the comparison with the keeper's last
+// images.
 #include "shell/ExitFiles.h"
 
 #include "core/CashAccountFile.h"
 #include "core/ConfigFile.h"
+#include "core/CoreStores.h"
 #include "core/DMFilter.h"
 #include "core/FilterFile.h"
 #include "core/ImportsFile.h"
@@ -18,64 +20,132 @@
 #include "shell/StartupSteps.h"
 #include "shell/ToolbarFile.h"
 #include "shell/UserToolbars.h"
+#include "platform/Paths.h"
+#include "realtime/RTMarketTable.h"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace qv {
 
 namespace {
 
-void AddPortfolios(std::vector<FileImage>& files)
+std::vector<FileImage> PortfolioImages()
 {
+    std::vector<FileImage> files;
     for (Portfolio* p = PortfolioChain(); p; p = p->next) {
         if (p->type != kUserPortfolio && p->type != kGroupPortfolio)
             continue;
         if (std::optional<std::string> name = MakePortfolioFileName(p->number, false))
             files.push_back({*name, BuildPortfolioImage(*p)});
     }
+    return files;
 }
 
 // The settings as the exit writes them: its first step reads the printer's orientation back, and
 // the portfolio save before it notes the current portfolio.
-void AddSettings(std::vector<FileImage>& files)
+std::vector<FileImage> SettingsImages()
 {
     if (!ConfigSavesAllowed())
-        return;
+        return {};
     SyncPrinterOrientation(true);
     NotePortfolioPlaces();
-    files.push_back({ConfigurationSavePlan().name, CurrentConfigImage()});
+    return {{ConfigurationSavePlan().name, CurrentConfigImage()}};
 }
 
 // The setting records travel in "Graph.cfg". The exit first drops the run-time ones (of this
 // session alone, which the next start makes afresh); the keeper's image keeps them, so they are
 // compared as the keeper makes them.
-void AddKeyedStores(std::vector<FileImage>& files)
+std::vector<FileImage> LinesAndTextImages()
 {
-    if (const KeyedItemStore& lines = LinesAndTextStore(); !lines.fileName().empty()) {
-        Blob records = KeyedItemStore::SettingRecordsBlob();
-        files.push_back({lines.fileName(), lines.WriteImageWith(KeyedItemStore::kSettingRecordsKey, records.get())});
-    }
-    if (const KeyedItemStore& corrections = PriceCorrectionStore(); !corrections.fileName().empty())
-        files.push_back({corrections.fileName(), corrections.WriteImage()});
+    const KeyedItemStore& lines = LinesAndTextStore();
+    if (lines.fileName().empty())
+        return {};
+    Blob records = KeyedItemStore::SettingRecordsBlob();
+    return {{lines.fileName(), lines.WriteImageWith(KeyedItemStore::kSettingRecordsKey, records.get())}};
+}
+
+std::vector<FileImage> PriceCorrectionImages()
+{
+    const KeyedItemStore& corrections = PriceCorrectionStore();
+    if (corrections.fileName().empty())
+        return {};
+    return {{corrections.fileName(), corrections.WriteImage()}};
+}
+
+std::vector<FileImage> ToolbarImages()
+{
+    if (ProgramToolbars().toolbars.empty() && KeyTable().empty())
+        return {};
+    return {{ToolbarSavePlan().name, WriteToolbarFile(ProgramToolbars(), KeyTable())}};
+}
+
+std::vector<FileImage> NewsImages()
+{
+    const auto& news = steps::UpperStartUpSteps().newsCatalogueImage;
+    std::vector<uint8_t> image = news ? news() : std::vector<uint8_t>{};
+    if (image.empty())
+        return {};
+    return {{"data\\News.dat", std::move(image)}};
+}
+
+// The store's name as the keeper knows it, and its file below the program folder.
+void TellIfUnsaved(bool saved, const std::string& name, const char* file)
+{
+    if (saved)
+        return;
+    std::error_code ec;
+    ReportOwnSave(name, SaveResult::Failed, std::filesystem::exists(AppPath(file), ec));
+}
+
+std::vector<ExitSave> MakeExitSaves()
+{
+    return {
+        {"View.cfg", [] { return std::vector<FileImage>{{WindowLayoutSavePlan().name,
+                                                          BuildLayoutFile(LayoutsAsOpen(), -1, std::nullopt)}}; },
+         [](bool) { SaveViews(-1); }},
+        {"Quorva%03i.por", PortfolioImages, [](bool) { SaveAllPortfolios(true); }},
+        {"Filter.cfg",
+         [] { return std::vector<FileImage>{{FilterSavePlan().name, BuildFilterFile(FilterList(), CurrentFilter())}}; },
+         [](bool exiting) { TellIfUnsaved(SaveFilters(exiting), kFiltersStore, "Filter.cfg"); }},
+        {"Data\\Cash.dat", [] { return std::vector<FileImage>{{CashAccountsSavePlan().name, CashAccountsImage()}}; },
+         [](bool) { TellIfUnsaved(SaveCashAccounts(), kCashStore, "Data\\Cash.dat"); }},
+        {"Quorva.cfg", SettingsImages, [](bool) { SaveConfig(-1); }},
+        {"the registry value \"signal\" (a copy of a setting, written with the key at the exit's end)", {},
+         [](bool) { steps::SaveSignalSetting(); }},
+        {"data\\Imports.dat", [] { return std::vector<FileImage>{{ImportsSavePlan().name, BuildImportsImage()}}; },
+         [](bool exiting) { TellIfUnsaved(SaveImports(exiting), kImportsStore, "data\\Imports.dat"); }},
+        {"Graph.cfg", LinesAndTextImages,
+         [](bool exiting) {
+             LinesAndTextStore().StoreSettingRecords();
+             LinesAndTextStore().Save(exiting);
+         }},
+        {"EditPrice.cfg", PriceCorrectionImages, [](bool exiting) { PriceCorrectionStore().Save(exiting); }},
+        {"RTMarket.cfg (made from the feed's market definitions)", {},
+         [](bool exiting) { SaveProgramMarketTable(exiting); }},
+        {"Toolbar.cfg", ToolbarImages, [](bool) { SaveToolbarConfig(); }},
+        {"data\\News.dat", NewsImages, [](bool) { steps::SaveNewsDatabase(); }, true},
+    };
 }
 
 } // namespace
 
+const std::vector<ExitSave>& ExitSaves()
+{
+    static const std::vector<ExitSave> saves = MakeExitSaves();
+    return saves;
+}
+
 std::vector<FileImage> ExitFileImages()
 {
     std::vector<FileImage> files;
-    files.push_back({WindowLayoutSavePlan().name, BuildLayoutFile(LayoutsAsOpen(), -1, std::nullopt)});
-    AddPortfolios(files);
-    files.push_back({FilterSavePlan().name, BuildFilterFile(FilterList(), CurrentFilter())});
-    files.push_back({CashAccountsSavePlan().name, CashAccountsImage()});
-    AddSettings(files);
-    files.push_back({ImportsSavePlan().name, BuildImportsImage()});
-    AddKeyedStores(files);
-    if (!ProgramToolbars().toolbars.empty() || !KeyTable().empty())
-        files.push_back({ToolbarSavePlan().name, WriteToolbarFile(ProgramToolbars(), KeyTable())});
-    if (const auto& news = steps::UpperStartUpSteps().newsCatalogueImage)
-        if (std::vector<uint8_t> image = news(); !image.empty())
-            files.push_back({"data\\News.dat", std::move(image)});
+    for (const ExitSave& save : ExitSaves()) {
+        if (!save.images)
+            continue;
+        for (FileImage& file : save.images())
+            files.push_back(std::move(file));
+    }
     return files;
 }
 

@@ -43,6 +43,7 @@
 #include "resources/MessageIds.h"
 #include "shell/AppServices.h"
 #include "shell/DdeService.h"
+#include "shell/ExitFiles.h"
 #include "shell/ProgramPassword.h"
 #include "shell/SplashStatus.h"
 #include "shell/StartupChecks.h"
@@ -389,37 +390,14 @@ bool RunStartUp(StartUpHost& host, ProgramState& state, const std::string& comma
     return true;
 }
 
-namespace {
-
-// The store's name as the keeper knows it, and its file below the program folder.
-void TellIfUnsaved(bool saved, const std::string& name, const char* file)
-{
-    if (saved)
-        return;
-    std::error_code ec;
-    ReportOwnSave(name, SaveResult::Failed, fs::exists(AppPath(file), ec));
-}
-
-} // namespace
-
 void SaveProgramData(bool exiting)
 {
     // Each save reports its own failure; a save given up for lack of space gives up only itself.
     // Only the exit lets go of the lists and stores: after the Save command the program goes on
     // showing and changing them.
-    SaveViews(-1);
-    SaveAllPortfolios(true);
-    TellIfUnsaved(SaveFilters(exiting), kFiltersStore, "Filter.cfg");
-    TellIfUnsaved(SaveCashAccounts(), kCashStore, "Data\\Cash.dat");
-    SaveConfig(-1);
-    steps::SaveSignalSetting();
-    TellIfUnsaved(SaveImports(exiting), kImportsStore, "data\\Imports.dat");
-    // The setting records (share notes, stop-losses, alarms) travel in "Graph.cfg".
-    LinesAndTextStore().StoreSettingRecords();
-    LinesAndTextStore().Save(exiting);
-    PriceCorrectionStore().Save(exiting);
-    SaveProgramMarketTable(exiting);
-    SaveToolbarConfig();
+    for (const ExitSave& save : ExitSaves())
+        if (exiting || !save.exitOnly)
+            save.save(exiting);
 }
 
 void RunExit(ProgramState& state)
@@ -445,9 +423,9 @@ void RunExit(ProgramState& state)
     SaveProgramData(true);
     steps::FreeUserToolbars();
     steps::BackupRTIndex();
-    steps::SaveNewsDatabase();
     steps::CloseRTStore();
     SaveTimeZones();
+    steps::SaveRegistryAtExit();
 
     steps::FreeProgramBlocks();
     FreeTables();

@@ -93,9 +93,10 @@ bool RunStartUp(StartUpHost& host, ProgramState& state, const std::string& comma
 
 // The whole exit: stops the services, saves every file in order, frees the data and closes the lock.
 void RunExit(ProgramState& state);
-// Saves the user's files: window layouts, portfolios, filters, cash accounts, the configuration,
-// imports, the lines-and-text and price-correction stores and the toolbars. Only when exiting are the
-// filters, imports and stores freed afterwards.
+// Saves the user's files, each save of the exit's table (shell/ExitFiles) in its order: window
+// layouts, portfolios, filters, cash accounts, the configuration, imports, the lines-and-text and
+// price-correction stores and the toolbars, and when exiting the news catalogue. Only when exiting
+// are the filters, imports, stores and the news freed afterwards.
 void SaveProgramData(bool exiting);
 
 // The tip dialog's show-at-start-up setting (registry "Settings" "ShowTipOnStartUp" is 0 or less).

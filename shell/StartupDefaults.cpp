@@ -8,7 +8,6 @@
 #include "core/RegistrySettings.h"
 #include "core/StoreKeeper.h"
 #include "core/Portfolio.h"
-#include "core/SystemServices.h"
 #include "core/ViewSettings.h"
 #include "platform/Registry.h"
 #include "portfolio/PortfolioFile.h"
@@ -39,10 +38,17 @@ void ApplySignalSetting()
 
 void SaveSignalSetting()
 {
-    if (WriteSignal(Config().signal) == 0)
+    // Written with the rest of the key by the exit's last step, which tells of a failure once.
+    Registry::Instance().putU32("", "signal", Config().signal);
+}
+
+void SaveRegistryAtExit()
+{
+    Registry& registry = Registry::Instance();
+    if (!registry.aheadOfFile() || registry.saveNow())
         return;
     std::error_code ec;
-    ReportOwnSave(kRegistryStore, SaveResult::Failed, std::filesystem::exists(Registry::Instance().file(), ec));
+    ReportOwnSave(kRegistryStore, SaveResult::Failed, std::filesystem::exists(registry.file(), ec));
 }
 
 void ApplyOldConfigDefaults()

@@ -56,7 +56,10 @@ void CreateAlarmServer();            // the hidden "AlarmServer" window (real-ti
 void StartRTEngine();                // the intraday engine and its alarm settings (real-time option)
 
 // Exit.
-void SaveSignalSetting();   // the registry value "signal" written back
+void SaveSignalSetting();   // the registry value "signal" put back, for SaveRegistryAtExit to write
+// The exit's last step: the registry values put after the keeper stopped (the window's place as the
+// frame closed, the signal) written with the key, or the user told once that they could not be.
+void SaveRegistryAtExit();
 void DestroyAlarmServer();
 void ShutDownFeedClient();
 void FreeFixedSourceLists();

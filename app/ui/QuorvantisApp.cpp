@@ -23,6 +23,7 @@
 #include "datamining/ui/FilterProgressDialog.h"
 #include "datamining/ui/AddCriteriaDlg.h"
 #include "datamining/ui/ViewDataMining.h"
+#include "infocentre/InCStore.h"
 #include "lists/ListViewOptions.h"
 #include "lists/RowSort.h"
 #include "lists/ui/ListDialogCommands.h"
@@ -121,6 +122,21 @@ bool SetUpPairRecipe(PairSetup setup)
 
 // The frame that shows the progress of the sort and of the layers below on its status bar.
 CMainFrame* progressFrame = nullptr;
+
+// Closes the frame once the InfoCentre has filed its documents at its first tick, or given up: a
+// start that has read the InfoCentre's index and settings too.
+void CloseWhenInfoCentreFiled(CMainFrame& frame)
+{
+    auto* poll = new QTimer(&frame);
+    QObject::connect(poll, &QTimer::timeout, &frame, [poll, &frame] {
+        const CInCStore* store = CInCStore::Current();
+        if (store && !store->Loaded() && store->TimerId() != 0)
+            return;
+        poll->stop();
+        frame.close();
+    });
+    poll->start(20);
+}
 
 void ShowProgressOnFrame(const char* text, int step, bool force)
 {
@@ -272,7 +288,7 @@ void CQuorvantisApp::armDeveloperHooks()
     // "round-trip-1" and "round-trip-2": the save, exit and restart check instead; "kill-1" and
     // "kill-2" the kill and restart check; "restore-kill-1" and "-2" a restore before a kill;
     // "added-portfolio" Add a Portfolio with the saves on; "tables-kill" and "tables-exit" the tables
-    // a start leaves.
+    // a start leaves; "infocentre-filed" the start until the InfoCentre has filed its documents.
     if (const char* script = std::getenv("QV_SCRIPTED_USE"); script && *script) {
         const std::string_view mode(script);
         const int roundTrip = mode == "round-trip-1" ? 1 : mode == "round-trip-2" ? 2 : 0;
@@ -280,8 +296,12 @@ void CQuorvantisApp::armDeveloperHooks()
         const int restoreKill = mode == "restore-kill-1" ? 1 : mode == "restore-kill-2" ? 2 : 0;
         const bool addedPortfolio = mode == "added-portfolio";
         const int tables = mode == "tables-kill" ? 1 : mode == "tables-exit" ? 2 : 0;
-        QTimer::singleShot(0, frame_.get(), [frame = frame_.get(), roundTrip, kill, restoreKill, addedPortfolio, tables] {
-            if (roundTrip)
+        const bool infoCentre = mode == "infocentre-filed";
+        QTimer::singleShot(0, frame_.get(), [frame = frame_.get(), roundTrip, kill, restoreKill, addedPortfolio, tables,
+                                             infoCentre] {
+            if (infoCentre)
+                CloseWhenInfoCentreFiled(*frame);
+            else if (roundTrip)
                 RunRoundTrip(*frame, roundTrip);
             else if (kill)
                 RunKillCheck(*frame, kill);

@@ -19,6 +19,10 @@
 #include <algorithm>
 #include <atomic>
 #include <array>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <numeric>
 
 namespace qv {
@@ -103,6 +107,27 @@ RTFileReader FileReader(std::FILE* f)
     return [f](uint64_t offset, size_t n, uint8_t* out) {
         return std::fseek(f, long(offset), SEEK_SET) == 0 && std::fread(out, 1, n, f) == n;
     };
+}
+
+// The day files refused and set aside, with their new names, until the user is told.
+struct RefusedDays {
+    std::mutex mutex;
+    std::vector<std::pair<fs::path, std::optional<fs::path>>> files;
+};
+
+RefusedDays& Refused()
+{
+    static RefusedDays refused;
+    return refused;
+}
+
+// A day file that cannot be read is set aside at once, on whichever thread met it, so that nothing
+// reads or purges it again; the user is told on the interface thread.
+void SetRefusedDayAside(const fs::path& file)
+{
+    std::optional<fs::path> aside = SetRejectedFileAside(file);
+    std::lock_guard lock(Refused().mutex);
+    Refused().files.emplace_back(file, std::move(aside));
 }
 
 fs::path HistoryPath(PackedDate day) { return AppPath(std::string(kHistoryFolder) + "\\" + RTHistoryFileName(day)); }
@@ -218,7 +243,19 @@ bool LoadRTIndex()
         GetRTDay(latest, true);
         s.newestDaySeen = latest;
     }
+    TellRefusedRTDays();
     return true;
+}
+
+void TellRefusedRTDays()
+{
+    std::vector<std::pair<fs::path, std::optional<fs::path>>> files;
+    {
+        std::lock_guard lock(Refused().mutex);
+        files.swap(Refused().files);
+    }
+    for (const auto& [file, aside] : files)
+        TellDamagedFile(file, "none of its intraday trades", aside);
 }
 
 bool BackupRTIndex()
@@ -337,6 +374,9 @@ std::unique_ptr<RTDayRecord> ParseRTDayFile(const RTFileReader& read, uint64_t f
             e.tickCount = e.tickCapacity = e.fileOffset = 0;
         } else {
             e.tickCapacity = e.tickCount + 1;
+            // A block past the file's end: the file was cut short.
+            if (uint64_t(e.fileOffset) + uint64_t(e.tickCapacity) * 4 > fileSize)
+                return nullptr;
         }
         if (d->version == 0)
             e.loadFlags |= kRTLoadRebuildSummary;
@@ -372,14 +412,20 @@ std::unique_ptr<RTDayRecord> ParseRTDayFile(const RTFileReader& read, uint64_t f
 
 std::unique_ptr<RTDayRecord> LoadRTDayFile(PackedDate day)
 {
-    std::FILE* f = OpenRead(HistoryPath(day));
-    if (!f)
+    const fs::path file = HistoryPath(day);
+    std::FILE* f = OpenRead(file);
+    if (!f) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(file, ec)))
+            SetRefusedDayAside(file);
         return nullptr;
+    }
     uint64_t size = FileLength(f);
     auto record = ParseRTDayFile(FileReader(f), size);
     std::fclose(f);
     if (!record) {
         OutputDebugText("Intraday day file refused: " + RTHistoryFileName(day));
+        SetRefusedDayAside(file);
         return nullptr;
     }
     if (record->day != day)

@@ -34,6 +34,9 @@ std::optional<RTShareTable> ParseRTIndex(std::span<const uint8_t> image, RTIndex
 // Reads "data\RT.dat", else "data\RT.old", into the store's share table (defaults when neither is
 // good), scans the history folder and opens the latest day. True.
 bool LoadRTIndex();
+// Tells of the day files refused since the last call, each set aside as "HistYYMMDD.bad" when it was
+// met; called on the interface thread (the start tells of the latest day's).
+void TellRefusedRTDays();
 // Copies "data\RT.dat" to "data\RT.old" through the save protocol; false when the copy could not be
 // written (the index itself stays as it was).
 bool BackupRTIndex();

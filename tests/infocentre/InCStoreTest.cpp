@@ -263,6 +263,33 @@ TEST_F(StoreFixture, ABadIndexIsSetAsideAndAStoredStateSurvivesANewDocument)
     EXPECT_EQ(store.NextNew(), 10);
 }
 
+// An index cut short within its entries: set aside whole and told, the entries that read keep the
+// user's states, the others are filed again as new.
+TEST_F(StoreFixture, AnIndexCutShortIsSetAsideAndTheEntriesThatReadKeepTheirStates)
+{
+    Write(Doc(10));
+    Write(Doc(20));
+    {
+        CInCStore store(content, false, &host);
+        ASSERT_TRUE(store.LoadIndex());
+        store.Defer(10, CInCStore::Now() + 3600);
+        store.Defer(20, CInCStore::Now() + 7200);
+    }
+    std::vector<uint8_t> cut = *ReadFileBytes(content / "index.dat", UINT64_MAX);
+    cut.resize(cut.size() - 30); // into the head of the last entry, document 20's
+    ASSERT_TRUE(WriteFileBytes(content / "index.dat", cut));
+
+    CInCStore store(content, false, &host);
+    ASSERT_TRUE(store.LoadIndex());
+    EXPECT_EQ(ReadFileBytes(content / "index.bad", UINT64_MAX), cut);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(messages.texts()[0].substr(0, messages.texts()[0].find('\n')),
+              "index.dat is damaged: Quorvantis could read only 1 of its entries; the others are built again from the "
+              "documents.");
+    EXPECT_EQ(Head(store, 10).flags, kInCFlagDeferred | kInCFlagOpened);
+    EXPECT_EQ(Head(store, 20).flags & (kInCFlagDeferred | kInCFlagNew), kInCFlagNew);
+}
+
 TEST_F(StoreFixture, TheTimerRebuildsFirstThenOpensDeferralsInTimeOrder)
 {
     Write(Doc(1));

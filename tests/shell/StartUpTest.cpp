@@ -988,3 +988,43 @@ TEST_F(StartUpFixture, NewHighsAndLowsAreFilledAfterEveryLoadAndTheSignalValueGo
     EXPECT_EQ(Registry::Instance().getU32("", "signal"), 3u) << "written at exit";
     Registry::Instance().reopen(previousRegistry);
 }
+
+// The registry values put as the program closes (the window's place as the frame closes, the
+// signal) are written by the exit's last step; when the key cannot be written the exit tells once.
+TEST_F(StartUpFixture, RegistryValuesPutAtTheExitAreWrittenLastOrToldOnce)
+{
+    const std::filesystem::path config = folder.path() / "config";
+    std::filesystem::path previousRegistry = Registry::Instance().file();
+    Registry::Instance().reopen(config / "registry.ini");
+    const auto closeAndExit = [](ProgramState& state, int32_t right) {
+        WindowPlacement placement;
+        placement.normalRight = right;
+        placement.normalBottom = 480;
+        WindowCoordinates(true, placement);
+        SaveDebugAndEmailSettings();
+        Config().signal = uint32_t(right);
+        RunExit(state);
+    };
+    auto state = std::make_unique<ProgramState>();
+    ASSERT_EQ(Start(*state, "/nologo"), -1);
+    closeAndExit(*state, 640);
+    state.reset(); // the process ends: the instance lock goes with it
+    WindowPlacement read;
+    WindowCoordinates(false, read);
+    EXPECT_EQ(read.normalRight, 640);
+    Registry reread(config / "registry.ini");
+    EXPECT_EQ(reread.getBinary("", kWindowPlacementStore), Registry::Instance().getBinary("", kWindowPlacementStore));
+    EXPECT_EQ(reread.getU32("", "signal"), 640u);
+    EXPECT_TRUE(box.texts().empty()) << testing::PrintToString(box.texts());
+
+    ProgramState again;
+    ASSERT_EQ(Start(again, "/nologo"), -1);
+    KeepChangedStores();
+    // A file where the folder belongs refuses every save, as a folder the user may not write does (so
+    // no previous file is claimed).
+    std::filesystem::remove_all(config);
+    ASSERT_TRUE(WriteFileBytes(config, std::vector<uint8_t>{1}));
+    closeAndExit(again, 800);
+    EXPECT_EQ(box.texts(), std::vector<std::string>{"Unable to save registry.ini."});
+    Registry::Instance().reopen(previousRegistry);
+}

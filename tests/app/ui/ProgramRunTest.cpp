@@ -20,6 +20,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -55,6 +56,8 @@ protected:
         env.insert(QStringLiteral("QV_CONFIG_HOME"), QString::fromStdString((folder / "config").string()));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString((folder / "run").string()));
         env.remove(QStringLiteral("QV_RENDER_DIR"));
+        for (const auto& [name, value] : extraEnv)
+            env.insert(name, value);
         if (!renderDir.isEmpty())
             env.insert(QStringLiteral("QV_RENDER_DIR"), renderDir);
         process->setProcessEnvironment(env);
@@ -90,6 +93,7 @@ protected:
 
     qv::dev::TempFolder folder{"qv-program"};
     QString platform = QStringLiteral("offscreen");
+    std::map<QString, QString> extraEnv; // set for every later start
 
 private:
     std::vector<std::unique_ptr<QProcess>> processes_;
@@ -292,15 +296,20 @@ QByteArray Damaged(const QByteArray& good, Damage damage)
     return {};
 }
 
-// Where a file set aside went: "Quorva001.bad" beside "Quorva001.por" (the news keeps "News.dat.bad").
-std::filesystem::path AsideOf(const std::filesystem::path& file)
+// The bytes a file was set aside with: "Quorva001.bad" beside "Quorva001.por", "RT1.bad" for the
+// second of "RT.dat" and "RT.old", and the news keeps "News.dat.bad". Empty when none holds them.
+QByteArray AsideWith(const std::filesystem::path& file, const QByteArray& bytes)
 {
-    std::filesystem::path bad = file;
-    bad.replace_extension(".bad");
-    if (std::filesystem::exists(bad))
-        return bad;
-    bad = file;
-    return bad += ".bad";
+    std::vector<std::filesystem::path> names{file};
+    names.front() += ".bad";
+    for (const char* n : {"", "1", "2"})
+        names.push_back(file.parent_path() / (file.stem().string() + n + ".bad"));
+    for (const std::filesystem::path& name : names) {
+        QFile in(QString::fromStdString(name.string()));
+        if (in.open(QIODevice::ReadOnly) && in.readAll() == bytes)
+            return bytes;
+    }
+    return "(not set aside)";
 }
 
 std::map<std::filesystem::path, QByteArray> FilesBelow(const std::filesystem::path& folder)
@@ -314,39 +323,84 @@ std::map<std::filesystem::path, QByteArray> FilesBelow(const std::filesystem::pa
     return files;
 }
 
+// The newest intraday day file of the folder, the one an intraday start reads.
+std::filesystem::path NewestDayFile(const std::filesystem::path& folder)
+{
+    std::filesystem::path newest;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".dat" && entry.path().filename() > newest.filename())
+            newest = entry.path();
+    return newest;
+}
+
+// One start of the table: the files it damages, how it starts, and whether it waits for the
+// InfoCentre to file its documents (its first tick reads the index and the settings).
+struct DamagedStart {
+    std::vector<std::filesystem::path> files;
+    QStringList args;
+    bool infoCentre = false;
+};
+
 } // namespace
 
-// Every file the program reads at start, damaged in each of four ways: the program starts and ends as
-// usual, tells of the file, keeps it whole as ".bad" where the exit writes nothing over it, and loses
-// no other file. Files whose messages do not bear on each other are damaged in the same start; the
-// interim copies, there only between a change and the exit, are made from the saved files.
+// Every file the program reads at start or on opening a window, damaged in each of four ways: the
+// program starts and ends as usual, tells of the file once, keeps it whole as ".bad" where the exit
+// writes nothing over it, and loses no other file. Files whose messages do not bear on each other are
+// damaged in the same start; the interim copies, there only between a change and the exit, are made
+// from the saved files. The second start runs with the intraday store (against no feed) and until
+// the InfoCentre has filed its documents.
 TEST_F(ProgramRun, EveryDamagedFileIsToldAndKeptAsideAndNothingElseIsLost)
 {
-    ASSERT_EQ(Run({QStringLiteral("/nologo")}).exitCode, 0);
     const std::filesystem::path demo = folder / "demo", config = folder / "config";
+    const std::filesystem::path content = demo / "data" / "Content";
+    // The demo's portfolios (two and a group of both) with their cash account, and an InfoCentre
+    // category switched off.
+    const std::string portfolios = std::string(QV_BINARY_DIR "/devtools/qvtool demo-portfolios ") + demo.string() +
+                                   " > /dev/null";
+    ASSERT_EQ(std::system(portfolios.c_str()), 0);
+    std::filesystem::create_directories(content);
+    std::ofstream(content / "disabled_categories.txt") << "Newsletters\n";
+    extraEnv = {{QStringLiteral("QV_FEED_SERVER"), QStringLiteral("127.0.0.1:9")}};
+    const auto withInfoCentre = [this](bool wait) {
+        if (wait)
+            extraEnv[QStringLiteral("QV_SCRIPTED_USE")] = QStringLiteral("infocentre-filed");
+        else
+            extraEnv.erase(QStringLiteral("QV_SCRIPTED_USE"));
+    };
+    withInfoCentre(true);
+    ASSERT_EQ(Run({QStringLiteral("/nologo")}, 600000).exitCode, 0);
+    ASSERT_TRUE(std::filesystem::exists(content / "index.dat"));
     const std::filesystem::path pristine = folder / "pristine";
     std::filesystem::create_directories(pristine);
     for (const char* part : {"demo", "config"})
         std::filesystem::copy(folder / part, pristine / part, std::filesystem::copy_options::recursive);
-    const std::vector<std::vector<std::filesystem::path>> groups{
-        {demo / "Quorva.cfg", demo / "View.cfg", demo / "Graph.cfg", demo / "Filter.cfg", demo / "Toolbar.cfg",
-         demo / "data" / "Cash.dat", demo / "data" / "Imports.dat", demo / "data" / "News.dat", config / "registry.ini"},
-        {demo / "Quorva.new", demo / "EditPrice.cfg", demo / "data" / "Cash.new"},
+    const std::vector<DamagedStart> starts{
+        {{demo / "Quorva.cfg", demo / "View.cfg", demo / "Graph.cfg", demo / "Filter.cfg", demo / "Toolbar.cfg",
+          demo / "Quorva000.por", demo / "Quorva001.por", demo / "Quorva002.por", demo / "data" / "Cash.dat",
+          demo / "data" / "Imports.dat", demo / "data" / "News.dat", config / "registry.ini"},
+         {QStringLiteral("/nologo")},
+         false},
+        {{demo / "Quorva.new", demo / "Quorva001.new", demo / "EditPrice.cfg", demo / "data" / "Cash.new",
+          content / "index.dat", content / "disabled_categories.txt", demo / "data" / "RT.dat",
+          demo / "data" / "RT.old", NewestDayFile(demo / "data" / "RT")},
+         {QStringLiteral("/nologo"), QStringLiteral("/RT")},
+         true},
     };
     for (Damage damage : {Damage::Flipped, Damage::Halved, Damage::Random, Damage::Empty}) {
-        for (const std::vector<std::filesystem::path>& group : groups) {
+        for (const DamagedStart& start : starts) {
             for (const char* part : {"demo", "config"}) {
                 std::filesystem::remove_all(folder / part);
                 std::filesystem::copy(pristine / part, folder / part, std::filesystem::copy_options::recursive);
             }
             // The interim copies outrank the saved files: they are there only when they are damaged.
-            if (group.front().filename() == "Quorva.new") {
+            if (start.infoCentre) {
                 std::filesystem::copy_file(demo / "Quorva.cfg", demo / "Quorva.new");
+                std::filesystem::copy_file(demo / "Quorva001.por", demo / "Quorva001.new");
                 std::filesystem::copy_file(demo / "data" / "Cash.dat", demo / "data" / "Cash.new");
             }
             const auto before = FilesBelow(demo);
             std::map<std::filesystem::path, QByteArray> damaged;
-            for (const std::filesystem::path& file : group) {
+            for (const std::filesystem::path& file : start.files) {
                 if (!std::filesystem::exists(file)) {
                     std::string all;
                     for (const auto& [name, bytes] : before)
@@ -357,27 +411,39 @@ TEST_F(ProgramRun, EveryDamagedFileIsToldAndKeptAsideAndNothingElseIsLost)
                 std::ofstream(file, std::ios::binary | std::ios::trunc)
                     .write(damaged[file].constData(), std::streamsize(damaged[file].size()));
             }
-            const std::string what = "damage " + std::to_string(int(damage)) + " of " + group.front().filename().string();
-            RunResult run = Run({QStringLiteral("/nologo")});
+            const std::string what = "damage " + std::to_string(int(damage)) + " of " + start.files.front().filename().string();
+            withInfoCentre(start.infoCentre);
+            RunResult run = Run(start.args, start.infoCentre ? 600000 : 200);
             ASSERT_EQ(run.exitCode, 0) << what << run.errors.toStdString();
+            const std::string errors = run.errors.toStdString();
             qsizetype told = 0;
             for (const auto& [file, bytes] : damaged) {
+                const std::string name = file.filename().string();
+                // The InfoCentre settings are a list of category names, one a line, with nothing that
+                // could tell a damaged line from a name: a line that names no category switches nothing
+                // off and is dropped at the settings' next OK. The file is read as it stands, never
+                // written by a start or the exit, and so kept as it is.
+                if (name == "disabled_categories.txt") {
+                    EXPECT_EQ(Contents(file), bytes) << what << ": " << file << " as it was\n" << errors;
+                    continue;
+                }
                 // An empty settings text holds nothing to lose and is read as no settings.
-                if (bytes.isEmpty() && file.filename() == "registry.ini")
+                if (bytes.isEmpty() && name == "registry.ini")
                     continue;
                 ++told;
-                EXPECT_EQ(Contents(AsideOf(file)), bytes) << what << ": " << file << " kept whole\n"
-                                                          << run.errors.toStdString();
+                EXPECT_EQ(AsideWith(file, bytes), bytes) << what << ": " << file << " kept whole\n" << errors;
             }
-            EXPECT_GE(run.errors.count(QStringLiteral("[message]")), told)
-                << what << run.errors.toStdString();
+            // One box for each file: its own "... is damaged", or the message its kind has always had
+            // ("Portfolio is badly formatted").
+            EXPECT_EQ(run.errors.count(QStringLiteral("[message]")), told) << what << errors;
             const auto after = FilesBelow(demo);
             // A damaged news catalogue sets its story files aside with it ("DNews.dat.bad").
             for (const auto& [name, bytes] : before) {
                 std::filesystem::path bad = name;
                 bad += ".bad";
-                if (!damaged.count(demo / name) && name.extension() != ".new")
-                    EXPECT_TRUE(after.count(name) || after.count(bad)) << what << ": " << name << " lost";
+                if (damaged.count(demo / name) || name.extension() == ".new")
+                    continue;
+                EXPECT_TRUE(after.count(name) || after.count(bad)) << what << ": " << name << " lost";
             }
         }
     }

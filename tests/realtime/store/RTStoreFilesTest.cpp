@@ -342,10 +342,40 @@ TEST_F(RTFilesTest, DamagedDayFilesAreRefusedOrBounded)
     EXPECT_TRUE(noExtra->extra.empty());
 }
 
+// A day file cut short (a tick block past its end) is refused whole: the start that meets it sets it
+// aside as it was and tells of it once; the store goes on without it.
+TEST_F(RTFilesTest, ADayFileCutShortIsSetAsideAndToldOnce)
+{
+    test::FakeMessageBox boxes;
+    std::vector<uint8_t> image = dev::RtDayFileImage(MakeDay(kMon7, {0x4001, 0x4002}));
+    auto whole = ParseRTDayFile(ReaderOf(image), image.size());
+    ASSERT_TRUE(whole);
+    auto ticked = std::find_if(whole->entries.begin(), whole->entries.end(),
+                               [](const RTDayShareEntry& e) { return e.fileOffset != 0; });
+    ASSERT_NE(ticked, whole->entries.end());
+    image.resize(size_t(ticked->fileOffset) + 4);
+    EXPECT_FALSE(ParseRTDayFile(ReaderOf(image), image.size())) << "a tick block cut short";
+
+    const std::filesystem::path file = dir.path() / "data" / "RT" / RTHistoryFileName(kMon7);
+    ASSERT_TRUE(WriteFileBytes(file, image));
+    WriteIndex();
+    ResetRTStore();
+    LoadRTIndex();
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0].substr(0, boxes.texts()[0].find('\n')),
+              "Hist261207.dat is damaged: Quorvantis could read none of its intraday trades.");
+    EXPECT_EQ(ReadFileBytes(dir.path() / "data" / "RT" / "Hist261207.bad", UINT64_MAX), image);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(GetRTDay(kMon7, false)->entries.size(), 0u) << "the day goes on empty";
+    TellRefusedRTDays();
+    EXPECT_EQ(boxes.texts().size(), 1u) << "told once";
+}
+
 // A pipe in a store file's place reads as a file that is not there: the index falls back to its
 // backup, and the day is not loaded, without waiting on the pipe.
 TEST_F(RTFilesTest, APipeInAStoreFilesPlaceIsRefused)
 {
+    test::FakeMessageBox boxes;
     MakeDay(kMon7, {0x4001});
     ASSERT_TRUE(WriteFileBytes(dir.path() / "data" / "RT.old", dev::RtIndexImage(table, kMon7, 1, 0)));
     ASSERT_EQ(::mkfifo((dir.path() / "data" / "RT.dat").c_str(), 0600), 0);
@@ -354,6 +384,9 @@ TEST_F(RTFilesTest, APipeInAStoreFilesPlaceIsRefused)
     LoadRTIndex();
     EXPECT_EQ(TheRTStore().table.keyCount, 1) << "from the backup";
     EXPECT_FALSE(LoadRTDayFile(kMon7));
+    TellRefusedRTDays();
+    ASSERT_FALSE(boxes.texts().empty());
+    EXPECT_EQ(boxes.texts().back().rfind("Hist261207.dat is damaged", 0), 0u) << boxes.texts().back();
     RTDayRecord day = MakeDay(kMon7, {0x4001});
     day.entries[0].fileOffset = 256;
     EXPECT_EQ(LoadRTDaySummaries(day), 0);
