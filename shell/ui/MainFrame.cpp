@@ -122,11 +122,11 @@ public:
 };
 
 // When the frame becomes active again (a dialog or box has closed), the focus goes back into the view
-// of the window the user worked in. The toolkit gives it to the widget that last had it or, when that one
-// went or was hidden meanwhile (a panel rebuilt by the dialog's answer), to the next in the frame's focus
-// chain: a widget of another window, which the focus would make the active one. A view disabled while
-// its command runs (a filter run after Select Filter's OK) leaves the focus on its window's frame, where
-// no key reaches the view.
+// of the window the user worked in, to the widget of it the user had. The toolkit gives it to the widget
+// that last had it or, when that one went or was hidden meanwhile (a panel rebuilt by the dialog's
+// answer), to the next in the frame's focus chain: a widget of another window, which the focus would make
+// the active one. A view disabled while its command runs (a filter run after Select Filter's OK) leaves
+// the focus on its window's frame, where no key reaches the view.
 class UsersWindowKeeper : public QObject {
 public:
     UsersWindowKeeper(QMdiArea& area, QWidget& frame) : QObject(&frame), area_(area), frame_(frame)
@@ -134,6 +134,12 @@ public:
         // A window disabled while its command runs gets the focus back once it can take it.
         retry_.setInterval(100);
         connect(&retry_, &QTimer::timeout, this, [this] { GiveBackFocus(); });
+        // The widget inside a window the user last had: the one to go back to (the toolkit forgets it
+        // when its view is disabled meanwhile).
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && now->window() == &frame_ && InAnyWindow(now) && !qobject_cast<QMdiSubWindow*>(now))
+                had_ = now;
+        });
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -172,7 +178,9 @@ private:
         if (!view->isEnabled() || !view->isVisible())
             return false;
         retry_.stop();
-        view->setFocus(Qt::ActiveWindowFocusReason);
+        // Back to the widget of the view the user had (a field, a table, a button), else the view.
+        const bool hadOne = had_ && view->isAncestorOf(had_) && had_->isVisible() && had_->isEnabled();
+        (hadOne ? had_.data() : view)->setFocus(Qt::ActiveWindowFocusReason);
         return true;
     }
     static bool InAnyWindow(const QWidget* widget)
@@ -185,6 +193,7 @@ private:
     QMdiArea& area_;
     QWidget& frame_;
     QPointer<QMdiSubWindow> waiting_;
+    QPointer<QWidget> had_;
     QTimer retry_;
 };
 

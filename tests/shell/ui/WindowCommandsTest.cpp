@@ -595,8 +595,8 @@ TEST_F(WindowCommands, LinkDialogsRender)
 // is disabled while the command the dialog started runs (a filter run after Select Filter's OK). The
 // toolkit would hand the focus to the first window of the layout (at a start, an intraday chart),
 // making that the active one, or leave it on the window's frame, where no key reaches the view. The
-// user's window stays active and its view takes the focus once it can; unless the user has put the
-// focus elsewhere first.
+// user's window stays active and the widget of its view the user had (or the view) takes the focus
+// once it can; unless the user has put the focus elsewhere first.
 TEST_F(WindowCommands, TheWindowTheUserWorkedInKeepsTheFocusThroughADialogAndTheCommandItStarts)
 {
     enum class Meanwhile { PanelGone, BusyThenDone, BusyThenUserMovesOn };
@@ -607,7 +607,8 @@ TEST_F(WindowCommands, TheWindowTheUserWorkedInKeepsTheFocusThroughADialogAndThe
         factory->CreateLayoutWindows();
         Settle();
         const std::vector<CChildWindow*> children = factory->Children();
-        auto list = std::find_if(children.begin(), children.end(), [](CChildWindow* c) { return c->kind() == kViewList; });
+        auto list =
+            std::find_if(children.begin(), children.end(), [](CChildWindow* c) { return c->kind() == kViewList; });
         ASSERT_NE(list, children.end());
         ASSERT_NE(list, children.begin()) << "another window comes first in the frame's focus chain";
         CChildWindow* users = *list;
@@ -623,25 +624,23 @@ TEST_F(WindowCommands, TheWindowTheUserWorkedInKeepsTheFocusThroughADialogAndThe
         const auto active = [&] { return caption(frame->mdiArea()->activeSubWindow()); };
         const auto focusIn = [&] {
             const QWidget* focus = QApplication::focusWidget();
-            return (focus ? std::string(focus->metaObject()->className()) : std::string("nothing")) + " in " + caption(focus);
+            const std::string name = focus ? focus->metaObject()->className() : "nothing";
+            return name + " in " + caption(focus);
         };
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
         frame->mdiArea()->setActiveSubWindow(users);
-        QLineEdit* panel = meanwhile == Meanwhile::PanelGone ? new QLineEdit(view) : nullptr;
-        if (panel) {
-            panel->show();
-            panel->setFocus();
-        } else {
-            view->setFocus();
-        }
+        auto* panel = new QLineEdit(view);
+        panel->show();
+        panel->setFocus();
         Settle();
         {
             QDialog dialog(frame.get());
             dialog.show();
             dialog.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog)) << step;
-            delete panel;
+            if (meanwhile == Meanwhile::PanelGone)
+                delete std::exchange(panel, nullptr);
         }
         if (meanwhile != Meanwhile::PanelGone)
             view->setEnabled(false);
@@ -649,7 +648,8 @@ TEST_F(WindowCommands, TheWindowTheUserWorkedInKeepsTheFocusThroughADialogAndThe
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get())) << step;
         Settle();
         EXPECT_EQ(active(), caption(users)) << step;
-        QWidget* expected = view;
+        // The widget the user had, or the view when it is gone.
+        QWidget* expected = panel ? panel : view;
         if (meanwhile == Meanwhile::BusyThenUserMovesOn) {
             frame->mdiArea()->setActiveSubWindow(first);
             first->widget()->setFocus();
@@ -657,7 +657,8 @@ TEST_F(WindowCommands, TheWindowTheUserWorkedInKeepsTheFocusThroughADialogAndThe
         }
         view->setEnabled(true);
         const std::string expectedFocus = std::string(expected->metaObject()->className()) + " in " + caption(expected);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == expected; })) << step << " " << focusIn();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == expected; }))
+            << step << " " << focusIn();
         // What the keeper waited for is over: the focus stays where it went.
         QTest::qWait(300);
         EXPECT_EQ(focusIn(), expectedFocus) << step;
