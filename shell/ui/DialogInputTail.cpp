@@ -5,10 +5,13 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace qv {
 namespace {
@@ -41,8 +44,12 @@ bool CDialogInputTail::eventFilter(QObject* watched, QEvent* event)
         if (!takeSecondClick_ || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick))
             return false;
         const QWidget* window = WidgetOf(watched);
+        if (!window)
+            return false;
         const auto& press = static_cast<const QMouseEvent&>(*event);
-        return window && IsSecondClick(window, press) && TakePress(window, press);
+        const QWidget* under = window->childAt(window->mapFromGlobal(press.globalPosition().toPoint()));
+        const QWidget* target = under ? under : window;
+        return IsSecondClick(target, press) && TakePress(target, press);
     }
     const auto* widget = static_cast<const QWidget*>(watched);
     switch (event->type()) {
@@ -50,11 +57,13 @@ bool CDialogInputTail::eventFilter(QObject* watched, QEvent* event)
         if (ClosesOnInput(*widget))
             NoteDialogHidden(widget);
         return false;
+    case QEvent::Show:
+    case QEvent::ZOrderChange: NoteWindowCameUp(widget); return false;
     case QEvent::ShortcutOverride: return TakeShortcut(widget->window(), static_cast<QKeyEvent&>(*event));
     case QEvent::KeyPress:
     case QEvent::KeyRelease: return TakeKey(widget->window(), static_cast<const QKeyEvent&>(*event));
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: return TakePress(widget->window(), static_cast<const QMouseEvent&>(*event));
+    case QEvent::MouseButtonDblClick: return TakePress(widget, static_cast<const QMouseEvent&>(*event));
     case QEvent::MouseButtonRelease: return TakeRelease(widget->window(), static_cast<const QMouseEvent&>(*event));
     default: return false;
     }
@@ -97,6 +106,24 @@ void CDialogInputTail::NoteDialogHidden(const QWidget* dialog)
     takeRelease_ = buttonDown_;
     takeSecondClick_ = true;
     closedFrame_ = dialog->windowType() == Qt::Popup ? QRect() : dialog->frameGeometry();
+    cameUp_.clear();
+}
+
+void CDialogInputTail::NoteWindowCameUp(const QWidget* widget)
+{
+    // Only a click that closed a dialog asks what stood beneath it; until the next, nothing is kept.
+    if (!takeSecondClick_ || !(widget->isWindow() || qobject_cast<const QMdiSubWindow*>(widget)))
+        return;
+    if (std::find(cameUp_.begin(), cameUp_.end(), widget) == cameUp_.end())
+        cameUp_.emplace_back(widget);
+}
+
+bool CDialogInputTail::CameUpSinceTheDialogClosed(const QWidget* target) const
+{
+    for (const QWidget* w = target; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (std::find(cameUp_.begin(), cameUp_.end(), w) != cameUp_.end())
+            return true;
+    return false;
 }
 
 void CDialogInputTail::NoteKeyOfClosedWindow(const QWidget* window, int key)
@@ -163,9 +190,11 @@ bool CDialogInputTail::TakeShortcut(const QWidget* window, QKeyEvent& key) const
     return true;
 }
 
-bool CDialogInputTail::IsSecondClick(const QWidget* window, const QMouseEvent& press) const
+bool CDialogInputTail::IsSecondClick(const QWidget* target, const QMouseEvent& press) const
 {
-    if (!takeSecondClick_ || window == pressWindow_ || press.button() != button_)
+    const QWidget* window = target->window();
+    if (!takeSecondClick_ || window == pressWindow_ || press.button() != button_ ||
+        CameUpSinceTheDialogClosed(target))
         return false;
     const QStyleHints* hints = QGuiApplication::styleHints();
     const qint64 after = qint64(press.timestamp()) - qint64(time_);
@@ -175,14 +204,13 @@ bool CDialogInputTail::IsSecondClick(const QWidget* window, const QMouseEvent& p
     if (after < hints->mouseDoubleClickInterval() && (at - at_).manhattanLength() <= hints->mouseDoubleClickDistance())
         return true;
     // A click aimed at the dialog, too soon after it went for the user to have seen what was beneath.
-    // A pop-up (a menu) opened since was not beneath it: the user sees what they click there.
-    const bool popup = window && window->windowType() == Qt::Popup;
-    return !popup && after < kAimedAtClosedDialogMs && closedFrame_.contains(at);
+    return after < kAimedAtClosedDialogMs && closedFrame_.contains(at);
 }
 
-bool CDialogInputTail::TakePress(const QWidget* window, const QMouseEvent& press)
+bool CDialogInputTail::TakePress(const QWidget* target, const QMouseEvent& press)
 {
-    if (IsSecondClick(window, press)) {
+    const QWidget* window = target->window();
+    if (IsSecondClick(target, press)) {
         takeRelease_ = true;
         return true;
     }

@@ -121,10 +121,12 @@ public:
     }
 };
 
-// When the frame becomes active again (a dialog or box has closed), the focus goes back into the
-// window the user worked in. The toolkit gives it to the widget that last had it or, when that one went
-// or was hidden meanwhile (a panel rebuilt by the dialog's answer), to the next in the frame's focus
-// chain: a widget of another window, which the focus would make the active one.
+// When the frame becomes active again (a dialog or box has closed), the focus goes back into the view
+// of the window the user worked in, to the widget of it the user had. The toolkit gives it to the widget
+// that last had it or, when that one went or was hidden meanwhile (a panel rebuilt by the dialog's
+// answer), to the next in the frame's focus chain: a widget of another window, which the focus would make
+// the active one. A view disabled while its command runs (a filter run after Select Filter's OK) leaves
+// the focus on its window's frame, where no key reaches the view.
 class UsersWindowKeeper : public QObject {
 public:
     UsersWindowKeeper(QMdiArea& area, QWidget& frame) : QObject(&frame), area_(area), frame_(frame)
@@ -132,22 +134,31 @@ public:
         // A window disabled while its command runs gets the focus back once it can take it.
         retry_.setInterval(100);
         connect(&retry_, &QTimer::timeout, this, [this] { GiveBackFocus(); });
+        // The widget inside a window the user last had: the one to go back to (the toolkit forgets it
+        // when its view is disabled meanwhile).
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && now->window() == &frame_ && InAnyWindow(now) && !qobject_cast<QMdiSubWindow*>(now))
+                had_ = now;
+        });
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::WindowActivate || watched != &frame_)
             return false;
         QMdiSubWindow* current = area_.currentSubWindow();
-        if (!current || !current->isVisible() || !current->widget())
+        const QWidget* view = current ? current->widget() : nullptr;
+        // A window minimised, or hidden, shows no view to give the focus to.
+        if (!current || !current->isVisible() || !view || !view->isVisible())
             return false;
         const QWidget* focus = frame_.focusWidget();
-        if (focus && focus->isVisible() && (current->isAncestorOf(focus) || !InAnyWindow(focus)))
+        if (focus && focus->isVisible() && (view->isAncestorOf(focus) || !InAnyWindow(focus)))
             return false;
-        // A window that cannot take the focus now (disabled while a filter runs) leaves it on the frame
-        // meanwhile: no other window is made the active one.
+        // A view that cannot take the focus now leaves it on its own window's frame or, when it lies in
+        // another window, on the frame meanwhile: no other window is made the active one.
         waiting_ = current;
         if (!GiveBackFocus()) {
-            frame_.setFocus(Qt::ActiveWindowFocusReason);
+            if (focus != current)
+                frame_.setFocus(Qt::ActiveWindowFocusReason);
             retry_.start();
         }
         return false;
@@ -158,14 +169,18 @@ private:
     {
         QWidget* view = waiting_ ? waiting_->widget() : nullptr;
         const QWidget* focus = QApplication::focusWidget();
-        if (!view || !waiting_->isVisible() || (focus && focus != &frame_ && retry_.isActive())) {
+        // The focus the user put elsewhere meanwhile stays there.
+        const bool movedOn = focus && focus != &frame_ && focus != waiting_ && retry_.isActive();
+        if (!view || !waiting_->isVisible() || movedOn) {
             retry_.stop();
             return true;
         }
         if (!view->isEnabled() || !view->isVisible())
             return false;
         retry_.stop();
-        view->setFocus(Qt::ActiveWindowFocusReason);
+        // Back to the widget of the view the user had (a field, a table, a button), else the view.
+        const bool hadOne = had_ && view->isAncestorOf(had_) && had_->isVisible() && had_->isEnabled();
+        (hadOne ? had_.data() : view)->setFocus(Qt::ActiveWindowFocusReason);
         return true;
     }
     static bool InAnyWindow(const QWidget* widget)
@@ -178,6 +193,7 @@ private:
     QMdiArea& area_;
     QWidget& frame_;
     QPointer<QMdiSubWindow> waiting_;
+    QPointer<QWidget> had_;
     QTimer retry_;
 };
 

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -394,6 +396,91 @@ TEST_F(DialogInputTail, AClickAtOnceWhereAClosedDialogStoodIsKeptFromBeneath)
         Mouse(&beneath, QEvent::MouseButtonPress, c.next, start + 10 + c.laterBy);
         Mouse(&beneath, QEvent::MouseButtonRelease, c.next, start + 20 + c.laterBy);
         EXPECT_EQ(beneath.seen, c.goesThrough ? through : std::vector<QEvent::Type>{}) << c.what;
+    }
+}
+
+// Only a window that stood beneath the dialog when it closed loses the click aimed at the dialog. A
+// window brought forward since (as activating it does), or a menu or box opened since over the place,
+// is what the user sees there and takes the click; a window raised elsewhere changes nothing beneath.
+TEST_F(DialogInputTail, OnlyAWindowThatStoodBeneathTheDialogLosesTheClickAimedAtIt)
+{
+    QMdiArea area;
+    area.setGeometry(100, 100, 600, 450);
+    area.show();
+    Beneath* front = new Beneath;
+    Beneath* back = new Beneath;
+    Beneath* aside = new Beneath;
+    QMdiSubWindow* backWindow = area.addSubWindow(back);
+    QMdiSubWindow* asideWindow = area.addSubWindow(aside);
+    QMdiSubWindow* frontWindow = area.addSubWindow(front);
+    for (QMdiSubWindow* w : {backWindow, asideWindow, frontWindow})
+        w->show();
+    backWindow->setGeometry(0, 0, 300, 300);
+    frontWindow->setGeometry(20, 20, 300, 300);
+    asideWindow->setGeometry(350, 20, 200, 200);
+    area.setActiveSubWindow(frontWindow);
+    const QRect frame(200, 200, 150, 150);
+    const QPoint onOk = frame.bottomRight() - QPoint(20, 20);
+    const QPoint inArea = area.viewport()->mapFromGlobal(onOk);
+    ASSERT_TRUE(frontWindow->geometry().contains(inArea) && backWindow->geometry().contains(inArea));
+    ASSERT_FALSE(asideWindow->geometry().contains(inArea));
+
+    enum class Since { Nothing, BackBroughtForward, AsideBroughtForward, MenuOpened, BoxOpened };
+    const struct {
+        const char* what;
+        Since since;
+        bool goesThrough;
+    } cases[] = {
+        {"the window beneath, nothing changed since", Since::Nothing, false},
+        {"a window beneath it brought forward since", Since::BackBroughtForward, true},
+        {"the window beneath, another brought forward elsewhere", Since::AsideBroughtForward, false},
+        {"a menu opened since over the place", Since::MenuOpened, true},
+        {"a box opened since over the place", Since::BoxOpened, true},
+    };
+    const std::vector<QEvent::Type> through = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
+    quint64 start = 0;
+    for (const auto& c : cases) {
+        start += 100000;
+        area.setActiveSubWindow(frontWindow);
+        ClosingDialog dialog;
+        dialog.closeOnPress = true;
+        dialog.setGeometry(frame);
+        dialog.show();
+        const QPoint item = frame.topLeft() + QPoint(40, 40);
+        Mouse(&dialog, QEvent::MouseButtonPress, item, start);
+        ASSERT_FALSE(dialog.isVisible()) << c.what;
+        Mouse(&dialog, QEvent::MouseButtonRelease, item, start + 10);
+
+        Counting<QMenu> menu;
+        Counting<QDialog> box;
+        QWidget* clicked = front;
+        switch (c.since) {
+        case Since::Nothing: break;
+        case Since::BackBroughtForward:
+            area.setActiveSubWindow(backWindow);
+            clicked = back;
+            break;
+        case Since::AsideBroughtForward: area.setActiveSubWindow(asideWindow); break;
+        case Since::MenuOpened:
+            menu.addAction(QStringLiteral("Item"));
+            menu.popup(onOk - QPoint(10, 10));
+            clicked = &menu;
+            break;
+        case Since::BoxOpened:
+            box.setGeometry(QRect(onOk - QPoint(30, 30), QSize(80, 60)));
+            box.show();
+            clicked = &box;
+            break;
+        }
+        if (clicked == front || clicked == back)
+            ASSERT_EQ(area.viewport()->childAt(inArea)->window(), clicked->window()) << c.what;
+        for (Beneath* w : {front, back, aside})
+            w->seen.clear();
+        Mouse(clicked, QEvent::MouseButtonPress, onOk, start + 300);
+        Mouse(clicked, QEvent::MouseButtonRelease, onOk, start + 310);
+        const std::vector<QEvent::Type>& seen = clicked == &menu ? menu.seen : clicked == &box ? box.seen
+                                                : static_cast<Beneath*>(clicked)->seen;
+        EXPECT_EQ(seen, c.goesThrough ? through : std::vector<QEvent::Type>{}) << c.what;
     }
 }
 

@@ -891,3 +891,37 @@ TEST_F(Frame, CaptionsNamingTheCurrentPortfolioFollowItAndNoOthers)
     own->source = nullptr;
     current->source = nullptr;
 }
+
+namespace {
+
+QMdiSubWindow* WindowOf(CViewBaseWnd* view) { return qobject_cast<QMdiSubWindow*>(view->parentWidget()); }
+// Windows named by their place in the test, for the failure message.
+std::string NameOf(const QMdiSubWindow* window) { return window ? window->objectName().toStdString() : "none"; }
+
+} // namespace
+
+// A window that closes hands the activation back to the one the user worked in before it, not to the
+// next one made (which, at a start, is an intraday chart of the layout).
+TEST_F(Frame, AClosedWindowHandsTheActivationToTheOneUsedBeforeIt)
+{
+    CViewBaseWnd* first = Open(kViewList, a);
+    CViewBaseWnd* madeNext = Open(kViewDailyChart, a);
+    CViewBaseWnd* usedBefore = Open(kViewList, b);
+    CViewBaseWnd* madeLast = Open(kViewDailyChart, b);
+    const std::pair<CViewBaseWnd*, const char*> names[] = {
+        {first, "first"}, {madeNext, "made next"}, {usedBefore, "used before"}, {madeLast, "made last"}};
+    for (const auto& [view, name] : names)
+        WindowOf(view)->setObjectName(QString::fromLatin1(name));
+    Activate(usedBefore);
+    Activate(first);
+    WindowOf(first)->close();
+    QApplication::processEvents();
+    EXPECT_EQ(NameOf(frame->mdiArea()->activeSubWindow()), "used before");
+    EXPECT_EQ(GetActiveChildView(*frame), usedBefore);
+    // And on: the one used before that, whatever the order they were made in.
+    Activate(madeLast);
+    Activate(madeNext);
+    WindowOf(madeNext)->close();
+    QApplication::processEvents();
+    EXPECT_EQ(NameOf(frame->mdiArea()->activeSubWindow()), "made last");
+}

@@ -30,9 +30,12 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -585,4 +588,80 @@ TEST_F(WindowCommands, LinkDialogsRender)
         GTEST_SKIP() << "no fonts";
     test::SaveRender(test::RenderWidget(dialog), QStringLiteral("link-windows-dialog"));
     test::SaveRender(test::RenderWidget(chooser), QStringLiteral("link-window-chooser"));
+}
+
+// The frame becomes active again after a dialog while the window the user worked in cannot take the
+// focus: a widget of it that had the focus is gone (a panel the dialog's answer rebuilt), or its view
+// is disabled while the command the dialog started runs (a filter run after Select Filter's OK). The
+// toolkit would hand the focus to the first window of the layout (at a start, an intraday chart),
+// making that the active one, or leave it on the window's frame, where no key reaches the view. The
+// user's window stays active and the widget of its view the user had (or the view) takes the focus
+// once it can; unless the user has put the focus elsewhere first.
+TEST_F(WindowCommands, TheWindowTheUserWorkedInKeepsTheFocusThroughADialogAndTheCommandItStarts)
+{
+    enum class Meanwhile { PanelGone, BusyThenDone, BusyThenUserMovesOn };
+    for (const Meanwhile meanwhile : {Meanwhile::PanelGone, Meanwhile::BusyThenDone, Meanwhile::BusyThenUserMovesOn}) {
+        const int step = int(meanwhile);
+        factory->CloseAllWindows();
+        Settle();
+        factory->CreateLayoutWindows();
+        Settle();
+        const std::vector<CChildWindow*> children = factory->Children();
+        auto list =
+            std::find_if(children.begin(), children.end(), [](CChildWindow* c) { return c->kind() == kViewList; });
+        ASSERT_NE(list, children.end());
+        ASSERT_NE(list, children.begin()) << "another window comes first in the frame's focus chain";
+        CChildWindow* users = *list;
+        CChildWindow* first = children.front();
+        QWidget* view = users->widget();
+        // Where the focus is and which window is active, told by their windows' captions.
+        const auto caption = [](const QWidget* w) {
+            for (; w; w = w->parentWidget())
+                if (qobject_cast<const QMdiSubWindow*>(w))
+                    return w->windowTitle().toStdString();
+            return std::string("no window");
+        };
+        const auto active = [&] { return caption(frame->mdiArea()->activeSubWindow()); };
+        const auto focusIn = [&] {
+            const QWidget* focus = QApplication::focusWidget();
+            const std::string name = focus ? focus->metaObject()->className() : "nothing";
+            return name + " in " + caption(focus);
+        };
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        frame->mdiArea()->setActiveSubWindow(users);
+        auto* panel = new QLineEdit(view);
+        panel->show();
+        panel->setFocus();
+        Settle();
+        {
+            QDialog dialog(frame.get());
+            dialog.show();
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog)) << step;
+            if (meanwhile == Meanwhile::PanelGone)
+                delete std::exchange(panel, nullptr);
+        }
+        if (meanwhile != Meanwhile::PanelGone)
+            view->setEnabled(false);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get())) << step;
+        Settle();
+        EXPECT_EQ(active(), caption(users)) << step;
+        // The widget the user had, or the view when it is gone.
+        QWidget* expected = panel ? panel : view;
+        if (meanwhile == Meanwhile::BusyThenUserMovesOn) {
+            frame->mdiArea()->setActiveSubWindow(first);
+            first->widget()->setFocus();
+            expected = first->widget();
+        }
+        view->setEnabled(true);
+        const std::string expectedFocus = std::string(expected->metaObject()->className()) + " in " + caption(expected);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == expected; }))
+            << step << " " << focusIn();
+        // What the keeper waited for is over: the focus stays where it went.
+        QTest::qWait(300);
+        EXPECT_EQ(focusIn(), expectedFocus) << step;
+        EXPECT_EQ(active(), caption(expected)) << step;
+    }
 }
