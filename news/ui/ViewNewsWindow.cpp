@@ -194,15 +194,14 @@ void CViewNewsWnd::BuildNewsList()
     newsRefreshPending = 0;
     g_newsBusy = building_ = true;
     AcquireNewsWrite();
-    // A view made from a layout starts in the mode its list kept; one share's news needs its share,
-    // which only a command gives.
     if (!modeRead_ && list) {
-        flags_ |= GetViewGroupFields(list).newsMode & (news_list::kLatestOnly | news_list::kCurrentList | news_list::kAlarms);
+        ReadStoredMode();
         modeRead_ = true;
     }
-    if (FollowsParent() && ParentList()->entries && ParentList()->current >= 0) {
-        const RecordCursor& row = ParentList()->entries[ParentList()->current];
-        shareId_ = row.record ? EntryRecordId(row) : 0;
+    // The parent's current share, none when it has no current row (which shows no stories).
+    if (FollowsParent()) {
+        const RecordCursor* row = CurrentEntry(ParentList());
+        shareId_ = row && row->record ? EntryRecordId(*row) : 0;
         flags_ |= news_list::kOneShare;
     }
     const RecordCursor* current = list ? CurrentEntry(list) : nullptr;
@@ -275,9 +274,7 @@ void CViewNewsWnd::FinishBuild(std::vector<uint32_t> stories)
         for (int32_t i = 0; i < RowCount(); ++i)
             if (LoadU32(list->entries[i].record + NewsEntryLayout::Position) == keepStory_)
                 list->current = list->firstVisible = i;
-        ViewGroupFields fields = GetViewGroupFields(list);
-        fields.newsMode = flags_;
-        SetViewGroupFields(list, fields);
+        StoreMode();
     }
     ReleaseNewsWrite();
     g_newsBusy = building_ = false;
@@ -289,6 +286,29 @@ void CViewNewsWnd::FinishBuild(std::vector<uint32_t> stories)
     // A rebuild asked for while this one ran.
     if (newsRefreshPending)
         PostProgramMessage(*this, kMessageRetryNewsBuild, 1);
+}
+
+// A view made from a layout starts in the mode its list kept, one share's news on the share the list
+// kept with it; without that share it shows every story.
+void CViewNewsWnd::ReadStoredMode()
+{
+    const uint32_t stored = GetViewGroupFields(list).newsMode;
+    flags_ |= stored & (news_list::kLatestOnly | news_list::kCurrentList | news_list::kAlarms);
+    if ((stored & news_list::kOneShare) && !(stored & news_list::kCurrentList) && list->currentId != 0) {
+        shareId_ = list->currentId;
+        flags_ |= news_list::kOneShare;
+    }
+}
+
+// The list keeps the mode, and the share of one share's news as its stored share, for a layout saved
+// with the view. The share a view follows from its parent list is the parent's, not the view's own.
+void CViewNewsWnd::StoreMode()
+{
+    ViewGroupFields fields = GetViewGroupFields(list);
+    fields.newsMode = FollowsParent() ? flags_ & ~news_list::kOneShare : flags_;
+    SetViewGroupFields(list, fields);
+    list->currentId = OwnShareId();
+    list->currentSub = 0;
 }
 
 void CViewNewsWnd::SetRows(std::vector<uint32_t> stories)

@@ -77,6 +77,8 @@ private:
     bool FollowsParent() const;
     int32_t RowCount() const;
     void SetFlags(uint32_t set, uint32_t clear);
+    void ReadStoredMode();
+    void StoreMode();
 
     uint32_t flags_ = 0;
     uint32_t shareId_ = 0;

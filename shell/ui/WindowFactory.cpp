@@ -40,6 +40,18 @@ namespace {
 
 constexpr int32_t kNoGroup = -1;
 
+// Marks the windows as being remade for as long as it lives (nested closes and makes count once each).
+class RemakingScope {
+public:
+    explicit RemakingScope(int& depth) : depth_(depth) { ++depth_; }
+    ~RemakingScope() { --depth_; }
+    RemakingScope(const RemakingScope&) = delete;
+    RemakingScope& operator=(const RemakingScope&) = delete;
+
+private:
+    int& depth_;
+};
+
 bool RealTimeOn() { return Config().optionsA.data()[OptionBlockA::kRealTimeOption] != 0; }
 
 Portfolio* PortfolioNumbered(int32_t number)
@@ -218,13 +230,13 @@ CWindowFactory::CWindowFactory(CMainFrame& frame) : frame_(frame)
     // Every save of the layouts, the one at exit too, takes the windows as they are.
     SetBeforeLayoutSaveHook([this] {
         FreeUnusedViewGroups();
-        if (!LayoutSwitchRunning && !children_.empty())
+        if (!LayoutSwitchRunning && !remaking_ && !children_.empty())
             SaveCurrentLayout();
     });
     // The keeper's image of the layouts holds the windows as the save above would take them, so
     // a window moved, sized, opened or closed is on the disk when its command ends.
     SetOpenWindowsCapture([this]() -> std::optional<std::vector<LayoutWindowRecord>> {
-        if (LayoutSwitchRunning || children_.empty())
+        if (LayoutSwitchRunning || remaking_ || children_.empty())
             return std::nullopt;
         std::vector<LayoutWindow> windows = CaptureLayoutWindows();
         std::vector<LayoutWindowRecord> records(windows.size());
@@ -477,6 +489,7 @@ CViewBaseWnd* CWindowFactory::CreateViewWindow(const LayoutWindow& record, CChil
 
 void CWindowFactory::CreateLayoutWindows()
 {
+    const RemakingScope remaking(remaking_);
     WindowLayoutSet& set = WindowLayouts();
     bool multiple = MultipleWindowsOn();
     if (!multiple)
@@ -696,6 +709,7 @@ std::vector<LayoutWindow> CWindowFactory::CaptureLayoutWindows()
 
 void CWindowFactory::CloseAllWindows()
 {
+    const RemakingScope remaking(remaking_);
     if (SlideShowRunning) {
         SlideShowRunning = 0;
         MainFrameState().activeView = nullptr;

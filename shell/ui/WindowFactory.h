@@ -77,6 +77,9 @@ private:
     std::vector<int> defaultSlots_;
     AreaRect defaultArea_;
     size_t defaultWindows_ = 0; // the windows made from the current one
+    // Set while the windows are being closed or a layout's windows made: the windows open then are
+    // no layout, and the keeper (which may write at any event in between) must not take them as one.
+    int remaking_ = 0;
     QPointer<QObject> resizeWatcher_;
 };
 

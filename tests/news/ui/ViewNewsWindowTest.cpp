@@ -2,7 +2,10 @@
 // texts, the story display with its moves, marks and saved files, and renders.
 #include "news/ui/ViewNewsWindow.h"
 
+#include "core/ConfigRecords.h"
+#include "core/ConfigState.h"
 #include "core/DateText.h"
+#include "core/RecordAccess.h"
 #include "core/NewsUpdateFiles.h"
 #include "core/ShareList.h"
 #include "devtools/lib/DemoDatabase.h"
@@ -23,6 +26,7 @@
 #include "news/ui/NewsSearchTextDlg.h"
 #include "news/ui/NewsStoryDlg.h"
 #include "news/ui/NewsStoryWindow.h"
+#include "portfolio/TransactionRows.h"
 #include "shell/FrameDialogSeams.h"
 #include "shell/ui/DialogHelp.h"
 #include "shell/ui/DateEdit.h"
@@ -54,6 +58,7 @@
 #include <QSpinBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <functional>
@@ -994,6 +999,78 @@ TEST_F(ViewNewsWindow, ItsModeLivesInItsListsNewsModeWord)
     second.ShowListNews();
     EXPECT_EQ(second.flags(), news_list::kLatestOnly | news_list::kCurrentList);
     EXPECT_EQ(second.OwnShareId(), 0u);
+}
+
+// A layout keeps a news window's mode word and its list's stored share: one share's news comes back
+// on that share, with the stories it showed, as every other mode comes back with its stories.
+TEST_F(ViewNewsWindow, ALayoutBringsBackOneSharesNewsAndEveryOtherMode)
+{
+    CViewNewsWnd& v = Make();
+    const auto& stories = TheNewsDatabase().catalogue().stories;
+    uint32_t share = 0;
+    for (const NewsStory& s : stories)
+        if (s.shareIds[0])
+            share = s.shareIds[0];
+    ASSERT_NE(share, 0u);
+    auto restored = [&](const char* step) {
+        auto made = std::make_unique<CViewNewsWnd>();
+        made->list = CreateListSource(made.get(), 1, kFamilyNews, nullptr);
+        // What the layout record keeps and gives the list a restore makes.
+        ViewGroupFields fields = GetViewGroupFields(made->list);
+        fields.newsMode = GetViewGroupFields(v.list).newsMode;
+        SetViewGroupFields(made->list, fields);
+        made->list->currentId = v.list->currentId;
+        made->OnRefresh();
+        EXPECT_EQ(made->flags(), v.flags()) << step;
+        EXPECT_EQ(made->OwnShareId(), v.OwnShareId()) << step;
+        EXPECT_EQ(made->stories(), v.stories()) << step;
+        return made;
+    };
+    v.ShowShareOnly(share);
+    ASSERT_GT(v.stories().size(), 0u);
+    ASSERT_LT(v.stories().size(), stories.size());
+    restored("one share");
+    ASSERT_TRUE(v.RunCommand(26697));
+    restored("one share, latest only");
+    v.ShowListNews();
+    restored("the list's news");
+    ASSERT_TRUE(v.RunCommand(26669));
+    v.list->current = 3;
+    StoreShareListPosition(v.list, nullptr, false);
+    restored("every story, whichever share the current story names");
+}
+
+// A news window following its parent list (the multiple-windows option) shows the stories of the
+// parent's current share, and none while the parent has no current row; the share is the parent's,
+// so the mode kept for a layout does not claim it as the window's own.
+TEST_F(ViewNewsWindow, FollowingItsParentItShowsTheCurrentSharesStoriesOrNone)
+{
+    uint8_t& multiple = Config().optionsA.data()[OptionBlockA::kMultipleWindows];
+    const uint8_t saved = multiple;
+    multiple = 1;
+    CViewNewsWnd& v = Make();
+    const auto& stories = TheNewsDatabase().catalogue().stories;
+    uint32_t share = 0;
+    for (const NewsStory& s : stories)
+        if (s.shareIds[0])
+            share = s.shareIds[0];
+    ShareList* parent = CreateShareList(1, 0, kFamilyShares, nullptr, true);
+    SetListRows(parent, {FindRecordById(uint16_t(share), 0)});
+    ASSERT_EQ(ShareListCount(parent), 1);
+    v.secondList = parent;
+    parent->current = -1;
+    v.OnRefresh();
+    EXPECT_TRUE(v.stories().empty()) << "no current share";
+    EXPECT_EQ(v.flags() & news_list::kOneShare, news_list::kOneShare);
+    parent->current = 0;
+    v.OnRefresh();
+    ASSERT_FALSE(v.stories().empty());
+    for (uint32_t s : v.stories())
+        EXPECT_TRUE(std::find(stories[s].shareIds.begin(), stories[s].shareIds.end(), share) != stories[s].shareIds.end());
+    EXPECT_EQ(GetViewGroupFields(v.list).newsMode & news_list::kOneShare, 0u);
+    EXPECT_EQ(v.list->currentId, 0u);
+    v.secondList = nullptr;
+    multiple = saved;
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "core/ConfigState.h"
 #include "core/Memory.h"
 #include "core/Portfolio.h"
+#include "core/SaveProtocol.h"
 #include "core/ShareList.h"
 #include "core/TableLock.h"
 #include "core/WindowLayoutFile.h"
+#include "core/WindowLayouts.h"
 #include "devtools/lib/TempFolder.h"
 #include "platform/FileOps.h"
 #include "platform/MessageDispatch.h"
@@ -661,6 +663,50 @@ TEST_F(Layouts, ARestoreIsAStartAndChangesNoTablesSort)
     Settle();
     SetSettingSort(kViewList, 0, 0, savedSort);
     SetProgramFolder(previous);
+}
+
+// The keeper writes the layouts, with the windows open in the current one, at any event, the events
+// of windows closing too: a restore (which closes every window and then reads the layouts from the
+// disk) or a switch must find on the disk the windows as they were, never the half of them still open.
+TEST_F(Layouts, TheWindowsAreKeptWholeWhileTheyCloseAndARestoreBringsEveryOneBack)
+{
+    class KeepsAtClose : public QObject {
+    public:
+        int keeps = 0;
+        std::vector<size_t> kept;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() != QEvent::Close)
+                return false;
+            ++keeps;
+            const WindowLayoutSet open = LayoutsAsOpen();
+            kept.push_back(open.layouts[size_t(open.current)].windows.size());
+            EXPECT_EQ(SaveFileImage(WindowLayoutSavePlan(), BuildLayoutFile(open, -1, std::nullopt)), SaveResult::Saved);
+            return false;
+        }
+    } keeper;
+    factory->CreateLayoutWindows();
+    Settle();
+    // Moved, so that the layout is not the default one an empty layout would be made into.
+    factory->Children().front()->setGeometry(10, 20, 200, 150);
+    const std::multiset<Placed> made = Open();
+    ASSERT_EQ(made.size(), 5u);
+    ASSERT_NE(made, Expected(0));
+    frame->OnCommand(kCommandSaveLayout);
+    for (uint32_t command : {kCommandRestoreLayout, kCommandRestoreAllLayouts, kCommandRelayLayout}) {
+        for (CChildWindow* c : factory->Children())
+            c->installEventFilter(&keeper);
+        keeper.kept.clear();
+        frame->OnCommand(command);
+        Settle();
+        EXPECT_EQ(Open(), made) << command;
+        EXPECT_EQ(keeper.kept, std::vector<size_t>(5, 5u)) << command << ": what the keeper took as each window closed";
+    }
+    EXPECT_GT(keeper.keeps, 0);
+    factory->CloseAllWindows();
+    Settle();
 }
 
 // On a first start the single-window layout is made from the options, with no rectangle; laid out,
