@@ -5,12 +5,15 @@
 #include "core/Memory.h"
 #include "core/PackedDate.h"
 #include "platform/ByteOrder.h"
+#include "portfolio/CapitalGains.h"
 #include "portfolio/CashEntry.h"
+#include "portfolio/CgtSummary.h"
 #include "core/Portfolio.h"
 #include "portfolio/Transaction.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -211,6 +214,77 @@ TEST_F(Holdings, APassAgainGivesTheSameRows)
     for (const Transaction* t = portfolio_.transactions; t; t = t->next)
         second.push_back(t->bytes);
     EXPECT_EQ(first, second);
+}
+
+// The capital gains reports a transactions window opens (a share's history, a tax year's report and its
+// summary, the portfolio's history) run their pass over the portfolio's own records while the window
+// shows them: the pass may write its two gain fields and nothing else, so that the window's header and
+// rows read the same figures behind the report as before and after it.
+TEST_F(Holdings, ACapitalGainsReportLeavesTheHeaderAndTheRowsAsTheyAre)
+{
+    Add({PackDate(14, 4, 1993), 1, 1000, 1.2f, 1218.5f});
+    Add({PackDate(2, 2, 1999), 1, 500, 2.1f, 1067.75f});
+    Add({PackDate(14, 8, 2000), 3, 900, 0.045f, 40.5f});
+    Add({PackDate(11, 5, 2001), 2, 600, 2.65f, 1577.5f});
+    Add({PackDate(14, 3, 2008), 1, 100, 2.62f, 285.1f});
+    Add({PackDate(9, 9, 1998), 1, 3000, 0.6f, 1821.5f, 0, 0, 0x200, "Beta"});
+    Add({PackDate(16, 2, 2008), 2, 1000, 1.15f, 1137.5f, 0, 0, 0x200, "Beta"});
+    Run();
+    // Every byte of every record but the two gain fields.
+    const auto shown = [this] {
+        std::vector<std::vector<uint8_t>> records;
+        for (const Transaction* t = portfolio_.transactions; t; t = t->next) {
+            std::vector<uint8_t> bytes = t->bytes;
+            std::fill_n(bytes.begin() + L::GainBeforeLosses, 8, uint8_t(0));
+            records.push_back(std::move(bytes));
+        }
+        return records;
+    };
+    const auto header = [this] {
+        std::string text;
+        for (const HeaderItem& item : PortfolioValueLine(portfolio_, false))
+            text += item.label + " " + item.value + "; ";
+        return text;
+    };
+    const auto before = shown();
+    // The first record and byte that differ from before, if any.
+    const auto changed = [&] {
+        const auto now = shown();
+        for (size_t i = 0; i < std::min(now.size(), before.size()); ++i)
+            for (size_t at = 0; at < std::min(now[i].size(), before[i].size()); ++at)
+                if (now[i][at] != before[i][at])
+                    return "record " + std::to_string(i) + ", byte " + std::to_string(at);
+        return now.size() == before.size() ? std::string() : std::string("the records");
+    };
+    const std::string headerBefore = header();
+    const struct {
+        const char* what;
+        CgtReportFilter filter;
+        int summaryYear; // the summary that follows a year's report, or -1
+    } reports[] = {
+        {"a share's history", {0x100, -1, false}, -1},
+        {"the 2000/01 report and its summary", {0, CgtTableYear(10), false}, 10},
+        {"the 2007/08 report and its summary", {0, CgtTableYear(17), false}, 17},
+        {"the portfolio's history", {0, -1, true}, -1},
+    };
+    for (const auto& r : reports) {
+        CgtInputs inputs;
+        inputs.transactions = portfolio_.transactions;
+        inputs.manualLosses.fill(-1);
+        inputs.price = [](uint16_t, uint8_t, PackedDate) { return 2.0; };
+        inputs.today = kLatest;
+        const CgtPassResult result = CapitalGainsReport(inputs, r.filter);
+        if (r.summaryYear >= 0) {
+            CgtSummaryInput summary;
+            summary.transactions = portfolio_.transactions;
+            summary.manualLosses = inputs.manualLosses;
+            summary.lossesCarried = result.lossesCarried;
+            summary.taxYear = r.summaryYear;
+            EXPECT_FALSE(CgtTaxYearSummary(summary).empty()) << r.what;
+        }
+        EXPECT_EQ(changed(), "") << r.what;
+        EXPECT_EQ(header(), headerBefore) << r.what;
+    }
 }
 
 class CashFixture : public Holdings {
