@@ -175,12 +175,16 @@ std::optional<std::filesystem::path> SetDamagedFileAside(const std::filesystem::
 }
 
 void TellDamagedFile(const std::filesystem::path& file, const std::string& kept,
-                     const std::optional<std::filesystem::path>& aside)
+                     const std::optional<std::filesystem::path>& aside, bool savedAgain)
 {
     std::string text = file.filename().string() + " is damaged: Quorvantis could read " + kept + ".\n\n";
-    if (aside)
+    if (aside && !savedAgain)
+        text += "The whole file has been kept unchanged as " + aside->filename().string() + ".";
+    else if (aside)
         text += "The whole file has been kept unchanged as " + aside->filename().string() +
                 "; the next save writes what was read.";
+    else if (!savedAgain)
+        text += "The file could not be set aside; Quorvantis never writes over it.";
     else
         text += "The file could not be set aside, so the next save will replace it with what was read.";
     ShowMessage(text, {}, MsgButtons::Ok, MsgIcon::Exclamation);

@@ -82,9 +82,10 @@ std::optional<std::filesystem::path> SetRejectedFileAside(const std::filesystem:
 // before any save can write the shortened contents over it, and the user is told which file it
 // was, what was kept (`kept`, from KeptItemsText) and where the file now is.
 std::optional<std::filesystem::path> SetDamagedFileAside(const std::filesystem::path& file, const std::string& kept);
-// The message alone, for a file already moved (or not) by its owner.
+// The message alone, for a file already moved (or not) by its owner. `savedAgain`: a later save
+// writes the file afresh from what was read (false for a file the program only reads).
 void TellDamagedFile(const std::filesystem::path& file, const std::string& kept,
-                     const std::optional<std::filesystem::path>& aside);
+                     const std::optional<std::filesystem::path>& aside, bool savedAgain = true);
 // A file the program keeps for itself, read whole within its kind's limit (the largest file it can
 // hold). Nothing when there is no file. A file that is there but cannot be read (larger than the
 // limit, a pipe, a device or a folder in its place, a read that fails) is set aside and told as a

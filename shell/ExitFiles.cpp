@@ -14,14 +14,14 @@
 #include "core/SaveProtocol.h"
 #include "core/WindowLayoutFile.h"
 #include "core/WindowLayouts.h"
+#include "platform/Paths.h"
 #include "portfolio/PortfolioFile.h"
+#include "realtime/RTMarketTable.h"
 #include "shell/AppServices.h"
 #include "shell/KeyTable.h"
 #include "shell/StartupSteps.h"
 #include "shell/ToolbarFile.h"
 #include "shell/UserToolbars.h"
-#include "platform/Paths.h"
-#include "realtime/RTMarketTable.h"
 
 #include <filesystem>
 #include <optional>

@@ -255,7 +255,7 @@ void TellRefusedRTDays()
         files.swap(Refused().files);
     }
     for (const auto& [file, aside] : files)
-        TellDamagedFile(file, "none of its intraday trades", aside);
+        TellDamagedFile(file, "none of its intraday trades", aside, false);
 }
 
 bool BackupRTIndex()

@@ -35,7 +35,7 @@ std::optional<RTShareTable> ParseRTIndex(std::span<const uint8_t> image, RTIndex
 // good), scans the history folder and opens the latest day. True.
 bool LoadRTIndex();
 // Tells of the day files refused since the last call, each set aside as "HistYYMMDD.bad" when it was
-// met; called on the interface thread (the start tells of the latest day's).
+// met; called on the interface thread: by the start (the latest day's) and at each command's end.
 void TellRefusedRTDays();
 // Copies "data\RT.dat" to "data\RT.old" through the save protocol; false when the copy could not be
 // written (the index itself stays as it was).

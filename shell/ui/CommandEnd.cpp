@@ -3,6 +3,7 @@
 
 #include "core/SaveUnderWay.h"
 #include "core/StoreKeeper.h"
+#include "realtime/store/RTStoreFiles.h"
 #include "shell/IdleWork.h"
 #include "views/ui/ViewBaseWindow.h"
 
@@ -92,6 +93,9 @@ void KeepAfterCommand()
     LeftOverKeep().stop();
     LastKeep() = KeepClock::now();
     KeepChangedStores();
+    // An intraday day file refused while the command ran (an older day's chart, the feed's backfill)
+    // was set aside then, on whichever thread met it; it is told now, once.
+    TellRefusedRTDays();
     // Whatever the command renamed or changed, every caption says it now, as a fresh window's would.
     RetitleAllViews();
 }

@@ -362,8 +362,8 @@ TEST_F(RTFilesTest, ADayFileCutShortIsSetAsideAndToldOnce)
     ResetRTStore();
     LoadRTIndex();
     ASSERT_EQ(boxes.texts().size(), 1u);
-    EXPECT_EQ(boxes.texts()[0].substr(0, boxes.texts()[0].find('\n')),
-              "Hist261207.dat is damaged: Quorvantis could read none of its intraday trades.");
+    EXPECT_EQ(boxes.texts()[0], "Hist261207.dat is damaged: Quorvantis could read none of its intraday trades.\n\n"
+                                "The whole file has been kept unchanged as Hist261207.bad.");
     EXPECT_EQ(ReadFileBytes(dir.path() / "data" / "RT" / "Hist261207.bad", UINT64_MAX), image);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(GetRTDay(kMon7, false)->entries.size(), 0u) << "the day goes on empty";

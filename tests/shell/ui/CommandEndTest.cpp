@@ -9,11 +9,16 @@
 #include "platform/FileOps.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "core/PackedDate.h"
+#include "realtime/store/RTStoreFiles.h"
+#include "support/FakeMessageBox.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace qv;
 
@@ -134,4 +139,28 @@ TEST(CommandEnd, NoKeepRunsWhileASaveAsks)
     }
     RunLoopTurns(1);
     EXPECT_EQ(store.onDisk(), std::vector<uint8_t>{4});
+}
+
+// An intraday day file refused while a command ran, on whichever thread met it, is set aside then and
+// told once, when the command ends.
+TEST(CommandEnd, ADayFileRefusedDuringACommandIsToldWhenItEnds)
+{
+    dev::TempFolder folder{"command-end-day"};
+    const std::filesystem::path previous = ProgramFolder();
+    SetProgramFolder(folder.path());
+    constexpr PackedDate kDay = PackDate(7, 12, 2026);
+    const std::filesystem::path file = folder.path() / "data" / "RT" / RTHistoryFileName(kDay);
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(WriteFileBytes(file, std::vector<uint8_t>(100, 0xFF)));
+    test::FakeMessageBox boxes;
+    std::thread feed([kDay] { EXPECT_FALSE(LoadRTDayFile(kDay)); });
+    feed.join();
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "data" / "RT" / "Hist261207.bad"));
+    KeepAfterCommand();
+    KeepAfterCommand();
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0].substr(0, boxes.texts()[0].find('\n')),
+              "Hist261207.dat is damaged: Quorvantis could read none of its intraday trades.");
+    SetProgramFolder(previous);
 }
