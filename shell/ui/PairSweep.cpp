@@ -653,6 +653,17 @@ private:
         std::map<QString, int> count;
         for (const auto& [sub, shown] : before)
             ++count[shown.first];
+        // Every window saved comes back (a kind the session cannot show, such as a trade list without
+        // the real-time option, comes back as another kind, under another caption).
+        const QList<QMdiSubWindow*> restored = Area().subWindowList();
+        if (restored.size() < qsizetype(before.size())) {
+            QStringList missing;
+            for (const auto& [caption, times] : count)
+                if (std::none_of(restored.begin(), restored.end(), [&](QMdiSubWindow* sub) { return sub->windowTitle() == caption; }))
+                    missing << caption;
+            result_.differ << QStringLiteral("%1: %2 windows were saved with the layout and %3 restored (not: %4)")
+                                  .arg(step).arg(before.size()).arg(restored.size()).arg(missing.join(QStringLiteral(", ")));
+        }
         for (QMdiSubWindow* sub : Area().subWindowList()) {
             const QString caption = sub->windowTitle();
             if (count[caption] != 1)
