@@ -78,12 +78,13 @@ std::vector<PairRecipe> ProvenRecipes()
          HeldBit(Portfolio) | HeldBit(Share)},
         {"cash accounts", {{kCommandNewCash}, Pair(kCommandNewCash)}, 0, nullptr, nullptr, 0, HeldBit(CashAccount)},
         {"news tables", {{kCommandNewNews}, Pair(kCommandNewNews)}, 0, nullptr, nullptr, 0, HeldBit(NewsTable)},
-        // A trade list follows its group's share: turned into another kind of window, or unlinked or
-        // linked anew, the first takes the group's list along, and the second then follows another
-        // window's choice; so too after a window opened from the first closes again.
-        {"trade lists", {{kCommandNewTradeList}, Pair(kCommandNewTradeList)}, 0,
-         "Change Window|New Window|Link window...|Unlink window", nullptr, 0,
-         HeldBit(Share)},
+        // A trade list shows the share of the window it was opened from, and one opened where no window
+        // holds a share takes the program's current share only at its next refresh: both are opened
+        // from a list on a share, so that a fresh one shows the share the second holds. Turned into
+        // another kind of window, the first takes the group's list along, and the second then follows
+        // another window's choice.
+        {"trade lists", {{kCommandNewSharesList}, {kCommandNewTradeList, 0}, Pair(kCommandNewTradeList, 1)}, 1,
+         "Change Window", nullptr, 0, HeldBit(Share)},
         {"data-mining windows", {{kCommandNewDataMining}, Pair(kCommandNewDataMining)}, 0, nullptr, nullptr, 0,
          HeldBit(Filter) | HeldBit(Share)},
         {"intraday charts", {{kCommandNewIntradayChart}, Pair(kCommandNewIntradayChart)}, 0, nullptr, nullptr, 0,

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QKeyEvent>
@@ -35,6 +36,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +54,13 @@ namespace {
 constexpr QSize kCompareSize(720, 420);
 constexpr QSize kCompareTableSize(720, 6000);
 constexpr QSize kIdleSize(360, 240);
+// A window a restore makes is drawn with fonts made anew once every window had closed: the edges of
+// a chart's large watermark letters come out up to two levels lighter or darker than before the
+// restore, which no reader sees; rows, figures, captions and marks differ by far more.
+constexpr int kRestoredLevels = 2;
+// How long a restore's news windows are waited for to fill, and the step of the wait.
+constexpr qint64 kNewsFillWaitMs = 10000;
+constexpr unsigned long kNewsFillStepMs = 5;
 constexpr int kRoomPerRow = 24;
 constexpr int kRoomAboveRows = 200;
 
@@ -78,9 +87,24 @@ QString KeyName(int key, Qt::KeyboardModifiers modifiers)
     return QKeySequence(int(modifiers) | key).toString();
 }
 
+// Whether two pixel rows differ by more than `levels` in any colour channel of any pixel.
+bool RowsDiffer(const uchar* a, const uchar* b, int width, int levels)
+{
+    if (levels == 0)
+        return std::memcmp(a, b, size_t(width) * 4) != 0;
+    const auto* left = reinterpret_cast<const QRgb*>(a);
+    const auto* right = reinterpret_cast<const QRgb*>(b);
+    for (int x = 0; x < width; ++x)
+        if (std::abs(qRed(left[x]) - qRed(right[x])) > levels || std::abs(qGreen(left[x]) - qGreen(right[x])) > levels ||
+            std::abs(qBlue(left[x]) - qBlue(right[x])) > levels)
+            return true;
+    return false;
+}
+
 // Each window has its own current row, drawn on the highlight colour: the pixel rows where either
-// picture shows it are left out, so that only what the windows share is compared.
-bool SameButCurrentRows(QImage shown, QImage expected)
+// picture shows it are left out, so that only what the windows share is compared. `levels` lets each
+// colour channel differ by that much (0: the pictures are the same to the pixel).
+bool SameButCurrentRows(QImage shown, QImage expected, int levels = 0)
 {
     if (shown.size() != expected.size())
         return false;
@@ -99,11 +123,10 @@ bool SameButCurrentRows(QImage shown, QImage expected)
         }
         return count * 4 > image.width();
     };
-    const qsizetype bytes = qsizetype(shown.width()) * 4;
     for (int y = 0; y < shown.height(); ++y) {
         if (marked(shown, y) || marked(expected, y))
             continue;
-        if (std::memcmp(shown.constScanLine(y), expected.constScanLine(y), size_t(bytes)) != 0)
+        if (RowsDiffer(shown.constScanLine(y), expected.constScanLine(y), shown.width(), levels))
             return false;
     }
     return true;
@@ -563,6 +586,8 @@ private:
     void AfterAction(uint32_t command, const QString& step, const Pictures& before, const CaptionList& captions)
     {
         const bool restores = command == kCommandRestoreLayout || command == kCommandRestoreAllLayouts;
+        if (restores)
+            WaitForNewsFills();
         if (restores && savedLayout_ && CheckingRestores())
             CheckRestored(before, step);
         savedLayout_ = command == kCommandSaveLayout || command == kCommandSaveAllLayouts || (savedLayout_ && restores);
@@ -637,9 +662,27 @@ private:
         return picture;
     }
 
-    // Whether a restore is checked against what was saved (QV_PAIRS_RESTORES=check): it finds a list
-    // whose table takes the record's sort and a share's news window that comes back empty, which are
-    // being mended; until they are, the CTest shards run without it.
+    // A news window a layout makes fills at the news timer's next turn, not at once: the windows a
+    // restore made are drawn once every one has filled (bounded, should the timer never come).
+    void WaitForNewsFills()
+    {
+        auto waiting = [this] {
+            const QList<QMdiSubWindow*> subs = Area().subWindowList();
+            return std::any_of(subs.begin(), subs.end(), [](QMdiSubWindow* sub) {
+                const CViewBase* view = ViewIn(sub);
+                return view && view->kind == kViewNews && view->newsRefreshPending;
+            });
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (waiting() && waited.elapsed() < kNewsFillWaitMs) {
+            QThread::msleep(kNewsFillStepMs);
+            Settle();
+        }
+    }
+
+    // Whether a restore is checked against what was saved (QV_PAIRS_RESTORES=check, which the CTest
+    // shards set).
     static bool CheckingRestores()
     {
         const char* value = std::getenv("QV_PAIRS_RESTORES");
@@ -653,6 +696,17 @@ private:
         std::map<QString, int> count;
         for (const auto& [sub, shown] : before)
             ++count[shown.first];
+        // Every window saved comes back (a kind the session cannot show, such as a trade list without
+        // the real-time option, comes back as another kind, under another caption).
+        const QList<QMdiSubWindow*> restored = Area().subWindowList();
+        if (restored.size() < qsizetype(before.size())) {
+            QStringList missing;
+            for (const auto& [caption, times] : count)
+                if (std::none_of(restored.begin(), restored.end(), [&](QMdiSubWindow* sub) { return sub->windowTitle() == caption; }))
+                    missing << caption;
+            result_.differ << QStringLiteral("%1: %2 windows were saved with the layout and %3 restored (not: %4)")
+                                  .arg(step).arg(before.size()).arg(restored.size()).arg(missing.join(QStringLiteral(", ")));
+        }
         for (QMdiSubWindow* sub : Area().subWindowList()) {
             const QString caption = sub->windowTitle();
             if (count[caption] != 1)
@@ -660,7 +714,7 @@ private:
             const auto was = std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.second.first == caption; });
             const QImage now = PictureAtCompareSize(*sub);
             ++result_.compared;
-            if (SameButCurrentRows(was->second.second, now))
+            if (SameButCurrentRows(was->second.second, now, kRestoredLevels))
                 continue;
             result_.differ << QStringLiteral("%1: the window \"%2\" restored shows other rows or figures than when its layout was saved")
                                   .arg(step, caption);
