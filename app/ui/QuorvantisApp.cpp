@@ -282,7 +282,7 @@ void CQuorvantisApp::armDeveloperHooks()
         const int tables = mode == "tables-kill" ? 1 : mode == "tables-exit" ? 2 : 0;
         QTimer::singleShot(0, frame_.get(), [frame = frame_.get(), roundTrip, kill, restoreKill, addedPortfolio, tables] {
             if (roundTrip)
-                RunRoundTrip(*frame, roundTrip);
+                RunRoundTrip(*frame, roundTrip, ParseRoundTripParts(std::getenv("QV_ROUND_TRIP_PART")));
             else if (kill)
                 RunKillCheck(*frame, kill);
             else if (restoreKill)

@@ -6,11 +6,24 @@
 // "Round trip: state: ..." lines for the caller to compare.
 #pragma once
 
+#include <cstdint>
+
 namespace qv {
 
 class CMainFrame;
 
-void RunRoundTrip(CMainFrame& frame, int phase);
+// The first run's work falls in two parts that need nothing of each other, so that each can run on
+// its own copy of the demo beside the other (QV_ROUND_TRIP_PART names one; none, both): the windows
+// (a window of every other kind opened, another share chosen in the portfolio window, a window
+// moved, a Buy watched in the portfolio window, another cash account chosen in the cash window) and
+// the chart (a graph setting chosen and a line drawn on it, a toolbar made, another current filter).
+// Each part ends with File > Save and the layout saved and restored.
+using RoundTripParts = uint8_t;
+constexpr RoundTripParts kRoundTripWindows = 1, kRoundTripChart = 2, kRoundTripAll = 3;
+// "windows" or "chart"; anything else, both.
+RoundTripParts ParseRoundTripParts(const char* text);
+
+void RunRoundTrip(CMainFrame& frame, int phase, RoundTripParts parts);
 // The kill and restart check (QV_SCRIPTED_USE=kill-1, then kill-2 on the same folder): the first
 // run changes two daily graph settings (design, bar period, range, a moving average, RSI, MACD),
 // sets a stop-loss for the shown share and draws on both settings, prints the chart work as
