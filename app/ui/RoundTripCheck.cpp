@@ -76,10 +76,12 @@ constexpr uint32_t kCommandSelectCash = 26561;
 constexpr int kShareListKind = 1;
 constexpr int kTableSettings = 12;
 constexpr int kMainLayout = 0; // a share list, a daily chart and three intraday charts
-// Windows of the other kinds, each opened as the user opens a new window.
-constexpr uint32_t kNewWindows[] = {kCommandNewDetails,   kCommandNewTicker,    kCommandNewTradeList,
-                                    kCommandNewSharesList, kCommandNewPortfolio, kCommandNewTransactions,
-                                    kCommandNewCash};
+// Windows of the other kinds, each opened as the user opens a new window: those the records part
+// works in (a trade list following the portfolio window's share, the portfolio, its transactions and
+// the cash window) and the others, which the windows part opens.
+constexpr uint32_t kRecordWindows[] = {kCommandNewTradeList, kCommandNewPortfolio, kCommandNewTransactions,
+                                       kCommandNewCash};
+constexpr uint32_t kOtherWindows[] = {kCommandNewDetails, kCommandNewTicker, kCommandNewSharesList};
 
 void Say(const std::string& line) { std::fprintf(stderr, "Round trip: %s\n", line.c_str()); }
 
@@ -371,9 +373,13 @@ void ChangeAndSave(CMainFrame& frame, RoundTripParts parts)
                              frame.mdiArea()->subWindowList().size() > 1);
     SettleEvents(500);
     uint32_t chosen = 0;
-    if (parts & kRoundTripWindows) {
-        Check("windows of every kind opened", OpenWindows(frame, kNewWindows) == std::size(kNewWindows));
+    if (parts & kRoundTripWindows)
+        Check("the windows of the other kinds opened", OpenWindows(frame, kOtherWindows) == std::size(kOtherWindows));
+    if (parts & kRoundTripRecords) {
+        Check("the windows of the records opened", OpenWindows(frame, kRecordWindows) == std::size(kRecordWindows));
         chosen = ChooseAnotherPortfolioShare(frame);
+    }
+    if (parts & kRoundTripWindows) {
         if (QMdiSubWindow* moved = frame.mdiArea()->subWindowList().value(0))
             moved->setGeometry(moved->geometry().translated(7, 5));
     }
@@ -390,7 +396,7 @@ void ChangeAndSave(CMainFrame& frame, RoundTripParts parts)
     }
 
     Portfolio* held = FirstHeldPortfolio();
-    if (parts & kRoundTripWindows) {
+    if (parts & kRoundTripRecords) {
         Check("transaction recorded", held && RecordABuy(frame, *held));
         Check("the portfolio window stays on its share after the Buy", PortfolioWindowShare(frame) == chosen);
         Check("another cash account chosen in the cash window", ChooseSecondCashAccount(frame));
@@ -750,7 +756,10 @@ void ChangeRestoreAndDie(CMainFrame& frame)
 RoundTripParts ParseRoundTripParts(const char* text)
 {
     const std::string_view name = text ? text : "";
-    return name == "windows" ? kRoundTripWindows : name == "chart" ? kRoundTripChart : kRoundTripAll;
+    return name == "windows" ? kRoundTripWindows
+           : name == "chart" ? kRoundTripChart
+           : name == "records" ? kRoundTripRecords
+                               : kRoundTripAll;
 }
 
 void RunRoundTrip(CMainFrame& frame, int phase, RoundTripParts parts)

@@ -12,15 +12,16 @@ namespace qv {
 
 class CMainFrame;
 
-// The first run's work falls in two parts that need nothing of each other, so that each can run on
-// its own copy of the demo beside the other (QV_ROUND_TRIP_PART names one; none, both): the windows
-// (a window of every other kind opened, another share chosen in the portfolio window, a window
-// moved, a Buy watched in the portfolio window, another cash account chosen in the cash window) and
-// the chart (a graph setting chosen and a line drawn on it, a toolbar made, another current filter).
-// Each part ends with File > Save and the layout saved and restored.
+// The first run's work falls in three parts that need nothing of each other, so that each can run
+// on its own copy of the demo beside the others (QV_ROUND_TRIP_PART names one; none, all three): the
+// windows (a details window, a ticker and a shares list opened, a window moved), the chart (a graph
+// setting chosen and a line drawn on it, a toolbar made, another current filter) and the records (a
+// trade list, the portfolio, its transactions and the cash window opened, another share chosen in the
+// portfolio window, a Buy watched there, another cash account chosen in the cash window). Each part
+// ends with File > Save and the layout saved and restored.
 using RoundTripParts = uint8_t;
-constexpr RoundTripParts kRoundTripWindows = 1, kRoundTripChart = 2, kRoundTripAll = 3;
-// "windows" or "chart"; anything else, both.
+constexpr RoundTripParts kRoundTripWindows = 1, kRoundTripChart = 2, kRoundTripRecords = 4, kRoundTripAll = 7;
+// "windows", "chart" or "records"; anything else, all three.
 RoundTripParts ParseRoundTripParts(const char* text);
 
 void RunRoundTrip(CMainFrame& frame, int phase, RoundTripParts parts);

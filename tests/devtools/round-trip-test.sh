@@ -15,7 +15,7 @@
 # filter out of date again when the database loads, so the filters are compared without it.
 # No feed server answers (QV_FEED_SERVER names a closed port): nothing the feed sends can change
 # the files between the runs.
-# The first run's work falls in two parts (windows, chart: app/ui/RoundTripCheck.h) that need
+# The first run's work falls in three parts (windows, chart, records: app/ui/RoundTripCheck.h) that need
 # nothing of each other: given a part, the three runs do only its work, on a copy of their own, so
 # that the parts run side by side; given none, one copy does all of it.
 # Usage: round-trip-test.sh QUORVANTIS QVTOOL [PART] (in the program-run folder, QV_CONFIG_HOME and
