@@ -311,15 +311,13 @@ bool DrawALineOnPointAndFigure(CMainFrame& frame)
     return chart->eod.BoxMode() && DrawALine(*chart);
 }
 
-// Handles events until the condition holds, however long a loaded machine takes: the sanitizer build
-// on a busy machine took over a minute to restore a layout of ten windows. Five minutes at most, so
-// that a state that never comes still fails.
+// Handles events until the condition holds, however long a loaded machine takes (a minute at most).
 bool SettleUntil(const std::function<bool()>& condition)
 {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
-        if (clock.elapsed() > 300000)
+        if (clock.elapsed() > 60000)
             return false;
         SettleEvents(50);
     }
