@@ -1,8 +1,10 @@
 // The closing sweep of unattended runs (QV_COMMAND_SWEEP=closing): each operation that dispatches
-// events while a window's code runs (a reindex, a slide show, a modal dialog), started
-// from its window as a user starts it; while it pumps, the active window is closed as its close box
-// closes it, once. The window must be hidden at once and gone once the operation has returned, and the
-// program must go on: the same operation runs again to its end. What it finds goes to standard error.
+// events while a window's code runs (a reindex, a slide show, a modal dialog, a filter run, an
+// import, Monte Carlo draws), started from its window as a user starts it; while it pumps, the active
+// window is closed as its close box closes it, once. The window must be hidden at once and gone once
+// the operation has returned, the operation must go on to its end, and the program must go on: the
+// same operation runs again to its end. An operation run inside a window's painting (a breadth
+// build) must not pump at all. What it finds goes to standard error.
 #pragma once
 
 #include <QStringList>

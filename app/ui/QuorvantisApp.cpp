@@ -302,7 +302,7 @@ void CQuorvantisApp::armDeveloperHooks()
             if (infoCentre)
                 CloseWhenInfoCentreFiled(*frame);
             else if (roundTrip)
-                RunRoundTrip(*frame, roundTrip);
+                RunRoundTrip(*frame, roundTrip, ParseRoundTripParts(std::getenv("QV_ROUND_TRIP_PART")));
             else if (kill)
                 RunKillCheck(*frame, kill);
             else if (restoreKill)

@@ -61,7 +61,9 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
@@ -74,10 +76,12 @@ constexpr uint32_t kCommandSelectCash = 26561;
 constexpr int kShareListKind = 1;
 constexpr int kTableSettings = 12;
 constexpr int kMainLayout = 0; // a share list, a daily chart and three intraday charts
-// Windows of the other kinds, each opened as the user opens a new window.
-constexpr uint32_t kNewWindows[] = {kCommandNewDetails,   kCommandNewTicker,    kCommandNewTradeList,
-                                    kCommandNewSharesList, kCommandNewPortfolio, kCommandNewTransactions,
-                                    kCommandNewCash};
+// Windows of the other kinds, each opened as the user opens a new window: those the records part
+// works in (a trade list following the portfolio window's share, the portfolio, its transactions and
+// the cash window) and the others, which the windows part opens.
+constexpr uint32_t kRecordWindows[] = {kCommandNewTradeList, kCommandNewPortfolio, kCommandNewTransactions,
+                                       kCommandNewCash};
+constexpr uint32_t kOtherWindows[] = {kCommandNewDetails, kCommandNewTicker, kCommandNewSharesList};
 
 void Say(const std::string& line) { std::fprintf(stderr, "Round trip: %s\n", line.c_str()); }
 
@@ -320,25 +324,25 @@ bool SettleUntil(const std::function<bool()>& condition)
     return true;
 }
 
-void ChangeAndSave(CMainFrame& frame)
+// Opens a window by each command as the user does; how many opened.
+size_t OpenWindows(CMainFrame& frame, std::span<const uint32_t> commands)
 {
-    SetUnattendedDialogsRun(true);
-    SettleEvents(300);
-    Check("main layout", ChooseMenuCommand(frame, kCommandFirstLayout + kMainLayout) &&
-                             frame.mdiArea()->subWindowList().size() > 1);
-    SettleEvents(500);
     size_t opened = 0;
-    for (uint32_t command : kNewWindows) {
+    for (uint32_t command : commands) {
         const qsizetype before = frame.mdiArea()->subWindowList().size();
         if (ChooseMenuCommand(frame, command)) {
             SettleEvents(300);
             opened += frame.mdiArea()->subWindowList().size() > before;
         }
     }
-    Check("windows of every kind opened", opened == std::size(kNewWindows));
-    // Down to another share in the portfolio window, as the user moves in it (up when the window
-    // opened on its last rows, which depends on the day's prices): the Buy and the restart must keep
-    // that share, not go back to the portfolio's first row.
+    return opened;
+}
+
+// Down to another share in the portfolio window, as the user moves in it (up when the window opened
+// on its last rows, which depends on the day's prices): the Buy and the restart must keep that share,
+// not go back to the portfolio's first row. The share chosen, or 0.
+uint32_t ChooseAnotherPortfolioShare(CMainFrame& frame)
+{
     SettleUntil([&frame] { return PortfolioWindowShare(frame) != 0; });
     const uint32_t first = PortfolioWindowShare(frame);
     if (CChildWindow* portfolio = WindowOfKind(frame, kViewPortfolio); portfolio && portfolio->widget()) {
@@ -358,26 +362,51 @@ void ChangeAndSave(CMainFrame& frame)
         Say("the portfolio window stayed on share " + std::to_string(first) + " (now " + std::to_string(chosen) +
             ", active view " + (MainFrameState().activeView ? "set" : "none") + ")");
     Check("another share chosen in the portfolio window", chosen != 0 && chosen != first);
-    if (QMdiSubWindow* moved = frame.mdiArea()->subWindowList().value(0))
-        moved->setGeometry(moved->geometry().translated(7, 5));
-    if (CChildWindow* chart = WindowOfKind(frame, kViewDailyChart)) {
-        frame.mdiArea()->setActiveSubWindow(chart);
-        SettleEvents(200);
-        Check("graph setting chosen", ChooseMenuCommand(frame, kCommandFirstSetting + 2));
-        SettleEvents(300);
-        Check("a line drawn on the point and figure chart", DrawALineOnPointAndFigure(frame));
-    } else {
-        Check("graph setting chosen", false);
+    return chosen;
+}
+
+void ChangeAndSave(CMainFrame& frame, RoundTripParts parts)
+{
+    SetUnattendedDialogsRun(true);
+    SettleEvents(300);
+    Check("main layout", ChooseMenuCommand(frame, kCommandFirstLayout + kMainLayout) &&
+                             frame.mdiArea()->subWindowList().size() > 1);
+    SettleEvents(500);
+    uint32_t chosen = 0;
+    if (parts & kRoundTripWindows)
+        Check("the windows of the other kinds opened", OpenWindows(frame, kOtherWindows) == std::size(kOtherWindows));
+    if (parts & kRoundTripRecords) {
+        Check("the windows of the records opened", OpenWindows(frame, kRecordWindows) == std::size(kRecordWindows));
+        chosen = ChooseAnotherPortfolioShare(frame);
+    }
+    if (parts & kRoundTripWindows) {
+        if (QMdiSubWindow* moved = frame.mdiArea()->subWindowList().value(0))
+            moved->setGeometry(moved->geometry().translated(7, 5));
+    }
+    if (parts & kRoundTripChart) {
+        if (CChildWindow* chart = WindowOfKind(frame, kViewDailyChart)) {
+            frame.mdiArea()->setActiveSubWindow(chart);
+            SettleEvents(200);
+            Check("graph setting chosen", ChooseMenuCommand(frame, kCommandFirstSetting + 2));
+            SettleEvents(300);
+            Check("a line drawn on the point and figure chart", DrawALineOnPointAndFigure(frame));
+        } else {
+            Check("graph setting chosen", false);
+        }
     }
 
     Portfolio* held = FirstHeldPortfolio();
-    Check("transaction recorded", held && RecordABuy(frame, *held));
-    Check("the portfolio window stays on its share after the Buy", PortfolioWindowShare(frame) == chosen);
-    Check("toolbar added", AddToolbarWithAButton(frame));
-    Check("another cash account chosen in the cash window", ChooseSecondCashAccount(frame));
+    if (parts & kRoundTripRecords) {
+        Check("transaction recorded", held && RecordABuy(frame, *held));
+        Check("the portfolio window stays on its share after the Buy", PortfolioWindowShare(frame) == chosen);
+        Check("another cash account chosen in the cash window", ChooseSecondCashAccount(frame));
+    }
+    if (parts & kRoundTripChart) {
+        Check("toolbar added", AddToolbarWithAButton(frame));
+        if (FilterList().size() > 1)
+            SetCurrentFilter(FilterList()[FilterList().front().get() == CurrentFilter() ? 1 : 0].get());
+    }
     const size_t toolbars = ToolbarCount();
-    if (FilterList().size() > 1)
-        SetCurrentFilter(FilterList()[FilterList().front().get() == CurrentFilter() ? 1 : 0].get());
     SettleEvents(300);
 
     const std::vector<std::string> before = State(frame);
@@ -394,7 +423,9 @@ void ChangeAndSave(CMainFrame& frame)
     Check("Window layouts > Restore the current window layout", ChooseMenuCommand(frame, kCommandRestoreLayout));
     // A restore opens its windows and then fills them as their data comes, so the check waits for
     // the saved state and, where it never comes, names both sides of every difference.
-    SettleUntil([&frame, &before] { return PortfolioWindowShare(frame) != 0 && State(frame) == before; });
+    SettleUntil([&frame, &before] {
+        return (!WindowOfKind(frame, kViewPortfolio) || PortfolioWindowShare(frame) != 0) && State(frame) == before;
+    });
     const std::vector<std::string> restored = State(frame);
     for (const std::string& line : restored)
         if (std::find(before.begin(), before.end(), line) == before.end())
@@ -722,11 +753,20 @@ void ChangeRestoreAndDie(CMainFrame& frame)
 
 } // namespace
 
-void RunRoundTrip(CMainFrame& frame, int phase)
+RoundTripParts ParseRoundTripParts(const char* text)
+{
+    const std::string_view name = text ? text : "";
+    return name == "windows" ? kRoundTripWindows
+           : name == "chart" ? kRoundTripChart
+           : name == "records" ? kRoundTripRecords
+                               : kRoundTripAll;
+}
+
+void RunRoundTrip(CMainFrame& frame, int phase, RoundTripParts parts)
 {
     SettleEvents(500);
     if (phase == 1)
-        ChangeAndSave(frame);
+        ChangeAndSave(frame, parts);
     else
         SayState(frame);
     Check("exit", ChooseMenuCommand(frame, kCommandExit));

@@ -6,11 +6,25 @@
 // "Round trip: state: ..." lines for the caller to compare.
 #pragma once
 
+#include <cstdint>
+
 namespace qv {
 
 class CMainFrame;
 
-void RunRoundTrip(CMainFrame& frame, int phase);
+// The first run's work falls in three parts that need nothing of each other, so that each can run
+// on its own copy of the demo beside the others (QV_ROUND_TRIP_PART names one; none, all three): the
+// windows (a details window, a ticker and a shares list opened, a window moved), the chart (a graph
+// setting chosen and a line drawn on it, a toolbar made, another current filter) and the records (a
+// trade list, the portfolio, its transactions and the cash window opened, another share chosen in the
+// portfolio window, a Buy watched there, another cash account chosen in the cash window). Each part
+// ends with File > Save and the layout saved and restored.
+using RoundTripParts = uint8_t;
+constexpr RoundTripParts kRoundTripWindows = 1, kRoundTripChart = 2, kRoundTripRecords = 4, kRoundTripAll = 7;
+// "windows", "chart" or "records"; anything else, all three.
+RoundTripParts ParseRoundTripParts(const char* text);
+
+void RunRoundTrip(CMainFrame& frame, int phase, RoundTripParts parts);
 // The kill and restart check (QV_SCRIPTED_USE=kill-1, then kill-2 on the same folder): the first
 // run changes two daily graph settings (design, bar period, range, a moving average, RSI, MACD),
 // sets a stop-loss for the shown share and draws on both settings, prints the chart work as

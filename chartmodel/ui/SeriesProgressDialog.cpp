@@ -1,7 +1,6 @@
 // The breadth build's progress dialog: shown centred, advanced by the build, painted as it goes.
 #include "chartmodel/ui/SeriesProgressDialog.h"
 
-#include "platform/qt/WindowDeletionHold.h"
 #include "shell/ui/ProgressDlg.h"
 
 #include <QApplication>
@@ -9,9 +8,11 @@
 namespace qv {
 namespace {
 
-void Paint()
+// Only the dialog is painted: the build runs inside a chart's painting, and events dispatched from
+// there would paint the frame's windows again inside that painting (and end it in a crash).
+void Paint(CProgressDlg& dialog)
 {
-    PumpEvents(QEventLoop::ExcludeUserInputEvents);
+    dialog.repaint();
 }
 
 } // namespace
@@ -26,7 +27,7 @@ void SeriesProgressDialog::Open(const std::string& title)
     dialog_->autoStart = false;
     dialog_->centre = true;
     dialog_->show();
-    Paint();
+    Paint(*dialog_);
 }
 
 void SeriesProgressDialog::SetPosition(int percent)
@@ -34,7 +35,7 @@ void SeriesProgressDialog::SetPosition(int percent)
     if (!dialog_)
         return;
     dialog_->SetPos(percent);
-    Paint();
+    Paint(*dialog_);
 }
 
 void SeriesProgressDialog::Close()

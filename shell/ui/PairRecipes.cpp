@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace qv {
 namespace {
@@ -67,8 +68,8 @@ constexpr uint16_t kShareAndSetting = HeldBit(Share) | HeldBit(GraphSetting);
 
 // The recipes proven before the table, each naming the things it watches. The recipes that delete
 // or rename come last, so that what they remove is gone only for the recipes after them in a run.
-// The shards take the recipes in turn (recipe i goes to shard i mod n): the long ones (news, the
-// three data-mining recipes, three lists, transactions with their portfolio) stand apart.
+// The shards take the recipes by their measured cost (`PairRecipeShard`), each running its own in
+// this order.
 std::vector<PairRecipe> ProvenRecipes()
 {
     return {
@@ -271,6 +272,102 @@ const std::vector<PairRecipe>& PairRecipes()
 {
     static const std::vector<PairRecipe> recipes = BuildRecipes();
     return recipes;
+}
+
+namespace {
+
+// Seconds each recipe took under the sanitizer build, two shards run side by side on two cores as CI
+// runs them (the "took" lines of the sweep's output, 14 December 2026). A recipe not listed is taken
+// to cost the mean of those listed; a test asks for every recipe to be listed.
+const std::map<std::string, double, std::less<>>& RecipeCosts()
+{
+    static const std::map<std::string, double, std::less<>> costs{
+        {"lists on one table", 141.7},
+        {"portfolios", 145.4},
+        {"cash accounts", 111.2},
+        {"news tables", 270.7},
+        {"trade lists", 10.7},
+        {"data-mining windows", 87.6},
+        {"intraday charts", 39.6},
+        {"daily charts", 51.2},
+        {"details", 38.3},
+        {"transactions", 120.8},
+        {"dealings", 297.7},
+        {"three daily charts", 38.4},
+        {"three lists on one table", 168.4},
+        {"a list with its linked chart and details", 179.0},
+        {"a portfolio with its transactions", 153.2},
+        {"a data-mining table with its chart", 162.1},
+        {"transactions with their portfolio and its chart", 317.8},
+        {"a chart with the details beside it", 61.9},
+        {"data-mining windows, their filter edited, renamed and deleted", 7.6},
+        {"cash accounts, an entry edited and deleted, the account renamed and deleted", 13.0},
+        {"portfolios with their transactions, shares deleted, one renamed and deleted through the chooser", 10.7},
+        {"data-mining windows, the criteria of their filter changed from the panel", 24.3},
+        {"daily charts, indicators added, zoomed and deleted", 29.3},
+        {"transactions, one edited and one deleted, with their portfolio and the share's chart", 11.6},
+        {"news tables, stories marked to delete on purge", 12.1},
+        {"a portfolio changed in a portfolio (rename portfolio|delete a portfolio), with a data mining, a cash account", 11.3},
+        {"a portfolio changed in a transactions (capital gains > ), with a data mining, a cash account", 2.8},
+        {"a group changed in a portfolio (rename portfolio|delete a portfolio|delete > ), with a portfolio, a transactions", 8.2},
+        {"a list table changed in a list (list tables > |remove column|link window|unlink window), with a portfolio", 12.6},
+        {"a cash account changed in a cash account (edit entry|delete entry|rename cash account|delete cash account|delete a cash account), with a portfolio, a transactions", 11.3},
+        {"a share changed in a list (change window > |link window|unlink window), with a news", 205.0},
+        {"a window layout changed in a list (rename window layout|save and restore > ), with a daily chart, a list", 15.0},
+        {"a window layout changed in a list (rename window layout|save and restore > ), with a portfolio, a details", 11.7},
+        {"a window layout changed in a list (rename window layout|save and restore > ), with a transactions, a dealings", 40.6},
+        {"a window layout changed in a list (rename window layout|save and restore > ), with a data mining, a cash account", 11.7},
+        {"a window layout changed in a list (rename window layout|save and restore > ), with a news, a intraday chart", 22.4},
+        {"a window layout changed in a list (rename window layout|save and restore > ), with a trade list, a ticker", 21.5},
+    };
+    return costs;
+}
+
+std::vector<int> DealRecipes(int count)
+{
+    const std::vector<PairRecipe>& recipes = PairRecipes();
+    const auto& costs = RecipeCosts();
+    double mean = 1;
+    if (!costs.empty()) {
+        mean = 0;
+        for (const auto& [name, cost] : costs)
+            mean += cost;
+        mean /= double(costs.size());
+    }
+    std::vector<double> cost(recipes.size(), mean);
+    for (size_t i = 0; i < recipes.size(); ++i)
+        if (auto found = costs.find(recipes[i].name); found != costs.end())
+            cost[i] = found->second;
+    std::vector<size_t> order(recipes.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&cost](size_t a, size_t b) { return cost[a] > cost[b]; });
+    std::vector<double> load(size_t(count), 0);
+    std::vector<int> shard(recipes.size(), 1);
+    for (size_t i : order) {
+        const size_t least = size_t(std::min_element(load.begin(), load.end()) - load.begin());
+        load[least] += cost[i];
+        shard[i] = int(least) + 1;
+    }
+    return shard;
+}
+
+} // namespace
+
+bool PairRecipeCostMeasured(size_t recipe)
+{
+    return recipe < PairRecipes().size() && RecipeCosts().contains(PairRecipes()[recipe].name);
+}
+
+int PairRecipeShard(size_t recipe, int count)
+{
+    if (count <= 1)
+        return 1;
+    static std::map<int, std::vector<int>> dealt;
+    auto found = dealt.find(count);
+    if (found == dealt.end())
+        found = dealt.emplace(count, DealRecipes(count)).first;
+    return recipe < found->second.size() ? found->second[recipe] : 1;
 }
 
 } // namespace qv

@@ -90,6 +90,13 @@ std::span<const ThingRoutes> ThingRoutesTable();
 // more for each thing whose holding kinds no proven recipe watches, built from the tables.
 const std::vector<PairRecipe>& PairRecipes();
 
+// The shard (1 to count) that runs the recipe at the index of `PairRecipes()`: the recipes are dealt
+// by their measured cost, the dearest first, each to the shard with the least so far, so that the
+// shards end near together; each shard runs its recipes in the table's order.
+int PairRecipeShard(size_t recipe, int count);
+// Whether the recipe's cost was measured (else it is dealt at the mean of those measured).
+bool PairRecipeCostMeasured(size_t recipe);
+
 // Whether a recipe watches a window of the kind on its thing (or drives one beside a second of it).
 bool RecipeWatchesKind(const PairRecipe& recipe, int32_t kind);
 

@@ -269,9 +269,16 @@ public:
         ChooseFirstPortfolio();
         CheckEveryKindHasARow();
         const std::vector<PairRecipe>& recipes = PairRecipes();
-        for (size_t i = 0; i < recipes.size(); ++i)
-            if (InPairShard(int(i), shard_))
-                RunRecipe(recipes[i]);
+        for (size_t i = 0; i < recipes.size(); ++i) {
+            if (PairRecipeShard(i, shard_.count) != shard_.index)
+                continue;
+            // Each recipe's time, printed as it ends, is what the dealing's costs are measured from.
+            QElapsedTimer clock;
+            clock.start();
+            RunRecipe(recipes[i]);
+            std::fprintf(stderr, "Pairs sweep: recipe %zu \"%s\" took %.1f s\n", i, recipes[i].name.c_str(),
+                         double(clock.elapsed()) / 1000.0);
+        }
         multiple = saved;
         frame_.ReloadMainMenu();
         Settle();

@@ -57,6 +57,26 @@ TEST(PairSweepShards, DealEveryRecipeToExactlyOneShard)
     }
 }
 
+// The recipes are dealt by their measured cost: each to exactly one shard, no shard left empty, and
+// every recipe's cost measured (a new or renamed recipe must be timed, or the dealing guesses).
+TEST(PairSweepShards, DealTheRecipesByTheirMeasuredCostToOneShardEach)
+{
+    const auto& recipes = PairRecipes();
+    for (size_t recipe = 0; recipe < recipes.size(); ++recipe)
+        EXPECT_TRUE(PairRecipeCostMeasured(recipe)) << recipes[recipe].name << " has no measured cost";
+    for (int count : {1, 2, 6, 8, 9}) {
+        std::vector<int> recipesOf(size_t(count) + 1, 0);
+        for (size_t recipe = 0; recipe < recipes.size(); ++recipe) {
+            const int shard = PairRecipeShard(recipe, count);
+            ASSERT_GE(shard, 1) << recipes[recipe].name;
+            ASSERT_LE(shard, count) << recipes[recipe].name;
+            ++recipesOf[size_t(shard)];
+        }
+        for (int shard = 1; shard <= count; ++shard)
+            EXPECT_GT(recipesOf[size_t(shard)], 0) << "shard " << shard << " of " << count << " runs nothing";
+    }
+}
+
 TEST(PairSweepEdits, RunTheirWordsAnywhereInThePathAndOneRemovalOfAWholeThing)
 {
     struct Case {
