@@ -37,7 +37,7 @@ struct KeptStore {
     // The files the exit's own save writes for the store, made from one of its images, for the
     // check that the exit writes nothing the keeper had not written. Without it the image is the
     // one file named as the store.
-    std::function<std::vector<FileImage>(std::span<const uint8_t> image)> exitFiles;
+    std::function<std::vector<FileImage>(std::span<const uint8_t> image)> exitFiles = {};
     // Whether the store's file is on disk, asked after a failed write: only then is the user told
     // that the previous file has been kept. Without it no previous file is claimed.
     std::function<bool()> fileThere = {};
@@ -99,7 +99,7 @@ public:
 private:
     struct Entry {
         KeptStore store;
-        std::vector<uint8_t> lastWritten;
+        std::vector<uint8_t> lastWritten = {};
         bool written = false; // lastWritten holds what the disk holds
         bool forced = false;  // to be written whatever its image
         bool unsaved = false;

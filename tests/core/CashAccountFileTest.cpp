@@ -214,7 +214,7 @@ TEST_F(CashFile, ADamagedInterimCopyIsSetAsideAndTheSavedFileRead)
 {
     StoredCashAccount saved{4, 2, 0, Block({Entry(48)}, 30), "Broker"};
     std::vector<uint8_t> cut = WriteCashFile({saved, saved});
-    cut.resize(cut.size() - 20);
+    cut.erase(cut.end() - 20, cut.end());
     std::vector<uint8_t> noise(90);
     for (size_t i = 0; i < noise.size(); ++i)
         noise[i] = uint8_t(i * 37 + 11);

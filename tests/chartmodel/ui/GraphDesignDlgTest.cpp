@@ -278,7 +278,8 @@ TEST(GraphDesignDlg, TrendAndPivotCommandsOpenTheirDialogsByTheViewFlags)
         window.viewFlags = c.flags;
         EXPECT_EQ(window.onProgramMessage(WM_COMMAND, c.command, 0), 1);
         EXPECT_EQ(opened, c.dialog ? QStringList{QString::fromLatin1(c.dialog)} : QStringList{}) << c.command;
-        CommandUi ui{c.command};
+        CommandUi ui;
+        ui.command = c.command;
         ASSERT_TRUE(window.UpdateCommandUi(ui)) << c.command;
         EXPECT_EQ(ui.enabled, c.enabled) << c.command << " flags " << c.flags;
         EXPECT_EQ(ui.text, c.text ? std::optional<std::string>(c.text) : std::nullopt) << c.command << " flags " << c.flags;

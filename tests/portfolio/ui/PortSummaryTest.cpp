@@ -204,8 +204,9 @@ TEST_F(SectorAnalysisDialog, TheTransactionsViewOffersCompanyCap)
     int withCapital = 0;
     for (const SectorShare& s : shares) {
         EXPECT_TRUE(s.inPortfolio) << s.name;
-        if (listed[s.name].size() == 1)
+        if (listed[s.name].size() == 1) {
             EXPECT_EQ(s.capital, listed[s.name][0]) << s.name;
+        }
         withCapital += s.capital > 0;
     }
     EXPECT_GT(withCapital, 0);
@@ -224,8 +225,9 @@ TEST(SectorSliceLabels, EveryKeyFitsUnderTheCapOnScreenAndOnAPrintedPage)
         device.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
         device.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
         const int cap = SliceLabelWidthCap(device);
-        if (dpi == 96)
+        if (dpi == 96) {
             EXPECT_EQ(cap, 80);
+        }
         const QFontMetrics metrics(SliceLabelFont(device), &device);
         for (const char* key : {"W", "M", "Q", "Wm"})
             EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(key)), cap) << key << " at " << dpi << " dpi";

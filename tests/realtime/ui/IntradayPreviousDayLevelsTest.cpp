@@ -90,6 +90,14 @@ protected:
         monday.open = 98, monday.high = 104, monday.low = 96, monday.close = 101;
         return {friday, monday};
     }
+    static IntradayShare AlphaMining()
+    {
+        IntradayShare share;
+        share.id = kShare;
+        share.name = "Alpha Mining";
+        share.history = FridayAndMonday();
+        return share;
+    }
 
     // The dialog's pens: RGB in the low bytes, red lowest.
     static constexpr std::pair<int, QRgb> kPens[] = {{4102, kHigh}, {4101, kLow}, {3324, kClose}};
@@ -100,7 +108,7 @@ TEST_F(IntradayPreviousDayLevels, EachDayShowsItsPreviousDaysHighCloseAndLowInTh
 {
     TickTheLevels(Config().intradayGraphs.records[0]);
     CViewGraphRTWnd chart(kViewIntradayChart);
-    chart.chart.ShowShare({kShare, 0, "Alpha Mining", FridayAndMonday()});
+    chart.chart.ShowShare(AlphaMining());
     chart.chart.source.beep = [] {};
     chart.chart.dataChanged = true;
     const QImage image = chart.RenderToImage(1000, 600);
@@ -134,7 +142,7 @@ TEST_F(IntradayPreviousDayLevels, TheRangesEndsLieInsideThePlotBelowTheTitle)
 {
     TickTheLevels(Config().intradayGraphs.records[0]);
     CViewGraphRTWnd chart(kViewIntradayChart);
-    chart.chart.ShowShare({kShare, 0, "Alpha Mining", FridayAndMonday()});
+    chart.chart.ShowShare(AlphaMining());
     chart.chart.source.beep = [] {};
     chart.chart.dataChanged = true;
     for (const auto& [width, height] : {std::pair{1000, 600}, std::pair{400, 160}}) {

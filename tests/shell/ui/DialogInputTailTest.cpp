@@ -472,8 +472,9 @@ TEST_F(DialogInputTail, OnlyAWindowThatStoodBeneathTheDialogLosesTheClickAimedAt
             clicked = &box;
             break;
         }
-        if (clicked == front || clicked == back)
+        if (clicked == front || clicked == back) {
             ASSERT_EQ(area.viewport()->childAt(inArea)->window(), clicked->window()) << c.what;
+        }
         for (Beneath* w : {front, back, aside})
             w->seen.clear();
         Mouse(clicked, QEvent::MouseButtonPress, onOk, start + 300);

@@ -506,8 +506,9 @@ TEST_F(Frame, EveryKeyAMenuShowsRunsItsItemInAWindowOfEachKind)
                             "Alt+Enter", "?", "Ctrl+Z", "Ctrl+Y"})
         EXPECT_TRUE(pressed.count(key)) << key << " was never shown";
     for (const std::string& key : test::MenuTableKeyTexts())
-        if (key != "Tab" && key != "Shift+Tab" && test::PressForMenuKeyText(key))
+        if (key != "Tab" && key != "Shift+Tab" && test::PressForMenuKeyText(key)) {
             EXPECT_TRUE(pressed.count(key)) << key << " is in a table but no window's menus show it";
+        }
     frame->SetBeforeCommandHook({});
     Config().optionsA.bytes[OptionBlockA::kRealTimeOption] = 0;
     Config().optionsA.bytes[OptionBlockA::kMultipleWindows] = 0;

@@ -239,8 +239,9 @@ TEST(PairRecipesTable, BuiltRecipesFollowTheProvenOnesAndRunTheirThingsRoutes)
         // Each window opens from one before it; a transactions window from a portfolio window.
         for (size_t w = 1; w < std::size(recipe.windows) && recipe.windows[w].open; ++w) {
             ASSERT_LT(recipe.windows[w].from, int(w)) << recipe.name;
-            if (recipe.windows[w].open == kCommandNewTransactions)
+            if (recipe.windows[w].open == kCommandNewTransactions) {
                 EXPECT_EQ(recipe.windows[recipe.windows[w].from].open, kCommandNewPortfolio) << recipe.name;
+            }
         }
     }
     std::set<std::string> names;

@@ -365,9 +365,10 @@ TEST_F(NumberFields, ALetterIsRefusedAndToldAndOkStoresTheNumberShown)
         QTest::keyClicks(edit, QString::fromLatin1(c.typed));
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.kept));
         EXPECT_EQ(RefusedKeysTold().count - before, c.refused ? 1 : 0);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_TRUE(RefusedKeysTold().lastTip == QString::fromLatin1(kWholeNumberFieldTip) ||
                         RefusedKeysTold().lastTip == QString::fromLatin1(kNumberFieldTip));
+        }
         EXPECT_TRUE(Ok(c, *dialog)) << (boxes.texts().empty() ? "" : boxes.texts().back());
         EXPECT_DOUBLE_EQ(c.stored(*dialog), c.value);
     }
