@@ -86,6 +86,16 @@ NewsListDescription Describing(uint32_t flags, std::string shareName = "")
     return d;
 }
 
+// The share of the last story that names one.
+uint32_t LastShareWithNews()
+{
+    uint32_t share = 0;
+    for (const NewsStory& s : TheNewsDatabase().catalogue().stories)
+        if (s.shareIds[0])
+            share = s.shareIds[0];
+    return share;
+}
+
 class ViewNewsWindow : public DatabaseFixture {
 protected:
     ViewNewsWindow()
@@ -192,10 +202,7 @@ TEST_F(ViewNewsWindow, FiltersByShareListAndLatestStories)
 {
     CViewNewsWnd& v = Make();
     const auto& stories = TheNewsDatabase().catalogue().stories;
-    uint32_t share = 0;
-    for (const NewsStory& s : stories)
-        if (s.shareIds[0])
-            share = s.shareIds[0];
+    const uint32_t share = LastShareWithNews();
     ASSERT_NE(share, 0u);
     v.ShowShareOnly(share);
     ASSERT_GT(ShareListCount(v.list), 0);
@@ -1007,10 +1014,7 @@ TEST_F(ViewNewsWindow, ALayoutBringsBackOneSharesNewsAndEveryOtherMode)
 {
     CViewNewsWnd& v = Make();
     const auto& stories = TheNewsDatabase().catalogue().stories;
-    uint32_t share = 0;
-    for (const NewsStory& s : stories)
-        if (s.shareIds[0])
-            share = s.shareIds[0];
+    const uint32_t share = LastShareWithNews();
     ASSERT_NE(share, 0u);
     auto restored = [&](const char* step) {
         auto made = std::make_unique<CViewNewsWnd>();
@@ -1050,10 +1054,7 @@ TEST_F(ViewNewsWindow, FollowingItsParentItShowsTheCurrentSharesStoriesOrNone)
     multiple = 1;
     CViewNewsWnd& v = Make();
     const auto& stories = TheNewsDatabase().catalogue().stories;
-    uint32_t share = 0;
-    for (const NewsStory& s : stories)
-        if (s.shareIds[0])
-            share = s.shareIds[0];
+    const uint32_t share = LastShareWithNews();
     ShareList* parent = CreateShareList(1, 0, kFamilyShares, nullptr, true);
     SetListRows(parent, {FindRecordById(uint16_t(share), 0)});
     ASSERT_EQ(ShareListCount(parent), 1);
