@@ -20,10 +20,10 @@
 #include <atomic>
 #include <array>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
-#include <numeric>
 
 namespace qv {
 namespace {
@@ -415,8 +415,11 @@ std::unique_ptr<RTDayRecord> LoadRTDayFile(PackedDate day)
     const fs::path file = HistoryPath(day);
     std::FILE* f = OpenRead(file);
     if (!f) {
+        // Only a thing that is not an ordinary file is refused here; an ordinary file that failed to
+        // open (its mode, no handles left) is left where it is for the next read.
         std::error_code ec;
-        if (fs::exists(fs::symlink_status(file, ec)))
+        const fs::file_status status = fs::symlink_status(file, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status))
             SetRefusedDayAside(file);
         return nullptr;
     }
