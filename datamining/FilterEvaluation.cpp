@@ -234,6 +234,14 @@ void LoadPortfolioRows(ShareList* list, DMFilter* filter)
     list->last = n > 0 ? int32_t(n) - 1 : 0;
 }
 
+uint64_t EstimateFilterWork(std::span<const DMCriterion> criteria)
+{
+    uint64_t work = 0;
+    for (const DMCriterion& criterion : criteria)
+        work += EstimateCriterionWork(criterion);
+    return work;
+}
+
 uint64_t EstimateCriterionWork(const DMCriterion& c)
 {
     const CriterionKind* kind = CriterionKindOf(c.kind);

@@ -35,6 +35,8 @@ void LoadFilterSourceRows(ShareList* list, DMFilter* filter);
 
 // Share values still to be computed for the criterion (the progress window's total).
 uint64_t EstimateCriterionWork(const DMCriterion& criterion);
+// The same for every criterion of a filter.
+uint64_t EstimateFilterWork(std::span<const DMCriterion> criteria);
 
 // Posts the message (1, 0) to every view of every share list but `skip`; with a filter, only to the
 // views that show it.

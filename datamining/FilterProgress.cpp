@@ -39,8 +39,7 @@ void ShowFilterProgress(std::span<const DMCriterion> criteria, CViewBase* view, 
     if (wholeFilter) {
         words = filterName.empty() ? std::string("the current filter")
                                    : StringPrintf("the filter '%s'", filterName.c_str());
-        for (const DMCriterion& c : criteria)
-            total += EstimateCriterionWork(c);
+        total = EstimateFilterWork(criteria);
     } else {
         words = StringPrintf("the %s criteria", isNew ? "new" : "changed");
         total = EstimateCriterionWork(criteria.front());

@@ -123,14 +123,6 @@ void EmptyFilterValues()
     TrimValueCache();
 }
 
-uint64_t FilterWork(const DMFilter& filter)
-{
-    uint64_t work = 0;
-    for (const DMCriterion& criterion : filter.criteria)
-        work += EstimateCriterionWork(criterion);
-    return work;
-}
-
 // The data-mining window on a filter whose run computes values (a moving average, a past price):
 // opened, the first such filter made current and run once, as the user chooses it.
 void OpenDataMiningOnComputedFilter(CMainFrame& frame)
@@ -138,7 +130,7 @@ void OpenDataMiningOnComputedFilter(CMainFrame& frame)
     OpenDataMining(frame);
     EmptyFilterValues();
     for (const auto& filter : FilterList())
-        if (FilterWork(*filter) > 0) {
+        if (EstimateFilterWork(filter->criteria) > 0) {
             SetCurrentFilter(filter.get());
             break;
         }
@@ -159,7 +151,7 @@ void RunFilter(CMainFrame&)
 bool FilterRunEnded()
 {
     const DMFilter* filter = CurrentFilter();
-    return filter && FilterWork(*filter) == 0 && !(filter->flags & kFilterOutOfDate);
+    return filter && EstimateFilterWork(filter->criteria) == 0 && !(filter->flags & kFilterOutOfDate);
 }
 
 // The market groups' shares served as many times over as a database of more than a thousand lines
